@@ -1,0 +1,187 @@
+// The component's core: construction, property writers, start operations and
+// the frame driver that hands each tick to the running effect's renderer.
+#include "quendle/Quendle.h"
+
+#include "quendle/Rtl.h"
+#include "surface/Canvas.h"
+
+namespace {
+constexpr const char* kCaption = "TQuendle Demo";
+}
+
+TQuendle::TQuendle(TComponent* owner) : TPaintBox(owner) {
+  // Owners that are not windowed controls simply give the box no parent.
+  SetParent(dynamic_cast<TWinControl*>(owner));
+  SetBounds(Left(), Top(), 100, 100);
+  FTimer = new TTimer(this);
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(10);
+  FTimer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+  FWork = new TImage(this);
+  FStep = 30;
+  FCount = 0;
+  FEffect = kIdle;
+  FStartRate = 0.0f;
+  FEndRate = 1.0f;
+  FTipSize = 5;  // stored directly: the tile grid waits for a writer with a picture
+  FScatterX = std::make_unique<TLintDim2>();
+  FScatterY = std::make_unique<TLintDim2>();
+  FScatterX->SetDim(1, 1);
+  FScatterY->SetDim(1, 1);
+  Clear();
+}
+
+TQuendle::~TQuendle() {
+  FTimer->SetEnabled(false);
+  delete FTimer;
+  delete FWork;
+  FScatterX.reset();
+  FScatterY.reset();
+}
+
+void TQuendle::SetDrawObserver(IDrawObserver* observer) {
+  Canvas()->SetTrace(observer, "box");
+  FWork->SetTrace(observer, "work");
+}
+
+// ---- property writers ------------------------------------------------------
+
+void TQuendle::SetImage(TImage* value) {
+  FImage = value;
+  FTimer->SetEnabled(true);  // for good, also when value is none
+  SetTipSize(FTipSize);
+}
+
+void TQuendle::SetStep(std::int32_t value) {
+  FStep = value;
+  SetTipSize(FTipSize);
+}
+
+void TQuendle::SetTipSize(std::int32_t value) {
+  FTipSize = value;
+  if (!FImage) return;
+  if (value == 0) {
+    // A tile size of 0 gives tiles of no extent, all at the picture's corner:
+    // one tile stands for them all, and nothing divides by zero.
+    FCols = 1;
+    FRows = 1;
+  } else {
+    FCols = FImage->Width() / value + 1;
+    FRows = FImage->Height() / value + 1;
+  }
+  FScatterX->ReDim(FCols, FRows, false);
+  FScatterY->ReDim(FCols, FRows, false);
+}
+
+// ---- start operations ----------------------------------------------------------
+
+void TQuendle::Start(std::uint8_t effect) {
+  ResetCount();
+  FEffect = effect;
+}
+
+void TQuendle::BurstOut() { Start(kBurstOut); }
+void TQuendle::BurstIn() { Start(kBurstIn); }
+void TQuendle::WheelOut() { Start(kWheelOut); }
+void TQuendle::WheelIn() { Start(kWheelIn); }
+void TQuendle::ZoomOut() { Start(kZoomOut); }
+void TQuendle::ZoomIn() { Start(kZoomIn); }
+void TQuendle::MosaicOut() {
+  ResetCount();
+  Clear();
+  FEffect = kMosaicOut;
+}
+void TQuendle::MosaicIn() {
+  ResetCount();
+  Clear();
+  FEffect = kMosaicIn;
+}
+void TQuendle::CirWipeIn() { Start(kCirWipeIn); }
+void TQuendle::CirWipeOut() { Start(kCirWipeOut); }
+void TQuendle::SpotIn() { Start(kSpotIn); }
+void TQuendle::SpotOut() { Start(kSpotOut); }
+void TQuendle::SpotMove() { Start(kSpotMove); }
+void TQuendle::SpinVir() { Start(kSpinVir); }
+void TQuendle::SpinHor() { Start(kSpinHor); }
+void TQuendle::RollUp() { Start(kRollUp); }
+void TQuendle::RollDown() { Start(kRollDown); }
+void TQuendle::RollLeft() { Start(kRollLeft); }
+void TQuendle::RollRight() { Start(kRollRight); }
+void TQuendle::Pause() { Start(kPause); }
+
+// ---- shared drawing steps ---------------------------------------------------
+
+void TQuendle::Clear() { Canvas()->FillRect(TRect{0, 0, Width(), Height()}); }
+
+void TQuendle::FitWork() {
+  // The largest integer whose square does not exceed W*W + H*H, formed wide so
+  // that large pictures cannot overflow the sum.
+  const std::int64_t w = FImage->Width(), h = FImage->Height();
+  const auto d = rtl::Clamp32(rtl::ISqrt(w * w + h * h));
+  FWork->SetBounds(FWork->Left(), FWork->Top(), d, d);
+}
+
+void TQuendle::FinishEffect() {
+  Canvas()->Font.Color = clRed;
+  Canvas()->TextOut(1, 1, kCaption);
+  FCount = 0;
+  FEffect = kIdle;
+  if (FOnEffectEnd) FOnEffectEnd(this);
+}
+
+bool TQuendle::AdvanceFrame() {
+  ++FCount;
+  if (FCount <= FStep) return false;
+  FinishEffect();
+  return true;
+}
+
+void TQuendle::DrawPause() { AdvanceFrame(); }
+
+// ---- the frame driver -----------------------------------------------------------
+
+bool TQuendle::PictureIsBitmap() const {
+  return dynamic_cast<TBitmap*>(FImage->Picture().Graphic()) != nullptr;
+}
+
+void TQuendle::SetTileSize() {
+  // Products are formed wide: equal to the 32-bit result wherever that does
+  // not overflow. The quotient is rounded exactly, halves to even.
+  switch (FEffect) {
+    case kBurstOut:
+    case kWheelOut:
+    case kMosaicIn:
+      FTipW = rtl::Clamp32(
+          rtl::RoundQuotient((std::int64_t(FStep) - FCount) * FTipSize, FStep));
+      FTipH = FTipW;
+      break;
+    case kBurstIn:
+    case kWheelIn:
+    case kMosaicOut:
+      FTipW = rtl::Clamp32(rtl::RoundQuotient(std::int64_t(FTipSize) * FCount, FStep));
+      FTipH = FTipW;
+      break;
+    default:
+      break;
+  }
+}
+
+void TQuendle::TimerTick(TObject* /*sender*/) {
+  if (FEffect == kIdle || !FImage || !Visible() || FStep < 1 || !PictureIsBitmap()) return;
+  FOffsetX = (Width() - FImage->Width()) / 2;
+  FOffsetY = (Height() - FImage->Height()) / 2;
+  SetTileSize();
+  switch (FEffect) {
+    case kBurstOut: case kBurstIn: DrawBurst(); break;
+    case kWheelOut: case kWheelIn: DrawWheel(); break;
+    case kZoomOut: case kZoomIn: DrawZoom(); break;
+    case kMosaicOut: case kMosaicIn: DrawMosaic(); break;
+    case kCirWipeIn: case kCirWipeOut: DrawCirWipe(); break;
+    case kSpotIn: case kSpotOut: DrawSpot(); break;
+    case kSpotMove: DrawSpotMove(); break;
+    case kSpinVir: case kSpinHor: DrawSpin(); break;
+    case kRollUp: case kRollDown: case kRollLeft: case kRollRight: DrawRoll(); break;
+    case kPause: DrawPause(); break;
+    default: break;
+  }
+}

@@ -1,0 +1,140 @@
+#pragma once
+// TQuendle: a paint box that plays animated transition effects with a picture.
+// A host binds a picture control to Image, sets Step, TipSize, StartRate and
+// EndRate, and calls one of the twenty start operations; the component's own
+// 10 ms timer then draws one frame per tick until the effect's Step + 1 frames
+// are done, stamps its caption and fires OnEffectEnd.
+//
+// Sections: fields and properties; start operations; the frame driver
+// (Quendle.cpp); one renderer per effect family, each in a file of its own
+// (Zoom, Burst, Wheel, Mosaic, CirWipe, Spot, SpotMove, Spin, Roll).
+#include <cstdint>
+#include <memory>
+
+#include "lintdim2/LintDim2.h"
+#include "surface/Controls.h"
+#include "surface/Timer.h"
+
+class IDrawObserver;
+
+// Effect codes: 0 is idle, 1 to 20 the running effect.
+enum : std::uint8_t {
+  kIdle = 0,
+  kBurstOut = 1, kBurstIn, kWheelOut, kWheelIn, kZoomOut, kZoomIn, kMosaicOut, kMosaicIn,
+  kCirWipeIn, kCirWipeOut, kSpotIn, kSpotOut, kSpotMove, kSpinVir, kSpinHor,
+  kRollUp, kRollDown, kRollLeft, kRollRight, kPause,
+};
+
+class TQuendle : public TPaintBox {
+ public:
+  explicit TQuendle(TComponent* owner);
+  ~TQuendle() override;
+
+  // ---- published properties ----
+  TImage* Image() const { return FImage; }
+  void SetImage(TImage* value);
+  std::int32_t Step() const { return FStep; }
+  void SetStep(std::int32_t value);
+  float StartRate() const { return FStartRate; }
+  void SetStartRate(float value) { FStartRate = value; }
+  float EndRate() const { return FEndRate; }
+  void SetEndRate(float value) { FEndRate = value; }
+  std::int32_t TipSize() const { return FTipSize; }
+  void SetTipSize(std::int32_t value);
+  const TNotifyEvent& OnEffectEnd() const { return FOnEffectEnd; }
+  void SetOnEffectEnd(TNotifyEvent handler) { FOnEffectEnd = std::move(handler); }
+
+  // ---- start operations ----
+  void BurstOut();
+  void BurstIn();
+  void WheelOut();
+  void WheelIn();
+  void ZoomOut();
+  void ZoomIn();
+  void MosaicOut();
+  void MosaicIn();
+  void CirWipeIn();
+  void CirWipeOut();
+  void SpotIn();
+  void SpotOut();
+  void SpotMove();
+  void SpinVir();
+  void SpinHor();
+  void RollUp();
+  void RollDown();
+  void RollLeft();
+  void RollRight();
+  void Pause();
+
+  // The frame driver: OnTimer of the component's timer.
+  void TimerTick(TObject* sender);
+
+  // ---- state, read-only, for hosts and tests ----
+  std::int32_t Count() const { return FCount; }
+  std::uint8_t Effect() const { return FEffect; }
+  std::int32_t Cols() const { return FCols; }
+  std::int32_t Rows() const { return FRows; }
+  std::int32_t OffsetX() const { return FOffsetX; }
+  std::int32_t OffsetY() const { return FOffsetY; }
+  std::int32_t TipW() const { return FTipW; }
+  std::int32_t TipH() const { return FTipH; }
+  std::int32_t DeltaX() const { return FDeltaX; }
+  std::int32_t DeltaY() const { return FDeltaY; }
+  std::int32_t PosX() const { return FPosX; }
+  std::int32_t PosY() const { return FPosY; }
+  const TLintDim2& ScatterX() const { return *FScatterX; }
+  const TLintDim2& ScatterY() const { return *FScatterY; }
+  TImage* Work() const { return FWork; }
+  TTimer* Timer() const { return FTimer; }
+
+  // Reports every drawing call on the box ("box") and the work image ("work").
+  void SetDrawObserver(IDrawObserver* observer);
+
+ private:
+  void Start(std::uint8_t effect);
+  void ResetCount() { FCount = 0; }
+  void Clear();
+  void FitWork();
+  void FinishEffect();
+  // Ends the frame: counts it, and ends the effect after its last frame.
+  // Returns true when the effect has just ended.
+  bool AdvanceFrame();
+  void SetTileSize();
+  bool PictureIsBitmap() const;
+
+  // The renderers, one frame each.
+  void DrawBurst();
+  void DrawWheel();
+  void DrawZoom();
+  void DrawMosaic();
+  void DrawCirWipe();
+  void DrawSpot();
+  void DrawSpotMove();
+  void DrawSpin();
+  void DrawRoll();
+  void DrawPause();
+
+  // Fields, in the order the component declares them.
+  TTimer* FTimer = nullptr;
+  TImage* FImage = nullptr;
+  std::int32_t FCount = 0;
+  std::uint8_t FEffect = 0;
+  std::int32_t FStep = 0;
+  float FStartRate = 0.0f;
+  float FEndRate = 0.0f;
+  std::int32_t FTipSize = 0;
+  std::int32_t FCols = 0;
+  std::int32_t FRows = 0;
+  std::int32_t FOffsetX = 0;
+  std::int32_t FOffsetY = 0;
+  std::int32_t FTipW = 0;
+  std::int32_t FTipH = 0;
+  std::int32_t FDeltaX = 0;
+  std::int32_t FDeltaY = 0;
+  std::int32_t FPosX = 0;
+  std::int32_t FPosY = 0;
+  std::unique_ptr<TLintDim2> FScatterX;
+  std::unique_ptr<TLintDim2> FScatterY;
+  TNotifyEvent FOnEffectEnd;
+  TImage* FWork = nullptr;
+};

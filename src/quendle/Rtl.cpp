@@ -1,0 +1,65 @@
+#include "quendle/Rtl.h"
+
+#include <cmath>
+#include <limits>
+
+namespace rtl {
+
+namespace {
+
+std::uint32_t gSeed = 0;
+
+// An integral long double brought into the 64-bit range.
+std::int64_t ToInt64(long double integral) {
+  if (std::isnan(integral)) return 0;
+  constexpr long double lo = -9223372036854775808.0L;  // -2^63, exact
+  if (integral < lo) return std::numeric_limits<std::int64_t>::min();
+  if (integral >= -lo) return std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(integral);
+}
+
+}  // namespace
+
+std::int64_t Round(long double x) { return ToInt64(std::nearbyint(x)); }
+std::int64_t Trunc(long double x) { return ToInt64(std::trunc(x)); }
+std::int64_t Ceil(long double x) { return ToInt64(std::ceil(x)); }
+
+std::int64_t RoundQuotient(std::int64_t num, std::int64_t den) {
+  if (den < 0) {
+    // Both negations stay in range for the operands the callers pass
+    // (products of two 32-bit values, 32-bit divisors).
+    num = -num;
+    den = -den;
+  }
+  std::int64_t q = num / den;
+  const std::int64_t r = num % den;  // same sign as num
+  const std::int64_t twice = 2 * (r < 0 ? -r : r);
+  if (twice > den || (twice == den && (q % 2 != 0))) q += (num < 0 ? -1 : 1);
+  return q;
+}
+
+std::int32_t Clamp32(std::int64_t v) {
+  if (v < INT32_MIN) return INT32_MIN;
+  if (v > INT32_MAX) return INT32_MAX;
+  return std::int32_t(v);
+}
+
+std::int64_t ISqrt(std::int64_t v) {
+  if (v <= 0) return 0;
+  auto r = std::int64_t(std::sqrt(static_cast<long double>(v)));
+  while (r > 0 && r * r > v) --r;
+  while ((r + 1) * (r + 1) <= v) ++r;
+  return r;
+}
+
+long double DegToRad(long double degrees) { return degrees * (Pi / 180.0L); }
+
+std::int32_t Random(std::int32_t range) {
+  gSeed = gSeed * 134775813u + 1u;
+  return std::int32_t((std::uint64_t(gSeed) * std::uint32_t(range)) >> 32);
+}
+
+std::uint32_t RandSeed() { return gSeed; }
+void SetRandSeed(std::uint32_t seed) { gSeed = seed; }
+
+}  // namespace rtl

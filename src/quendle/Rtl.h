@@ -1,0 +1,37 @@
+#pragma once
+// The runtime arithmetic that the renderers share: rounding and truncation of
+// extended-precision values, and the program-wide random generator.
+#include <cstdint>
+
+namespace rtl {
+
+// The extended-precision constant pi.
+inline constexpr long double Pi = 3.141592653589793238462643383279502884L;
+
+// Nearest integer, halves to the even neighbour.
+std::int64_t Round(long double x);
+// Cuts toward zero.
+std::int64_t Trunc(long double x);
+// Trunc(x), plus 1 when the fraction of x is above 0.
+std::int64_t Ceil(long double x);
+// The three above saturate outside the 64-bit range and give 0 for NaN, so no
+// value can make the conversion undefined.
+
+// round(num / den) for integers, exactly, halves to the even neighbour (den != 0).
+std::int64_t RoundQuotient(std::int64_t num, std::int64_t den);
+
+// A 64-bit result brought into the 32-bit coordinate range (saturating).
+std::int32_t Clamp32(std::int64_t v);
+
+// The largest integer whose square does not exceed v (v >= 0).
+std::int64_t ISqrt(std::int64_t v);
+
+long double DegToRad(long double degrees);
+
+// An integer from 0 to range - 1 from the program-wide 32-bit linear congruential
+// generator: seed <- seed * 134775813 + 1, result = high 32 bits of seed * range.
+std::int32_t Random(std::int32_t range);
+std::uint32_t RandSeed();
+void SetRandSeed(std::uint32_t seed);
+
+}  // namespace rtl

@@ -1,0 +1,34 @@
+#pragma once
+// The platform's exception classes: each carries one message text, shown as it
+// stands by the application's default error report.
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// A file that is missing or cannot be opened for reading.
+class EFOpenError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Data that is not a valid picture of the expected kind.
+class EInvalidGraphic : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Any other misuse of a platform object (for example drawing on an image that
+// holds no bitmap).
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Message texts of the bitmap loader.
+std::string FileOpenErrorMessage(const std::string& fileName);
+inline const char* const kInvalidBitmapMessage = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";

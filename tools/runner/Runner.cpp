@@ -1,0 +1,150 @@
+#include "runner/Runner.h"
+
+#include <memory>
+#include <string>
+
+#include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "runner/PngWriter.h"
+#include "runner/Script.h"
+#include "surface/Application.h"
+#include "surface/Trace.h"
+#include "surface/headless/ManualClock.h"
+
+namespace {
+
+class TraceWriter : public IDrawObserver {
+ public:
+  explicit TraceWriter(std::ostream& out) : FOut(out) {}
+  void OnDrawCall(const TDrawCall& call) override { FOut << DrawCallJson(call) << '\n'; }
+  void Line(const std::string& json) { FOut << json << '\n'; }
+
+ private:
+  std::ostream& FOut;
+};
+
+// A picture whose pixel (x, y) is red x, green y, blue x + y (each mod 256).
+std::unique_ptr<TBitmap> GeneratedPicture(int w, int h) {
+  auto bitmap = std::make_unique<TBitmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      bitmap->Row(y)[x] = RGBColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y));
+  return bitmap;
+}
+
+class Host {
+ public:
+  Host(std::ostream& out, std::ostream& err, bool trace)
+      : FErr(err), FTrace(trace), FWriter(out) {
+    rtl::SetRandSeed(0);
+    FForm = std::make_unique<TForm>(nullptr);
+    FForm->Color = clBlack;
+    FForm->SetClientSize(100, 100);
+    FBox = new TQuendle(FForm.get());
+    FBox->Color = clBlack;
+    FBox->ParentColor = false;
+    FBox->Paint();
+    FBox->SetOnEffectEnd([this](TObject*) {
+      if (FTrace) FWriter.Line("{\"event\":\"OnEffectEnd\"}");
+    });
+    if (FTrace) FBox->SetDrawObserver(&FWriter);
+    FClock.Clock().BeforeDeliver = [this](TTimer* t) {
+      if (FTrace && t == FBox->Timer()) FWriter.Line("{\"tick\":" + std::to_string(++FTicks) + "}");
+    };
+    FSavedReport = Application->OnShowException;
+    Application->OnShowException = [this](const std::string& message) {
+      if (FTrace)
+        FWriter.Line("{\"error\":" + JsonString(message) + "}");
+      else
+        FErr << "error: " << message << '\n';
+    };
+  }
+  ~Host() {
+    Application->OnShowException = FSavedReport;
+    FForm.reset();
+  }
+
+  void Run(const TCommand& c) {
+    Application->Guarded([&] { Execute(c); });
+  }
+
+ private:
+  void Execute(const TCommand& c) {
+    switch (c.Verb) {
+      case TVerb::Box:
+        FBox->SetBounds(FBox->Left(), FBox->Top(), c.A, c.B);
+        FBox->Paint();
+        break;
+      case TVerb::Picture: BindGenerated(c.A, c.B); break;
+      case TVerb::Load:
+        if (!FPicture) throw Exception("no picture is bound");
+        FPicture->LoadBitmapFromFile(c.Name);
+        break;
+      case TVerb::Unbind: FBox->SetImage(nullptr); break;
+      case TVerb::Set: SetProperty(c); break;
+      case TVerb::Start: StartEffect(c.Name); break;
+      case TVerb::Visible: FBox->SetVisible(c.A != 0); break;
+      case TVerb::Tick:
+        for (std::int32_t i = 0; i < c.A; ++i) FClock.Clock().Advance(10);
+        break;
+      case TVerb::Snapshot: WritePng(c.Name, FBox->Surface()); break;
+    }
+  }
+
+  void BindGenerated(int w, int h) {
+    auto* image = new TImage(FForm.get());
+    image->SetVisible(false);
+    image->AutoSize = true;
+    image->SetTrace(FTrace ? &FWriter : nullptr, "picture");
+    image->Picture().SetGraphic(GeneratedPicture(w, h));
+    TImage* old = FPicture;
+    FPicture = image;
+    FBox->SetImage(image);
+    delete old;
+  }
+
+  void SetProperty(const TCommand& c) {
+    if (c.Name == "Step") FBox->SetStep(c.A);
+    else if (c.Name == "TipSize") FBox->SetTipSize(c.A);
+    else if (c.Name == "StartRate") FBox->SetStartRate(c.Rate);
+    else FBox->SetEndRate(c.Rate);
+  }
+
+  void StartEffect(const std::string& name) {
+    using Op = void (TQuendle::*)();
+    static const Op ops[] = {
+        &TQuendle::BurstOut,  &TQuendle::BurstIn,    &TQuendle::WheelOut, &TQuendle::WheelIn,
+        &TQuendle::ZoomOut,   &TQuendle::ZoomIn,     &TQuendle::MosaicOut, &TQuendle::MosaicIn,
+        &TQuendle::CirWipeIn, &TQuendle::CirWipeOut, &TQuendle::SpotIn,   &TQuendle::SpotOut,
+        &TQuendle::SpotMove,  &TQuendle::SpinVir,    &TQuendle::SpinHor,  &TQuendle::RollUp,
+        &TQuendle::RollDown,  &TQuendle::RollLeft,   &TQuendle::RollRight, &TQuendle::Pause};
+    const auto& names = EffectNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) (FBox->*ops[i])();
+  }
+
+  std::ostream& FErr;
+  bool FTrace;
+  TraceWriter FWriter;
+  TManualClockScope FClock;
+  std::unique_ptr<TForm> FForm;
+  TQuendle* FBox = nullptr;
+  TImage* FPicture = nullptr;
+  int FTicks = 0;
+  std::function<void(const std::string&)> FSavedReport;
+};
+
+}  // namespace
+
+int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
+              const TRunOptions& options) {
+  TParseResult parsed = ParseScript(script);
+  if (!parsed.Error.empty()) {
+    err << parsed.Error << '\n';
+    return 2;
+  }
+  Host host(out, err, options.Trace);
+  for (const TCommand& c : parsed.Commands) host.Run(c);
+  out.flush();
+  return 0;
+}

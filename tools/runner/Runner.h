@@ -1,0 +1,14 @@
+#pragma once
+// Plays a scenario script against one component in a headless host on a manual
+// clock, optionally printing every drawing call as one JSON line.
+#include <istream>
+#include <ostream>
+
+struct TRunOptions {
+  bool Trace = false;
+};
+
+// Returns the process exit status: 0 after a run (errors raised while lines ran
+// are reported and the script goes on), 2 for a bad script.
+int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
+              const TRunOptions& options);

@@ -1,0 +1,139 @@
+#include "runner/Script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// A whole-word signed 32-bit integer, as strtol reads it.
+std::optional<std::int32_t> ParseInt(const std::string& s) {
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (end == s.c_str() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+    return std::nullopt;
+  return std::int32_t(v);
+}
+
+// A whole-word float, as strtof reads it (nan and inf included).
+std::optional<float> ParseFloat(const std::string& s) {
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  if (end == s.c_str() || *end != '\0') return std::nullopt;
+  return v;
+}
+
+struct LineParser {
+  int number;
+  std::vector<std::string> w;
+  std::string error;
+
+  bool Fail(const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  }
+  bool Arity(std::size_t lo, std::size_t hi) {
+    if (w.size() - 1 < lo || w.size() - 1 > hi)
+      return Fail("'" + w[0] + "' takes " +
+                  (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                  " argument" + (hi == 1 ? "" : "s"));
+    return true;
+  }
+  bool Int(std::size_t i, std::int32_t& out, std::int32_t lo, std::int32_t hi) {
+    auto v = ParseInt(w[i]);
+    if (!v || *v < lo || *v > hi) return Fail("bad number '" + w[i] + "'");
+    out = *v;
+    return true;
+  }
+
+  bool Parse(TCommand& c) {
+    c.Line = number;
+    const std::string& verb = w[0];
+    if (verb == "box" || verb == "picture") {
+      c.Verb = verb == "box" ? TVerb::Box : TVerb::Picture;
+      return Arity(2, 2) && Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
+    }
+    if (verb == "load" || verb == "snapshot") {
+      c.Verb = verb == "load" ? TVerb::Load : TVerb::Snapshot;
+      if (!Arity(1, 1)) return false;
+      c.Name = w[1];
+      return true;
+    }
+    if (verb == "unbind") {
+      c.Verb = TVerb::Unbind;
+      return Arity(0, 0);
+    }
+    if (verb == "set") return ParseSet(c);
+    if (verb == "start") {
+      c.Verb = TVerb::Start;
+      if (!Arity(1, 1)) return false;
+      const auto& names = EffectNames();
+      if (std::find(names.begin(), names.end(), w[1]) == names.end())
+        return Fail("unknown effect '" + w[1] + "'");
+      c.Name = w[1];
+      return true;
+    }
+    if (verb == "visible") {
+      c.Verb = TVerb::Visible;
+      return Arity(1, 1) && Int(1, c.A, 0, 1);
+    }
+    if (verb == "tick") {
+      c.Verb = TVerb::Tick;
+      c.A = 1;
+      return Arity(0, 1) && (w.size() == 1 || Int(1, c.A, 0, INT32_MAX));
+    }
+    return Fail("unknown command '" + verb + "'");
+  }
+
+  bool ParseSet(TCommand& c) {
+    c.Verb = TVerb::Set;
+    if (!Arity(2, 2)) return false;
+    c.Name = w[1];
+    if (c.Name == "Step" || c.Name == "TipSize") return Int(2, c.A, INT32_MIN, INT32_MAX);
+    if (c.Name == "StartRate" || c.Name == "EndRate") {
+      auto v = ParseFloat(w[2]);
+      if (!v) return Fail("bad number '" + w[2] + "'");
+      c.Rate = *v;
+      return true;
+    }
+    return Fail("unknown property '" + c.Name + "'");
+  }
+};
+
+}  // namespace
+
+const std::vector<std::string>& EffectNames() {
+  static const std::vector<std::string> names = {
+      "BurstOut",   "BurstIn", "WheelOut", "WheelIn", "ZoomOut", "ZoomIn",  "MosaicOut",
+      "MosaicIn",   "CirWipeIn", "CirWipeOut", "SpotIn", "SpotOut", "SpotMove", "SpinVir",
+      "SpinHor",    "RollUp",  "RollDown", "RollLeft", "RollRight", "Pause"};
+  return names;
+}
+
+TParseResult ParseScript(std::istream& in) {
+  TParseResult result;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    LineParser p{number, Words(line), {}};
+    if (p.w.empty() || p.w[0][0] == '#') continue;
+    TCommand c;
+    if (!p.Parse(c)) {
+      result.Error = p.error;
+      result.Commands.clear();
+      return result;
+    }
+    result.Commands.push_back(std::move(c));
+  }
+  return result;
+}

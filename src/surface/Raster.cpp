@@ -1,16 +1,101 @@
-// TEMPORARY placeholder: replaced by the real raster operations.
+// FillRect and BitBlt: rectangle fills and unscaled block transfers.
+#include <algorithm>
+#include <cstdint>
+
 #include "surface/Canvas.h"
+#include "surface/RowOps.h"
 #include "surface/Trace.h"
 
-void TCanvas::FillRect(const TRect& r) {
-  TDrawCall c; c.Op = TDrawOp::FillRect; c.Dc = this; c.Rect = r; c.Color = Brush.Color;
-  NotifyDraw(c);
-  TRect cl = r.Intersected(TRect{0, 0, FTarget->Width(), FTarget->Height()});
-  for (int y = cl.Top; y < cl.Bottom; ++y)
-    for (int x = cl.Left; x < cl.Right; ++x) FTarget->Row(y)[x] = Brush.Color;
+using raster::Pixel;
+
+namespace {
+
+TRect BoundsOf(const TBitmap& b) { return TRect{0, 0, b.Width(), b.Height()}; }
+
+// An unscaled transfer after clipping: the destination block lies inside the
+// destination bitmap; source pixel = destination pixel + (ShiftX, ShiftY).
+struct TBlitPlan {
+  TRect Block;
+  std::int64_t ShiftX = 0, ShiftY = 0;
+  // Destination columns whose source column lies inside the source bitmap:
+  // [ReadLeft, ReadRight), possibly empty; the rest of each row reads black.
+  int ReadLeft = 0, ReadRight = 0;
+};
+
+TBlitPlan PlanBlit(const TRect& block, std::int64_t shiftX, std::int64_t shiftY,
+                   const TBitmap& src) {
+  TBlitPlan p{block, shiftX, shiftY};
+  std::int64_t left = std::max<std::int64_t>(block.Left, -shiftX);
+  std::int64_t right = std::min<std::int64_t>(block.Right, src.Width() - shiftX);
+  p.ReadLeft = int(std::clamp<std::int64_t>(left, block.Left, block.Right));
+  p.ReadRight = int(std::clamp<std::int64_t>(right, p.ReadLeft, block.Right));
+  return p;
 }
-void TCanvas::Ellipse(int, int, int, int) {}
-void TCanvas::Pie(int, int, int, int, int, int, int, int) {}
-bool BitBlt(HDC, int, int, int, int, HDC, int, int, TRop) { return false; }
-bool StretchBlt(HDC, int, int, int, int, HDC, int, int, int, int, TRop) { return false; }
-bool Ellipse(HDC, int, int, int, int) { return false; }
+
+// One destination row. The part read from the source goes first: within one
+// bitmap the black parts may cover source pixels of this very row.
+template <class Op>
+void BlitRow(TBitmap& dst, const TBitmap& src, const TBlitPlan& p, int y) {
+  Pixel* row = dst.Row(y);
+  std::int64_t sy = y + p.ShiftY;
+  if (sy < 0 || sy >= src.Height() || p.ReadLeft == p.ReadRight) {
+    raster::FillBlack(row + p.Block.Left, std::size_t(p.Block.Width()));
+    return;
+  }
+  const Pixel* from = src.Row(int(sy)) + (p.ReadLeft + p.ShiftX);
+  Op::Row(row + p.ReadLeft, from, std::size_t(p.ReadRight - p.ReadLeft));
+  raster::FillBlack(row + p.Block.Left, std::size_t(p.ReadLeft - p.Block.Left));
+  raster::FillBlack(row + p.ReadRight, std::size_t(p.Block.Right - p.ReadRight));
+}
+
+// Rows run in the order that reads every source row before it is written over
+// when source and destination are one bitmap (memmove semantics).
+template <class Op>
+void Blit(TBitmap& dst, const TBitmap& src, const TBlitPlan& p) {
+  if (&dst == &src && p.ShiftY < 0) {
+    for (int y = p.Block.Bottom; y-- > p.Block.Top;) BlitRow<Op>(dst, src, p, y);
+  } else {
+    for (int y = p.Block.Top; y < p.Block.Bottom; ++y) BlitRow<Op>(dst, src, p, y);
+  }
+}
+
+}  // namespace
+
+void TCanvas::FillRect(const TRect& r) {
+  TDrawCall call;
+  call.Op = TDrawOp::FillRect;
+  call.Dc = this;
+  call.Rect = r;
+  call.Color = Brush.Color;
+  NotifyDraw(call);
+  TRect clipped = r.Intersected(BoundsOf(*FTarget));
+  for (int y = clipped.Top; y < clipped.Bottom; ++y)
+    std::fill_n(FTarget->Row(y) + clipped.Left, std::size_t(clipped.Width()), Brush.Color);
+}
+
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
+  TDrawCall call;
+  call.Op = TDrawOp::BitBlt;
+  call.Dc = dst;
+  call.Src = src;
+  call.X = x;
+  call.Y = y;
+  call.W = w;
+  call.H = h;
+  call.SX = sx;
+  call.SY = sy;
+  call.Rop = rop;
+  NotifyDraw(call);
+  if (!dst || !src) return false;
+  if (w <= 0 || h <= 0) return true;
+  TBitmap& to = dst->Target();
+  const TBitmap& from = src->Target();
+  TRect block = RectFromExtent(x, y, w, h).Intersected(BoundsOf(to));
+  if (block.IsEmpty()) return true;
+  TBlitPlan plan = PlanBlit(block, std::int64_t(sx) - x, std::int64_t(sy) - y, from);
+  switch (rop) {
+    case TRop::SRCCOPY: Blit<raster::TCopyOp>(to, from, plan); break;
+    case TRop::SRCAND: Blit<raster::TAndOp>(to, from, plan); break;
+  }
+  return true;
+}

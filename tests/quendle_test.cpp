@@ -2,6 +2,8 @@
 // guards, centring, tile sizes, the pause effect and the end of an effect.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "QuendleFixture.h"
 
 namespace {
@@ -206,7 +208,7 @@ TEST_F(QuendleCore, MosaicStartsFillTheBoxOthersDrawNothing) {
                 &TQuendle::SpotMove, &TQuendle::SpinVir, &TQuendle::SpinHor, &TQuendle::RollUp,
                 &TQuendle::RollDown, &TQuendle::RollLeft, &TQuendle::RollRight,
                 &TQuendle::Pause})
-    (Box->*op)();
+    std::invoke(op, *Box);
   EXPECT_TRUE(Rec.Calls.empty());
 }
 
@@ -220,7 +222,7 @@ TEST_F(QuendleCore, StartOperationsSetTheirCodes) {
                     &TQuendle::RollUp,    &TQuendle::RollDown,  &TQuendle::RollLeft,
                     &TQuendle::RollRight, &TQuendle::Pause};
   for (int code = 1; code <= 20; ++code) {
-    (Box->*ops[code - 1])();
+    std::invoke(ops[code - 1], *Box);
     EXPECT_EQ(Box->Effect(), code);
     EXPECT_EQ(Box->Count(), 0);
   }

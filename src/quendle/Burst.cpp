@@ -1,5 +1,44 @@
-// Not written yet: until this renderer lands, its effect codes draw nothing and
-// hold at frame 0.
+// The burst effects (BurstOut, BurstIn): square tiles of the picture fly along
+// their own random straight lines, shrinking outward or growing inward. The
+// random displacements are drawn once per run, on its first frame.
 #include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "surface/Canvas.h"
 
-void TQuendle::DrawBurst() {}
+void TQuendle::DrawBurst() {
+  Clear();
+  if (FCount == 0) ScatterTiles();
+
+  // The travel factor is stored as a double, and each displacement times that
+  // double is carried in extended before truncation: with Step 50 and frame 3,
+  // f lies just below 0.06 and an offset of 50 moves 2 pixels, not 3.
+  const std::int64_t travelled = FEffect == kBurstIn ? std::int64_t(FStep) - FCount : FCount;
+  const double f = static_cast<double>(static_cast<long double>(travelled) / FStep);
+
+  TCanvas* box = Canvas();
+  TCanvas* picture = FImage->Canvas();
+  for (std::int32_t i = 0; i < FCols; ++i) {
+    const std::int64_t sx = std::int64_t(i) * FTipSize;
+    for (std::int32_t j = 0; j < FRows; ++j) {
+      const std::int64_t sy = std::int64_t(j) * FTipSize;
+      const std::int64_t dx =
+          rtl::Trunc(static_cast<long double>(FScatterX->GetValue(i, j)) * f);
+      const std::int64_t dy =
+          rtl::Trunc(static_cast<long double>(FScatterY->GetValue(i, j)) * f);
+      BitBlt(box->Handle(), rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
+             FTipW, FTipH, picture->Handle(), rtl::Clamp32(sx), rtl::Clamp32(sy), SRCCOPY);
+    }
+  }
+  AdvanceFrame();
+}
+
+void TQuendle::ScatterTiles() {
+  // Two draws per tile, horizontal first, columns outer: the order fixes which
+  // tile gets which numbers from the shared generator. The reach follows the box.
+  const std::int32_t hx = Width() / 2, hy = Height() / 2;
+  for (std::int32_t i = 0; i < FCols; ++i)
+    for (std::int32_t j = 0; j < FRows; ++j) {
+      FScatterX->SetValue(i, j, hx - rtl::Random(Width()));
+      FScatterY->SetValue(i, j, hy - rtl::Random(Height()));
+    }
+}

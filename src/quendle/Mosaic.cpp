@@ -1,5 +1,39 @@
-// Not written yet: until this renderer lands, its effect codes draw nothing and
-// hold at frame 0.
+// The mosaic effects (MosaicOut, MosaicIn): the picture painted as square
+// blocks, each in the colour of the picture pixel at its top-left corner. Only
+// the last frame clears the box; the others paint over the previous one.
 #include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "surface/Canvas.h"
 
-void TQuendle::DrawMosaic() {}
+void TQuendle::DrawMosaic() {
+  if (FCount == FStep) Clear();
+  TCanvas* box = Canvas();
+  const TColor savedBrush = box->Brush.Color;
+  if (FTipW < 2 || FTipH < 2) {
+    BitBlt(box->Handle(), FOffsetX, FOffsetY, FImage->Width(), FImage->Height(),
+           FImage->Canvas()->Handle(), 0, 0, SRCCOPY);
+  } else {
+    PaintBlocks();
+  }
+  // Restoring before the count moves is the same as after it: nothing reads the
+  // brush between. FinishEffect and later clears see the brush as it was.
+  box->Brush.Color = savedBrush;
+  AdvanceFrame();
+}
+
+void TQuendle::PaintBlocks() {
+  // Inclusive bounds: the blocks reach past the right and bottom edges; a sample
+  // beyond the picture reads black.
+  TCanvas* box = Canvas();
+  TCanvas* picture = FImage->Canvas();
+  const std::int32_t w = FTipW, h = FTipH;
+  const std::int32_t nx = FImage->Width() / w, ny = FImage->Height() / h;
+  for (std::int32_t i = 0; i <= nx; ++i) {
+    const std::int64_t px = std::int64_t(i) * w;
+    for (std::int32_t j = 0; j <= ny; ++j) {
+      const std::int64_t py = std::int64_t(j) * h;
+      box->Brush.Color = picture->Pixels(rtl::Clamp32(px), rtl::Clamp32(py));
+      box->FillRect(RectFromExtent(FOffsetX + px, FOffsetY + py, w, h));
+    }
+  }
+}

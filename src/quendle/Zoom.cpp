@@ -1,5 +1,32 @@
-// Not written yet: until this renderer lands, its effect codes draw nothing and
-// hold at frame 0.
-#include "quendle/Quendle.h"
+// The zoom effects (ZoomOut, ZoomIn): the whole picture scaled by one factor in
+// both directions and centred on the cleared box. The factor moves linearly
+// between 0 and |EndRate - StartRate| over the run.
+#include <cmath>
 
-void TQuendle::DrawZoom() {}
+#include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "surface/Canvas.h"
+
+void TQuendle::DrawZoom() {
+  Clear();
+  // The rate difference is exact in extended; so are the quotient by FStep and
+  // the product with the frame factor, which are then rounded once to float.
+  // The rounding to float decides some sizes (5/6 -> 99 of 120, not 100).
+  const long double range =
+      std::fabs(static_cast<long double>(FEndRate) - static_cast<long double>(FStartRate));
+  const long double frames =
+      FEffect == kZoomIn ? static_cast<long double>(FCount)
+                         : static_cast<long double>(std::int64_t(FStep) - FCount);
+  const float scale = static_cast<float>((range / FStep) * frames);
+
+  // Integer side times the float, exact in extended; a huge or non-finite factor
+  // saturates instead of overflowing the 32-bit extents.
+  const std::int32_t w = FImage->Width(), h = FImage->Height();
+  const std::int32_t dw = rtl::Clamp32(rtl::Trunc(static_cast<long double>(w) * scale));
+  const std::int32_t dh = rtl::Clamp32(rtl::Trunc(static_cast<long double>(h) * scale));
+  const std::int32_t x = rtl::Clamp32((std::int64_t(Width()) - dw) / 2);
+  const std::int32_t y = rtl::Clamp32((std::int64_t(Height()) - dh) / 2);
+
+  StretchBlt(Canvas()->Handle(), x, y, dw, dh, FImage->Canvas()->Handle(), 0, 0, w, h, SRCCOPY);
+  AdvanceFrame();
+}

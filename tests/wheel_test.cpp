@@ -1,0 +1,153 @@
+// The wheel effects: the pushes drawn from the shared generator, the worked
+// frame's exact positions (halves to even), straight outward motion without
+// turning, the turning direction, and the first and last frames.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "GeneratorReplay.h"
+#include "PictureCheck.h"
+#include "QuendleFixture.h"
+
+namespace {
+
+class WheelTest : public QuendleTest {
+ protected:
+  void SetUp() override {
+    QuendleTest::SetUp();
+    SetBox(283, 230);
+    BindPicture(120, 80);  // TipSize 5: 25 x 17 tiles, centre (60, 40)
+  }
+  // Starts the effect, draws frames 0 .. frame - 1 unrecorded, records frame `frame`.
+  void RecordFrame(void (TQuendle::*start)(), int step, float endRate, int frame) {
+    Box->SetStep(step);
+    Box->SetEndRate(endRate);
+    std::invoke(start, *Box);  // not ->*: GCC 12's UBSan misreports it
+    Tick(frame);
+    Rec.Clear();
+    Tick();
+  }
+  // The blit of tile (i, j) in the recorded frame, relative to the picture's place.
+  std::array<int, 2> Landing(int i, int j) const {
+    const TDrawCall b = BoxBlits(*this).at(std::size_t(i * Box->Rows() + j));
+    EXPECT_EQ((std::array{b.SX, b.SY}), (std::array{5 * i, 5 * j}));
+    return {b.X - Box->OffsetX(), b.Y - Box->OffsetY()};
+  }
+};
+
+// Step 50, EndRate 4, frame 25: s = 0.25 and a = pi under either code. The
+// centre tile's -6.5 goes to the even -6, and its tiny sine to 0.
+TEST_F(WheelTest, WorkedFrameLandsExactly) {
+  struct Case {
+    void (TQuendle::*start)();
+    int i, j, push, x, y;
+  } cases[] = {
+      {&TQuendle::WheelOut, 0, 0, 40, 128, 86},
+      {&TQuendle::WheelIn, 0, 0, 40, 128, 86},
+      {&TQuendle::WheelOut, 12, 8, 26, 54, 40},
+      {&TQuendle::WheelIn, 12, 8, 26, 54, 40},
+  };
+  for (const auto& c : cases) {
+    rtl::SetRandSeed(SeedYielding(c.i * 17 + c.j, c.push, 120));
+    RecordFrame(c.start, 50, 4.0f, 25);
+    ASSERT_EQ(Box->ScatterX().GetValue(c.i, c.j), c.push);
+    EXPECT_EQ(Landing(c.i, c.j), (std::array{c.x, c.y})) << c.i << "," << c.j;
+    EXPECT_EQ(BoxBlits(*this).at(0).W, 2);  // 2.5 to even
+    Tick(25);
+  }
+  EXPECT_EQ(EndEvents, 4);
+}
+
+// One draw per tile, columns outer, bounded by the picture's width (a picture
+// one pixel wide draws only zeros, yet each draw advances the generator).
+TEST_F(WheelTest, PushesReplayTheGeneratorWithThePictureWidth) {
+  struct Case { int w, h; } cases[] = {{120, 80}, {1, 80}, {37, 12}};
+  for (const auto& c : cases) {
+    BindPicture(c.w, c.h);
+    const std::uint32_t seed = rtl::RandSeed();
+    RecordFrame(&TQuendle::WheelIn, 3, 1.0f, 0);
+    TGeneratorReplay g(seed);
+    const int cols = c.w / 5 + 1, rows = c.h / 5 + 1;
+    ASSERT_EQ(BoxBlits(*this).size(), std::size_t(cols * rows));
+    for (int i = 0; i < cols; ++i)
+      for (int j = 0; j < rows; ++j) {
+        EXPECT_EQ(Box->ScatterX().GetValue(i, j), g.Next(c.w)) << c.w << " tile " << i << "," << j;
+        const TDrawCall b = BoxBlits(*this)[std::size_t(i * rows + j)];
+        EXPECT_EQ((std::array{b.SX, b.SY, b.W, b.H}), (std::array{5 * i, 5 * j, 0, 0}));
+      }
+    EXPECT_EQ(rtl::RandSeed(), g.Seed()) << "one draw per tile";
+    Tick(3);
+  }
+}
+
+// EndRate 0 turns nothing: at s = 0.25 the tiles on the centre row and column
+// move straight out along their axis to distance + push / 4, halves to even;
+// the centre tile itself leaves to the right.
+TEST_F(WheelTest, WithoutTurningTilesMoveStraightOut) {
+  const std::uint32_t seed = rtl::RandSeed();
+  RecordFrame(&TQuendle::WheelOut, 2, 0.0f, 1);
+  TGeneratorReplay g(seed);
+  std::vector<int> push;
+  for (int k = 0; k < 25 * 17; ++k) push.push_back(g.Next(120));
+  // The distance from the centre, round(d + p / 4) with halves to even, signed.
+  auto reach = [](int e, int p) {
+    const int d = e < 0 ? -e : e, q = (4 * d + p) / 4, r = (4 * d + p) % 4;
+    const int n = q + (r == 3 || (r == 2 && q % 2 == 1));
+    return e < 0 ? -n : n;
+  };
+  for (int i = 0; i < 25; ++i) {
+    const int ex = 5 * i - 60;
+    EXPECT_EQ(Landing(i, 8), (std::array{60 + reach(ex, push[std::size_t(i * 17 + 8)]), 40}))
+        << i;
+  }
+  for (int j = 0; j < 17; ++j) {
+    const int ey = 5 * j - 40;
+    if (ey == 0) continue;  // the centre tile, checked with its row
+    EXPECT_EQ(Landing(12, j), (std::array{60, 40 + reach(ey, push[std::size_t(12 * 17 + j)])}))
+        << j;
+  }
+}
+
+// At s = 1 with EndRate 0.5 the wheel has turned a quarter: the tile right of
+// the centre, at distance 60, lands below it (clockwise on screen) at 60 + push.
+TEST_F(WheelTest, PositiveRateWindsClockwise) {
+  struct Case { void (TQuendle::*start)(); int frame; } cases[] = {
+      {&TQuendle::WheelOut, 2}, {&TQuendle::WheelIn, 0}};
+  for (const auto& c : cases) {
+    const std::uint32_t seed = rtl::RandSeed();
+    RecordFrame(c.start, 2, 0.5f, c.frame);
+    TGeneratorReplay g(seed);
+    int push = 0;
+    for (int k = 0; k <= 24 * 17 + 8; ++k) push = g.Next(120);
+    EXPECT_EQ(Landing(24, 8), (std::array{60, 40 + 60 + push})) << c.frame;
+    Tick(2 - c.frame);
+  }
+}
+
+// s = 0 puts every full-size tile home, so the picture shows whole; s = 1 draws
+// tiles of size 0, so only the filled box shows.
+TEST_F(WheelTest, FirstAndLastFramesShowThePictureWholeOrNothing) {
+  struct Case {
+    void (TQuendle::*start)();
+    int step, frame;
+    bool whole;
+  } cases[] = {
+      {&TQuendle::WheelOut, 4, 0, true},  {&TQuendle::WheelOut, 4, 4, false},
+      {&TQuendle::WheelIn, 4, 0, false},  {&TQuendle::WheelIn, 4, 4, true},
+      {&TQuendle::WheelOut, 1, 0, true},  {&TQuendle::WheelIn, 1, 1, true},
+  };
+  for (const auto& c : cases) {
+    RecordFrame(c.start, c.step, 3.0f, c.frame);
+    EXPECT_EQ(PixelsOffPicture(*this, c.whole), 0)
+        << int(c.start == &TQuendle::WheelIn) << " " << c.step << "/" << c.frame;
+    if (c.whole) {
+      for (int i = 0; i < 25; ++i)
+        for (int j = 0; j < 17; ++j) ASSERT_EQ(Landing(i, j), (std::array{5 * i, 5 * j}));
+    }
+    EXPECT_EQ(EndEvents, (&c - cases) + (c.frame == c.step));
+    Tick(c.step - c.frame);
+  }
+}
+
+}  // namespace

@@ -113,6 +113,15 @@ class TQuendle : public TPaintBox {
   void DrawSpin();
   void DrawRoll();
   void DrawPause();
+  // Mask steps of the circle wipe, spot and moving spot (Mask.cpp).
+  // PrepareMask: work image all black, then its brush and pen white.
+  void PrepareMask();
+  // ShowMasked: picture ANDed into the work image at (ox, oy), that W x H block to the box.
+  void ShowMasked(std::int32_t ox, std::int32_t oy);
+  // Renderer helpers.
+  void ScatterTiles();  // burst: a new random displacement per tile (frame 0)
+  void PushTiles();     // wheel: a new random outward push per tile (frame 0)
+  void PaintBlocks();   // mosaic: one frame of single-coloured blocks
 
   // Fields, in the order the component declares them.
   TTimer* FTimer = nullptr;

@@ -1,5 +1,6 @@
 #include "runner/Runner.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -120,7 +121,7 @@ class Host {
         &TQuendle::RollDown,  &TQuendle::RollLeft,   &TQuendle::RollRight, &TQuendle::Pause};
     const auto& names = EffectNames();
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) (FBox->*ops[i])();
+      if (names[i] == name) std::invoke(ops[i], *FBox);
   }
 
   std::ostream& FErr;

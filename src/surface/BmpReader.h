@@ -12,6 +12,8 @@
 // refused before anything is allocated.
 constexpr int kMaxBitmapSide = 32767;
 constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 28;
+// Files larger than this are refused as invalid without being read.
+constexpr std::int64_t kMaxBitmapFileSize = std::int64_t(1) << 30;
 
 // Reads a regular file whole. A missing, unreadable or non-regular file raises
 // EFOpenError with the file-open message naming fileName.

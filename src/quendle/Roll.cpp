@@ -1,5 +1,54 @@
-// Not written yet: until this renderer lands, its effect codes draw nothing and
-// hold at frame 0.
+// The roll effects (RollUp, RollDown, RollLeft, RollRight): the picture scrolls
+// circularly inside its own frame, TipSize pixels a frame, drawn as two blocks
+// either side of a moving seam. The box is never cleared.
 #include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "surface/Canvas.h"
 
-void TQuendle::DrawRoll() {}
+namespace {
+
+// Moves the seam, then wraps it onto the opposite bound itself (not the bound
+// plus the overshoot). The sum is formed wide and saturates for extreme TipSize.
+void MoveSeam(std::int32_t& pos, std::int32_t delta, std::int32_t lo, std::int32_t extent) {
+  const std::int64_t moved = std::int64_t(pos) + delta;
+  const std::int64_t hi = std::int64_t(lo) + extent;
+  if (moved < lo)
+    pos = rtl::Clamp32(hi);
+  else if (moved > hi)
+    pos = lo;
+  else
+    pos = std::int32_t(moved);
+}
+
+}  // namespace
+
+void TQuendle::DrawRoll() {
+  const std::int32_t w = FImage->Width(), h = FImage->Height();
+  const bool vertical = FEffect == kRollUp || FEffect == kRollDown;
+  if (FCount == 0) {
+    const std::int32_t back = rtl::Clamp32(-std::int64_t(FTipSize));
+    if (FEffect == kRollUp) FDeltaY = back;
+    else if (FEffect == kRollDown) FDeltaY = FTipSize;
+    else if (FEffect == kRollLeft) FDeltaX = back;
+    else FDeltaX = FTipSize;
+    FPosX = FOffsetX;
+    FPosY = FOffsetY;
+  }
+  HDC box = Canvas()->Handle();
+  HDC picture = FImage->Canvas()->Handle();
+  // The part above (left of) the seam comes from the picture's bottom (right).
+  if (vertical) {
+    const std::int32_t d = rtl::Clamp32(std::int64_t(FPosY) - FOffsetY);
+    const std::int32_t rest = rtl::Clamp32(std::int64_t(h) - d);
+    BitBlt(box, FPosX, FPosY, w, rest, picture, 0, 0, SRCCOPY);
+    BitBlt(box, FOffsetX, FOffsetY, w, d, picture, 0, rest, SRCCOPY);
+    MoveSeam(FPosY, FDeltaY, FOffsetY, h);
+  } else {
+    const std::int32_t d = rtl::Clamp32(std::int64_t(FPosX) - FOffsetX);
+    const std::int32_t rest = rtl::Clamp32(std::int64_t(w) - d);
+    BitBlt(box, FPosX, FPosY, rest, h, picture, 0, 0, SRCCOPY);
+    BitBlt(box, FOffsetX, FOffsetY, d, h, picture, rest, 0, SRCCOPY);
+    MoveSeam(FPosX, FDeltaX, FOffsetX, w);
+  }
+  AdvanceFrame();
+}

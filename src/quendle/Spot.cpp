@@ -1,5 +1,28 @@
-// Not written yet: until this renderer lands, its effect codes draw nothing and
-// hold at frame 0.
+// The spot effects (SpotIn, SpotOut): the picture seen through a disc about its
+// centre that grows from nothing to the work image's width (In) or shrinks back
+// to nothing (Out). Each frame is a white disc on the black work image, ANDed
+// with the picture. There is no closing copy: the last frame stays.
 #include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "surface/Canvas.h"
 
-void TQuendle::DrawSpot() {}
+void TQuendle::DrawSpot() {
+  if (FCount == 0) {
+    FitWork();
+    Clear();
+  }
+  const std::int32_t ww = FWork->Width(), wh = FWork->Height();
+  // The product comes before the division (Ww 144, Step 50, n 1 gives 2, not 0);
+  // it is formed wide because Ww * n can pass 32 bits for large pictures.
+  const std::int64_t n = FEffect == kSpotOut ? std::int64_t(FStep) - FCount : FCount;
+  const std::int64_t d = std::int64_t(ww) * n / FStep;
+  const std::int64_t ex = (ww - d) / 2, ey = (wh - d) / 2;
+
+  PrepareMask();
+  // The device-context call, drawn with the brush and pen just set on the canvas.
+  TCanvas* work = FWork->Canvas();
+  ::Ellipse(work->Handle(), rtl::Clamp32(ex), rtl::Clamp32(ey), rtl::Clamp32(ex + d),
+          rtl::Clamp32(ey + d));
+  ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
+  AdvanceFrame();
+}

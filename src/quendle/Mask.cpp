@@ -1,0 +1,20 @@
+// The mask steps shared by the circle wipe, the spot and the moving spot: each
+// frame paints a white figure on a black work image, ANDs the picture into it
+// and copies the picture-sized result to the box.
+#include "quendle/Quendle.h"
+#include "surface/Canvas.h"
+
+void TQuendle::PrepareMask() {
+  TCanvas* work = FWork->Canvas();
+  work->Brush.Color = clBlack;
+  work->FillRect(TRect{0, 0, FWork->Width(), FWork->Height()});
+  work->Brush.Color = clWhite;
+  work->Pen.Color = clWhite;
+}
+
+void TQuendle::ShowMasked(std::int32_t ox, std::int32_t oy) {
+  const std::int32_t w = FImage->Width(), h = FImage->Height();
+  TCanvas* work = FWork->Canvas();
+  BitBlt(work->Handle(), ox, oy, w, h, FImage->Canvas()->Handle(), 0, 0, SRCAND);
+  BitBlt(Canvas()->Handle(), FOffsetX, FOffsetY, w, h, work->Handle(), ox, oy, SRCCOPY);
+}

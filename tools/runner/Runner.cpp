@@ -4,11 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "demo/FormDescription.h"
+#include "demo/Unit1.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "runner/PngWriter.h"
 #include "runner/Script.h"
 #include "surface/Application.h"
+#include "surface/FormShow.h"
 #include "surface/Trace.h"
 #include "surface/headless/ManualClock.h"
 
@@ -35,19 +38,15 @@ std::unique_ptr<TBitmap> GeneratedPicture(int w, int h) {
 
 class Host {
  public:
-  Host(std::ostream& out, std::ostream& err, bool trace)
+  // windowed: the run hosts the demonstration window, and the script acts on
+  // its component and its picture control; otherwise one bare component.
+  Host(std::ostream& out, std::ostream& err, bool trace, bool windowed)
       : FErr(err), FTrace(trace), FWriter(out) {
     rtl::SetRandSeed(0);
-    FForm = std::make_unique<TForm>(nullptr);
-    FForm->Color = clBlack;
-    FForm->SetClientSize(100, 100);
-    FBox = new TQuendle(FForm.get());
-    FBox->Color = clBlack;
-    FBox->ParentColor = false;
-    FBox->Paint();
-    FBox->SetOnEffectEnd([this](TObject*) {
-      if (FTrace) FWriter.Line("{\"event\":\"OnEffectEnd\"}");
-    });
+    if (windowed)
+      CreateWindow();
+    else
+      CreateBareComponent();
     if (FTrace) FBox->SetDrawObserver(&FWriter);
     FClock.Clock().BeforeDeliver = [this](TTimer* t) {
       if (FTrace && t == FBox->Timer()) FWriter.Line("{\"tick\":" + std::to_string(++FTicks) + "}");
@@ -89,10 +88,59 @@ class Host {
         for (std::int32_t i = 0; i < c.A; ++i) FClock.Clock().Advance(10);
         break;
       case TVerb::Snapshot: WritePng(c.Name, FBox->Surface()); break;
+      case TVerb::Client: ResizeWindow(c.A, c.B); break;
+      case TVerb::Click: ClickButton(c.Name); break;
     }
   }
 
+  void CreateBareComponent() {
+    FForm = std::make_unique<TForm>(nullptr);
+    FForm->Color = clBlack;
+    FForm->SetClientSize(100, 100);
+    FBox = new TQuendle(FForm.get());
+    FBox->Color = clBlack;
+    FBox->ParentColor = false;
+    FBox->Paint();
+    FBox->SetOnEffectEnd([this](TObject*) { TraceEffectEnd(); });
+  }
+
+  void CreateWindow() {
+    auto window = std::make_unique<TForm1>(nullptr);
+    FBox = window->Quendle;
+    FPicture = window->Image1;
+    FWindow = window.get();
+    FForm = std::move(window);
+    PaintBoxesOnShow(*FForm);
+    FPicture->SetTrace(FTrace ? &FWriter : nullptr, "picture");
+    // The event line comes first, then the window's own handler (the show).
+    FBox->SetOnEffectEnd([this, handler = FBox->OnEffectEnd()](TObject* sender) {
+      TraceEffectEnd();
+      if (handler) handler(sender);
+    });
+  }
+
+  void TraceEffectEnd() {
+    if (FTrace) FWriter.Line("{\"event\":\"OnEffectEnd\"}");
+  }
+
+  void ResizeWindow(int w, int h) {
+    if (!FWindow) throw Exception("no window");
+    FWindow->SetClientSize(w, h);
+    FBox->Paint();
+  }
+
+  void ClickButton(const std::string& name) {
+    if (!FWindow) throw Exception("no window");
+    FindOwned<TButton>(*FWindow, name)->Click();
+  }
+
   void BindGenerated(int w, int h) {
+    if (FWindow) {
+      // The window's own picture control takes the bitmap and is bound again.
+      FPicture->Picture().SetGraphic(GeneratedPicture(w, h));
+      FBox->SetImage(FPicture);
+      return;
+    }
     auto* image = new TImage(FForm.get());
     image->SetVisible(false);
     image->AutoSize = true;
@@ -129,6 +177,7 @@ class Host {
   TraceWriter FWriter;
   TManualClockScope FClock;
   std::unique_ptr<TForm> FForm;
+  TForm1* FWindow = nullptr;  // FForm when the run hosts the demonstration window
   TQuendle* FBox = nullptr;
   TImage* FPicture = nullptr;
   int FTicks = 0;
@@ -144,7 +193,7 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
     err << parsed.Error << '\n';
     return 2;
   }
-  Host host(out, err, options.Trace);
+  Host host(out, err, options.Trace, NeedsWindow(parsed.Commands));
   for (const TCommand& c : parsed.Commands) host.Run(c);
   out.flush();
   return 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Plays a scenario script against one component in a headless host on a manual
-// clock, optionally printing every drawing call as one JSON line.
+// clock, optionally printing every drawing call as one JSON line. A script with
+// a client or click line plays in the demonstration window instead: the
+// component is its Quendle and the picture control its Image1.
 #include <istream>
 #include <ostream>
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "demo/Form1Description.h"
+
 namespace {
 
 std::vector<std::string> Words(const std::string& line) {
@@ -58,9 +60,18 @@ struct LineParser {
   bool Parse(TCommand& c) {
     c.Line = number;
     const std::string& verb = w[0];
-    if (verb == "box" || verb == "picture") {
-      c.Verb = verb == "box" ? TVerb::Box : TVerb::Picture;
+    if (verb == "box" || verb == "picture" || verb == "client") {
+      c.Verb = verb == "box" ? TVerb::Box : verb == "picture" ? TVerb::Picture : TVerb::Client;
       return Arity(2, 2) && Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
+    }
+    if (verb == "click") {
+      c.Verb = TVerb::Click;
+      if (!Arity(1, 1)) return false;
+      const auto& names = ButtonNames();
+      if (std::find(names.begin(), names.end(), w[1]) == names.end())
+        return Fail("unknown button '" + w[1] + "'");
+      c.Name = w[1];
+      return true;
     }
     if (verb == "load" || verb == "snapshot") {
       c.Verb = verb == "load" ? TVerb::Load : TVerb::Snapshot;
@@ -117,6 +128,22 @@ const std::vector<std::string>& EffectNames() {
       "MosaicIn",   "CirWipeIn", "CirWipeOut", "SpotIn", "SpotOut", "SpotMove", "SpinVir",
       "SpinHor",    "RollUp",  "RollDown", "RollLeft", "RollRight", "Pause"};
   return names;
+}
+
+const std::vector<std::string>& ButtonNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const TStoredControl& c : Form1Description().Controls)
+      if (c.Kind == TStoredKind::Button) list.emplace_back(c.Name);
+    return list;
+  }();
+  return names;
+}
+
+bool NeedsWindow(const std::vector<TCommand>& commands) {
+  return std::any_of(commands.begin(), commands.end(), [](const TCommand& c) {
+    return c.Verb == TVerb::Client || c.Verb == TVerb::Click;
+  });
 }
 
 TParseResult ParseScript(std::istream& in) {

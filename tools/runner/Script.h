@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-enum class TVerb { Box, Picture, Load, Unbind, Set, Start, Visible, Tick, Snapshot };
+enum class TVerb { Box, Picture, Load, Unbind, Set, Start, Visible, Tick, Snapshot, Client, Click };
 
 struct TCommand {
   int Line = 0;
   TVerb Verb = TVerb::Tick;
-  std::int32_t A = 0, B = 0;  // box, picture: W H; tick: N; visible: 0|1; set (integers)
+  std::int32_t A = 0, B = 0;  // box, picture, client: W H; tick: N; visible: 0|1; set (integers)
   float Rate = 0.0f;          // set StartRate/EndRate
-  std::string Name;           // set: property; start: effect; load, snapshot: file
+  std::string Name;           // set: property; start: effect; click: button; load, snapshot: file
 };
 
 struct TParseResult {
@@ -24,5 +24,10 @@ struct TParseResult {
 
 TParseResult ParseScript(std::istream& in);
 
+// A script with a client or click line plays in the demonstration window.
+bool NeedsWindow(const std::vector<TCommand>& commands);
+
 // The twenty start operations' names, in effect-code order (code = index + 1).
 const std::vector<std::string>& EffectNames();
+// The demonstration window's button names, as its description stores them.
+const std::vector<std::string>& ButtonNames();

@@ -1,0 +1,149 @@
+#include "surface/qt/QtFormView.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "surface/qt/QtBitmapView.h"
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// The same family order as the text renderer: IPAPGothic in place of the
+// MS P Gothic names, the name itself, IPAPGothic, then any sans-serif face.
+QFont ToQFont(const TFont& font) {
+  const QString name = QString::fromStdString(font.Name);
+  QStringList families;
+  if (name == QStringLiteral("ＭＳ Ｐゴシック") || name == QStringLiteral("MS PGothic"))
+    families << QStringLiteral("IPAPGothic");
+  families << name << QStringLiteral("IPAPGothic") << QStringLiteral("sans-serif");
+  QFont q;
+  q.setFamilies(families);
+  q.setPixelSize(std::max(1, std::abs(font.Height)));
+  q.setBold(font.Style == TFontStyle::Bold);
+  return q;
+}
+
+void SetGround(QWidget* w, TColor colour) {
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Window, ToQColor(colour));
+  palette.setColor(QPalette::Button, ToQColor(colour));
+  w->setPalette(palette);
+  w->setAutoFillBackground(true);
+}
+
+// The top-level window: its size is the form's client area.
+class TFormWindow : public QWidget {
+ public:
+  TFormWindow(TForm& form, std::function<void()> onClosed)
+      : FForm(form), FOnClosed(std::move(onClosed)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    FForm.SetClientSize(event->size().width(), event->size().height());
+  }
+  void closeEvent(QCloseEvent* event) override {
+    event->accept();
+    if (FOnClosed) FOnClosed();
+  }
+
+ private:
+  TForm& FForm;
+  std::function<void()> FOnClosed;
+};
+
+}  // namespace
+
+TQtFormView::TQtFormView(TForm& form, std::function<void()> onClosed) {
+  auto* window = new TFormWindow(form, std::move(onClosed));
+  FWindow = window;
+  window->setWindowTitle(QString::fromStdString(form.Caption));
+  window->setFont(ToQFont(EffectiveFont(&form)));
+  SetGround(window, form.Color);
+  window->resize(form.ClientWidth(), form.ClientHeight());
+  form.OnViewChanged = [w = FWindow](TControl* c) {
+    if (w && w->size() != QSize(c->Width(), c->Height())) w->resize(c->Width(), c->Height());
+  };
+  RealiseChildren(form, window);
+  std::vector<QWidget*> chain;
+  ChainTabOrder(form, chain);
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+// The form may be gone already: only the widgets are released. The controls'
+// hooks hold guarded pointers and do nothing once their widgets are deleted.
+TQtFormView::~TQtFormView() { delete FWindow.data(); }
+
+void TQtFormView::RefreshPictures() {
+  for (const auto& view : FViews)
+    if (view) view->update();
+}
+
+void TQtFormView::RealiseChildren(TWinControl& parent, QWidget* parentWidget) {
+  for (TControl* c : parent.Controls()) {
+    QWidget* widget = CreateWidget(*c, parentWidget);
+    if (!widget) continue;
+    FWidgets.emplace_back(c, widget);
+    Follow(*c, widget);
+    if (auto* inner = dynamic_cast<TWinControl*>(c)) RealiseChildren(*inner, widget);
+  }
+}
+
+QWidget* TQtFormView::CreateWidget(TControl& control, QWidget* parentWidget) {
+  QWidget* widget = nullptr;
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    auto* push = new QPushButton(QString::fromStdString(button->Caption), parentWidget);
+    QObject::connect(push, &QPushButton::clicked, push, [this, button] {
+      button->Click();
+      RefreshPictures();
+    });
+    widget = push;
+  } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
+    auto* frame = new QFrame(parentWidget);
+    const bool lowered = panel->BevelOuter == TBevelCut::bvLowered;
+    if (panel->BevelOuter != TBevelCut::bvNone)
+      frame->setFrameStyle(QFrame::Panel | (lowered ? QFrame::Sunken : QFrame::Raised));
+    SetGround(frame, EffectiveColor(panel));
+    widget = frame;
+  } else if (auto* box = dynamic_cast<TPaintBox*>(&control)) {
+    auto* view = new TQtBitmapView([box] { return &box->Surface(); }, parentWidget);
+    FViews.emplace_back(view);
+    widget = view;
+  } else if (auto* image = dynamic_cast<TImage*>(&control)) {
+    auto* view = new TQtBitmapView(
+        [image] { return dynamic_cast<const TBitmap*>(image->Picture().Graphic()); },
+        parentWidget);
+    FViews.emplace_back(view);
+    widget = view;
+  } else if (dynamic_cast<TWinControl*>(&control)) {
+    widget = new QWidget(parentWidget);
+  }
+  if (widget) widget->setFont(ToQFont(EffectiveFont(&control)));
+  return widget;
+}
+
+void TQtFormView::Follow(TControl& control, QWidget* widget) {
+  auto place = [w = QPointer<QWidget>(widget)](TControl* c) {
+    if (!w) return;
+    w->setGeometry(c->Left(), c->Top(), c->Width(), c->Height());
+    w->setVisible(c->Visible());
+  };
+  place(&control);
+  control.OnViewChanged = place;
+}
+
+void TQtFormView::ChainTabOrder(const TWinControl& parent, std::vector<QWidget*>& chain) const {
+  std::vector<const TWinControl*> children;
+  for (const TControl* c : parent.Controls())
+    if (auto* w = dynamic_cast<const TWinControl*>(c)) children.push_back(w);
+  std::stable_sort(children.begin(), children.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+  for (const TWinControl* child : children) {
+    for (const auto& [control, widget] : FWidgets)
+      if (control == child && widget->focusPolicy() != Qt::NoFocus) chain.push_back(widget);
+    ChainTabOrder(*child, chain);
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// One form realised as real widgets: a top-level window with the form's
+// caption and client size, a lowered frame per panel, a push button per
+// button, and a bitmap view per paint box or image. Each widget follows its
+// control's bounds and visibility; resizing the window resizes the form,
+// whose alignment then places the controls again.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "surface/Controls.h"
+
+class TQtBitmapView;
+
+class TQtFormView {
+ public:
+  // onClosed runs when the user closes the window. The view must be freed
+  // before the form: its widgets read the form's controls when they paint.
+  TQtFormView(TForm& form, std::function<void()> onClosed);
+  ~TQtFormView();
+  TQtFormView(const TQtFormView&) = delete;
+  TQtFormView& operator=(const TQtFormView&) = delete;
+
+  QWidget* Window() const { return FWindow; }
+  // Repaints every bitmap view from its bitmap (after a timer event or a click).
+  void RefreshPictures();
+
+ private:
+  void RealiseChildren(TWinControl& parent, QWidget* parentWidget);
+  QWidget* CreateWidget(TControl& control, QWidget* parentWidget);
+  void Follow(TControl& control, QWidget* widget);
+  void ChainTabOrder(const TWinControl& parent, std::vector<QWidget*>& chain) const;
+
+  QPointer<QWidget> FWindow;
+  std::vector<QPointer<TQtBitmapView>> FViews;
+  std::vector<std::pair<const TControl*, QWidget*>> FWidgets;
+};

@@ -1,0 +1,192 @@
+// The demonstration window in real widgets (Qt's offscreen platform): layout,
+// captions and fonts of the buttons, a click that draws in the component as
+// the window shows it, resizing, the error box, and closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFrame>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "demo/FormDescription.h"
+#include "demo/Unit1.h"
+#include "surface/qt/QtBackend.h"
+#include "surface/qt/QtBitmapView.h"
+
+namespace {
+
+TQtBackend* gBackend = nullptr;
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quendle_qt_tests";
+    static char* argv[] = {name, nullptr};
+    gBackend = new TQtBackend(argc, argv);
+  }
+  void TearDown() override {
+    delete gBackend;
+    gBackend = nullptr;
+  }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Lets the event loop run until the condition holds; false if it never does.
+bool WaitUntil(const std::function<bool()>& condition) {
+  QDeadlineTimer deadline(20000);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+std::vector<QMessageBox*> OpenMessageBoxes() {
+  std::vector<QMessageBox*> boxes;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes.push_back(box);
+  return boxes;
+}
+
+class QtWindowTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    Form = std::make_unique<TForm1>(nullptr);
+    gBackend->Show(Form.get());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "Form1") Window = w;
+    ASSERT_NE(Window, nullptr);
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    for (QMessageBox* box : OpenMessageBoxes()) delete box;
+    gBackend->Close(Form.get());
+    Form.reset();
+  }
+
+  QPushButton* Button(const QString& caption) const {
+    for (QPushButton* b : Window->findChildren<QPushButton*>())
+      if (b->text() == caption) return b;
+    return nullptr;
+  }
+  // The component's area as the window shows it.
+  QImage ComponentGrab() const {
+    const TQuendle& q = *Form->Quendle;
+    return Window->grab(QRect(q.Left(), q.Top(), q.Width(), q.Height())).toImage();
+  }
+  bool GrabMatchesSurface() {
+    const QImage shown = ComponentGrab();
+    const TBitmap& surface = Form->Quendle->Surface();
+    if (shown.width() != surface.Width() || shown.height() != surface.Height()) return false;
+    for (int y = 0; y < surface.Height(); ++y)
+      for (int x = 0; x < surface.Width(); ++x)
+        if ((shown.pixel(x, y) & 0xFFFFFF) != surface.Row(y)[x]) return false;
+    return true;
+  }
+
+  std::unique_ptr<TForm1> Form;
+  QWidget* Window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QtWindowTest, WindowShowsTheStoredLayout) {
+  EXPECT_EQ(Window->size(), QSize(532, 230)) << "the client area, whatever the frame";
+  const QList<QPushButton*> buttons = Window->findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 20);
+  auto* panel = qobject_cast<QFrame*>(buttons.front()->parentWidget());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->geometry(), QRect(0, 0, 249, 230));
+  EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+  for (QPushButton* b : buttons) {
+    const TButton* control = FindOwned<TButton>(*Form, b->text().toStdString());
+    SCOPED_TRACE(control->Name);
+    EXPECT_EQ(b->parentWidget(), panel);
+    EXPECT_EQ(b->geometry(), QRect(control->Left(), control->Top(), 75, 25));
+    EXPECT_EQ(b->font().bold(), control->Name == "Sample");
+    EXPECT_EQ(b->font().pixelSize(), 15);
+    EXPECT_TRUE(b->isVisible());
+  }
+  // Tab moves through the buttons in their tab order.
+  std::vector<int> order;
+  QWidget* w = Button("WheelIn");
+  for (int i = 0; i < 20 && w; ++i) {
+    order.push_back(FindOwned<TButton>(*Form, qobject_cast<QPushButton*>(w)->text().toStdString())->TabOrder);
+    do w = w->nextInFocusChain(); while (w && !qobject_cast<QPushButton*>(w));
+  }
+  std::vector<int> expected(20);
+  for (int i = 0; i < 20; ++i) expected[std::size_t(i)] = i;
+  EXPECT_EQ(order, expected);
+  // The component's area starts black and shows its surface pixel for pixel.
+  EXPECT_EQ(ComponentGrab().size(), QSize(283, 230));
+  EXPECT_EQ(ComponentGrab().pixel(100, 100) & 0xFFFFFF, 0u);
+  EXPECT_TRUE(GrabMatchesSurface());
+}
+
+TEST_F(QtWindowTest, ClickedEffectDrawsInTheWindow) {
+  const QImage before = ComponentGrab();
+  ASSERT_NE(Button("ZoomIn"), nullptr);
+  Button("ZoomIn")->click();
+  EXPECT_EQ(Form->Quendle->Effect(), kZoomIn);
+  // The effect runs on the window's timer; its end adds one to the show's index.
+  ASSERT_TRUE(WaitUntil([&] { return Form->Quendle->Effect() == kIdle; }));
+  QCoreApplication::processEvents();
+  EXPECT_NE(ComponentGrab(), before);
+  EXPECT_TRUE(GrabMatchesSurface()) << "one component pixel is one window pixel";
+}
+
+TEST_F(QtWindowTest, ResizingKeepsThePanelWidthAndGivesTheRestToTheComponent) {
+  Window->resize(700, 400);
+  ASSERT_TRUE(WaitUntil([&] { return Form->ClientWidth() == 700; }));
+  EXPECT_EQ(Form->Panel1->Width(), 249);
+  EXPECT_EQ(Form->Quendle->Width(), 451);
+  EXPECT_EQ(Form->Quendle->Height(), 400);
+  auto* view = Window->findChild<TQtBitmapView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->geometry(), QRect(249, 0, 451, 400));
+  // A size set on the form moves the window too.
+  Form->SetClientSize(532, 230);
+  EXPECT_EQ(Window->size(), QSize(532, 230));
+}
+
+TEST_F(QtWindowTest, ErrorBoxesOfTheSameMessageDoNotStack) {
+  const auto previous = std::filesystem::current_path();
+  const auto empty = std::filesystem::path(::testing::TempDir()) / "qt_window_no_pictures";
+  std::filesystem::create_directories(empty);
+  std::filesystem::current_path(empty);
+  Button("Sample")->click();  // goodnews.bmp is missing here
+  Button("Sample")->click();
+  std::filesystem::current_path(previous);
+
+  std::vector<QMessageBox*> boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->text().toStdString(), "ﾌｧｲﾙ goodnews.bmp は開けません");
+  gBackend->ShowError("another message");
+  EXPECT_EQ(OpenMessageBoxes().size(), 2u);
+  // Once the box is closed, the same message opens a box again.
+  boxes[0]->close();
+  ASSERT_TRUE(WaitUntil([] { return OpenMessageBoxes().size() == 1; }));
+  gBackend->ShowError("ﾌｧｲﾙ goodnews.bmp は開けません");
+  EXPECT_EQ(OpenMessageBoxes().size(), 2u);
+}
+
+TEST(QtRun, ClosingTheWindowEndsTheLoop) {
+  auto form = std::make_unique<TForm1>(nullptr);
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "Form1") w->close();
+  });
+  gBackend->Run(form.get());  // returns once the window is closed
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+              std::none_of(QApplication::topLevelWidgets().begin(),
+                           QApplication::topLevelWidgets().end(),
+                           [](QWidget* w) { return w->isVisible() && w->windowTitle() == "Form1"; }));
+}

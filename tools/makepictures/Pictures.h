@@ -1,0 +1,30 @@
+#pragma once
+// The demonstration's pictures, made by this program rather than drawn by
+// hand: the window's built-in picture and the five bitmaps of the sample show,
+// each written in a different BMP variant and at a different size.
+#include <filesystem>
+#include <span>
+
+#include "surface/Bitmap.h"
+#include "surface/BmpWriter.h"
+
+namespace pictures {
+
+// A sailing boat at sunset, 120 x 80, at most 256 colours.
+TDecodedImage BuiltinScene();
+// The built-in picture as it is stored: 8 bits per pixel, 256-entry palette.
+constexpr TBmpFormat kBuiltinFormat = TBmpFormat::Pal8;
+
+struct TShowPicture {
+  const char* FileName;
+  TBmpFormat Format;
+  TDecodedImage (*Make)();
+};
+
+// The sample show's five bitmaps, in the order the show loads them.
+std::span<const TShowPicture> ShowPictures();
+
+// Writes the five show bitmaps into dir (which must exist).
+void WriteShowPictures(const std::filesystem::path& dir);
+
+}  // namespace pictures

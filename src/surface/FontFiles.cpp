@@ -49,6 +49,8 @@ std::optional<TFontFileRef> MatchFamily(FcConfig* config, const std::string& fam
   return TFontFileRef{reinterpret_cast<const char*>(file), index};
 }
 
+}  // namespace
+
 std::vector<std::string> FontFamilyChain(std::string_view requested) {
   std::vector<std::string> chain;
   if (IsMsPGothic(requested)) chain.emplace_back(kJapaneseSubstitute);
@@ -58,7 +60,6 @@ std::vector<std::string> FontFamilyChain(std::string_view requested) {
   return chain;
 }
 
-}  // namespace
 
 std::vector<TFontFileRef> FontFileCandidates(FcConfig* config, std::string_view requested) {
   std::vector<TFontFileRef> files;

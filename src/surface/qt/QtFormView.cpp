@@ -1,5 +1,7 @@
 #include "surface/qt/QtFormView.h"
 
+#include "surface/FontFiles.h"
+
 #include <QCloseEvent>
 #include <QFrame>
 #include <QPushButton>
@@ -12,14 +14,11 @@ namespace {
 
 QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-// The same family order as the text renderer: IPAPGothic in place of the
-// MS P Gothic names, the name itself, IPAPGothic, then any sans-serif face.
+// The same family order as the text renderer.
 QFont ToQFont(const TFont& font) {
-  const QString name = QString::fromStdString(font.Name);
   QStringList families;
-  if (name == QStringLiteral("ＭＳ Ｐゴシック") || name == QStringLiteral("MS PGothic"))
-    families << QStringLiteral("IPAPGothic");
-  families << name << QStringLiteral("IPAPGothic") << QStringLiteral("sans-serif");
+  for (const std::string& family : FontFamilyChain(font.Name))
+    families << QString::fromStdString(family);
   QFont q;
   q.setFamilies(families);
   q.setPixelSize(std::max(1, std::abs(font.Height)));

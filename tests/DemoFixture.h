@@ -3,6 +3,7 @@
 // description and shown (its paint box painted once), with the default error
 // report captured. TDemoProbe opens the sample show's fields to the tests.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -56,9 +57,12 @@ class DemoWindowTest : public ::testing::Test {
 // relative names) and goes back to the previous one afterwards.
 class TScopedWorkDir {
  public:
+  // The directory's name carries the process id: CTest runs tests of one
+  // fixture in parallel processes, which must not share a directory.
   explicit TScopedWorkDir(const std::string& name)
       : FPrevious(std::filesystem::current_path()),
-        FDir(std::filesystem::path(::testing::TempDir()) / name) {
+        FDir(std::filesystem::path(::testing::TempDir()) /
+             (name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(FDir);
     std::filesystem::create_directories(FDir);
     std::filesystem::current_path(FDir);

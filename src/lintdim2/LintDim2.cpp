@@ -23,8 +23,13 @@ TLintDim2::~TLintDim2() { FreeDim(); }
 TLintDim2::Block TLintDim2::AllocateZeroed(std::int32_t count1, std::int32_t count2) const {
   // The byte count must fit a signed 32-bit size: a request that overflows is
   // refused rather than served with a smaller block. Zero bytes yield no block.
-  const std::int64_t bytes = std::int64_t(FElemSize) * count1 * count2;
-  if (bytes <= 0 || bytes > INT32_MAX) throw EDimError(kAllocFailed);
+  // The element count of two positive 32-bit counts is exact in 64 bits; times
+  // the element size it is not (4 * INT32_MAX * INT32_MAX), so the limit is
+  // divided instead.
+  const std::int64_t elements = std::int64_t(count1) * count2;
+  if (FElemSize <= 0 || elements <= 0 || elements > INT32_MAX / FElemSize)
+    throw EDimError(kAllocFailed);
+  const std::int64_t bytes = elements * FElemSize;
   Block block(static_cast<std::int32_t*>(std::calloc(std::size_t(bytes), 1)));
   if (!block) throw EDimError(kAllocFailed);
   return block;

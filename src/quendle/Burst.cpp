@@ -21,10 +21,8 @@ void TQuendle::DrawBurst() {
     const std::int64_t sx = std::int64_t(i) * FTipSize;
     for (std::int32_t j = 0; j < FRows; ++j) {
       const std::int64_t sy = std::int64_t(j) * FTipSize;
-      const std::int64_t dx =
-          rtl::Trunc(static_cast<long double>(FScatterX->GetValue(i, j)) * f);
-      const std::int64_t dy =
-          rtl::Trunc(static_cast<long double>(FScatterY->GetValue(i, j)) * f);
+      const std::int64_t dx = rtl::TruncProduct(FScatterX->GetValue(i, j), f);
+      const std::int64_t dy = rtl::TruncProduct(FScatterY->GetValue(i, j), f);
       BitBlt(box->Handle(), rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
              FTipW, FTipH, picture->Handle(), rtl::Clamp32(sx), rtl::Clamp32(sy), SRCCOPY);
     }

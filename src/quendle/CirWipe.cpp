@@ -39,8 +39,12 @@ void TQuendle::DrawCirWipe() {
   FWork->Canvas()->Pie(0, 0, ww, wh, ww, wh / 2, px, py);
   ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
 
-  ++FCount;
-  if (FCount <= FStep) return;
+  // The next frame number is formed wide, as AdvanceFrame does (Step INT32_MAX).
+  const std::int64_t next = std::int64_t(FCount) + 1;
+  if (next <= FStep) {
+    FCount = std::int32_t(next);
+    return;
+  }
   // Closing action: Out leaves the box cleared, In the whole unmasked picture.
   if (FEffect == kCirWipeOut)
     Clear();

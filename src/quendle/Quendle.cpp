@@ -66,8 +66,10 @@ void TQuendle::SetTipSize(std::int32_t value) {
     FCols = 1;
     FRows = 1;
   } else {
-    FCols = FImage->Width() / value + 1;
-    FRows = FImage->Height() / value + 1;
+    // Formed wide: a control Width of INT32_MAX with TipSize 1 would overflow
+    // the + 1; the count then saturates and the grids refuse that size.
+    FCols = rtl::Clamp32(std::int64_t(FImage->Width()) / value + 1);
+    FRows = rtl::Clamp32(std::int64_t(FImage->Height()) / value + 1);
   }
   FScatterX->ReDim(FCols, FRows, false);
   FScatterY->ReDim(FCols, FRows, false);
@@ -130,9 +132,14 @@ void TQuendle::FinishEffect() {
 }
 
 bool TQuendle::AdvanceFrame() {
-  ++FCount;
-  if (FCount <= FStep) return false;
-  FinishEffect();
+  // The next frame number is formed wide: with Step at INT32_MAX the last frame
+  // is INT32_MAX, and counting past it must end the effect, not overflow.
+  const std::int64_t next = std::int64_t(FCount) + 1;
+  if (next <= FStep) {
+    FCount = std::int32_t(next);
+    return false;
+  }
+  FinishEffect();  // sets FCount to 0
   return true;
 }
 

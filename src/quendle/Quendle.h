@@ -10,6 +10,7 @@
 // (Zoom, Burst, Wheel, Mosaic, CirWipe, Spot, SpotMove, Spin, Roll).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "lintdim2/LintDim2.h"
 #include "surface/Controls.h"
@@ -122,6 +123,10 @@ class TQuendle : public TPaintBox {
   void ScatterTiles();  // burst: a new random displacement per tile (frame 0)
   void PushTiles();     // wheel: a new random outward push per tile (frame 0)
   void PaintBlocks();   // mosaic: one frame of single-coloured blocks
+  // wheel: the distance and angle of every tile corner from the picture's
+  // centre (they do not change during a run), kept for the grid and centre they
+  // were made for. Returns false when the grid is too large to keep them.
+  bool KeepWheelCorners(std::int32_t cx, std::int32_t cy);
 
   // Fields, in the order the component declares them.
   TTimer* FTimer = nullptr;
@@ -146,4 +151,11 @@ class TQuendle : public TPaintBox {
   std::unique_ptr<TLintDim2> FScatterY;
   TNotifyEvent FOnEffectEnd;
   TImage* FWork = nullptr;
+
+  // Kept between frames to save work; never part of what a frame shows.
+  struct TWheelCorner {
+    long double Distance, Angle;  // Sqrt(ex * ex + ey * ey), ArcTan2(ey, ex)
+  };
+  std::vector<TWheelCorner> FWheelCorners;  // per tile, columns outer
+  std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
 };

@@ -17,6 +17,11 @@ std::int64_t Ceil(long double x);
 // The three above saturate outside the 64-bit range and give 0 for NaN, so no
 // value can make the conversion undefined.
 
+// Trunc(v * f), the product formed with a 64-bit significand. The same as
+// Trunc(static_cast<long double>(v) * f), cheaper where it runs per tile: no
+// extended value is passed through memory to the call.
+std::int64_t TruncProduct(std::int64_t v, double f);
+
 // round(num / den) for integers, exactly, halves to the even neighbour (den != 0).
 std::int64_t RoundQuotient(std::int64_t num, std::int64_t den);
 

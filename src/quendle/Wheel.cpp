@@ -3,9 +3,26 @@
 // random push per tile, while they shrink (out) or grow back into place (in).
 #include <cmath>
 
+#include "quendle/PolarRound.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
+
+namespace {
+
+// Grids up to this many tiles keep their corners (32 bytes a tile).
+constexpr std::int64_t kMaxKeptCorners = std::int64_t(1) << 19;
+
+// The tile corner's polar position about the centre, in extended. The squared
+// distance is summed wide: large pictures would overflow 32 bits.
+long double CornerDistance(std::int64_t ex, std::int64_t ey) {
+  return std::sqrt(static_cast<long double>(ex * ex + ey * ey));
+}
+long double CornerAngle(std::int64_t ex, std::int64_t ey) {
+  return std::atan2(static_cast<long double>(ey), static_cast<long double>(ex));
+}
+
+}  // namespace
 
 void TQuendle::DrawWheel() {
   Clear();
@@ -19,6 +36,7 @@ void TQuendle::DrawWheel() {
                           : static_cast<long double>(FCount) / FStep;
   const double s = static_cast<double>(t * t);
   const double a = static_cast<double>(rtl::Pi * static_cast<long double>(FEndRate) * s);
+  const TWheelCorner* kept = KeepWheelCorners(cx, cy) ? FWheelCorners.data() : nullptr;
 
   TCanvas* box = Canvas();
   TCanvas* picture = FImage->Canvas();
@@ -28,19 +46,44 @@ void TQuendle::DrawWheel() {
     for (std::int32_t j = 0; j < FRows; ++j) {
       const std::int64_t sy = std::int64_t(j) * FTipSize;
       const std::int64_t ey = sy - cy;
-      // The squared distance is summed wide: large pictures would overflow 32 bits.
-      const long double dist = std::sqrt(static_cast<long double>(ex * ex + ey * ey));
-      const double r = static_cast<double>(
-          dist + static_cast<long double>(FScatterX->GetValue(i, j)) * s);
-      const double theta = static_cast<double>(
-          std::atan2(static_cast<long double>(ey), static_cast<long double>(ex)) + a);
-      const std::int64_t x = rtl::Round(std::cos(static_cast<long double>(theta)) * r);
-      const std::int64_t y = rtl::Round(std::sin(static_cast<long double>(theta)) * r);
-      BitBlt(box->Handle(), rtl::Clamp32(x + FOffsetX + cx), rtl::Clamp32(y + FOffsetY + cy),
+      // The push is read first: a call amid the extended arithmetic would make
+      // the compiler spill the x87 registers around it.
+      const std::int32_t push = FScatterX->GetValue(i, j);
+      const TWheelCorner corner = kept ? *kept++ : TWheelCorner{CornerDistance(ex, ey),
+                                                                CornerAngle(ex, ey)};
+      const double r = static_cast<double>(corner.Distance + static_cast<long double>(push) * s);
+      const double theta = static_cast<double>(corner.Angle + a);
+      // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them.
+      const polar::TRounded p = polar::RoundedPolar(theta, r);
+      BitBlt(box->Handle(), rtl::Clamp32(p.X + FOffsetX + cx), rtl::Clamp32(p.Y + FOffsetY + cy),
              FTipW, FTipH, picture->Handle(), rtl::Clamp32(sx), rtl::Clamp32(sy), SRCCOPY);
     }
   }
   AdvanceFrame();
+}
+
+bool TQuendle::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
+  const std::int64_t tiles = std::int64_t(FCols) * FRows;
+  if (tiles > kMaxKeptCorners) return false;
+  // The corners follow from the tile size, the grid and the centre alone, so
+  // they stay right across frames and runs until one of these changes.
+  const bool fresh = !FWheelCorners.empty() && FWheelTip == FTipSize && FWheelCols == FCols &&
+                     FWheelRows == FRows && FWheelCx == cx && FWheelCy == cy;
+  if (fresh) return true;
+  FWheelCorners.resize(std::size_t(tiles));
+  TWheelCorner* corner = FWheelCorners.data();
+  for (std::int32_t i = 0; i < FCols; ++i)
+    for (std::int32_t j = 0; j < FRows; ++j) {
+      const std::int64_t ex = std::int64_t(i) * FTipSize - cx;
+      const std::int64_t ey = std::int64_t(j) * FTipSize - cy;
+      *corner++ = TWheelCorner{CornerDistance(ex, ey), CornerAngle(ex, ey)};
+    }
+  FWheelTip = FTipSize;
+  FWheelCols = FCols;
+  FWheelRows = FRows;
+  FWheelCx = cx;
+  FWheelCy = cy;
+  return true;
 }
 
 void TQuendle::PushTiles() {

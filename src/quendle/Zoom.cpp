@@ -1,11 +1,26 @@
 // The zoom effects (ZoomOut, ZoomIn): the whole picture scaled by one factor in
 // both directions and centred on the cleared box. The factor moves linearly
 // between 0 and |EndRate - StartRate| over the run.
+#include <cfloat>
 #include <cmath>
 
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
+
+namespace {
+
+// An extended value rounded to float. Beyond the float range C++ leaves the
+// conversion undefined; round-to-nearest would give an infinity from half a
+// unit above FLT_MAX on, and so does this, explicitly (absurd rates).
+float RoundToFloat(long double v) {
+  constexpr long double kOverflow = static_cast<long double>(FLT_MAX) + 0x1p103L;
+  if (v >= kOverflow) return INFINITY;
+  if (v <= -kOverflow) return -INFINITY;
+  return static_cast<float>(v);
+}
+
+}  // namespace
 
 void TQuendle::DrawZoom() {
   Clear();
@@ -17,7 +32,7 @@ void TQuendle::DrawZoom() {
   const long double frames =
       FEffect == kZoomIn ? static_cast<long double>(FCount)
                          : static_cast<long double>(std::int64_t(FStep) - FCount);
-  const float scale = static_cast<float>((range / FStep) * frames);
+  const float scale = RoundToFloat((range / FStep) * frames);
 
   // Integer side times the float, exact in extended; a huge or non-finite factor
   // saturates instead of overflowing the 32-bit extents.

@@ -1,44 +1,62 @@
 #include "surface/Figure.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <utility>
+
+#include "surface/RowOps.h"
 
 namespace raster {
 
 namespace {
 
-__extension__ typedef __int128 i128;
+using i128 = TWide;
 __extension__ typedef unsigned __int128 u128;
 
 // Far enough outside any bitmap to stand for an unbounded run.
 constexpr std::int64_t kFar = std::int64_t(1) << 62;
 
+bool FitsInt64(i128 v) { return v >= INT64_MIN && v <= INT64_MAX; }
+
+// Divisions of 128-bit values cost a library call; the figures of real bitmaps
+// stay far inside 64 bits, where the processor divides.
 i128 FloorDiv(i128 a, i128 b) {
+  if (FitsInt64(a) && FitsInt64(b) && b != -1) {
+    const std::int64_t x = std::int64_t(a), y = std::int64_t(b);
+    std::int64_t q = x / y;
+    if (x % y != 0 && ((x < 0) != (y < 0))) --q;
+    return q;
+  }
   i128 q = a / b;
   if (a % b != 0 && ((a < 0) != (b < 0))) --q;
   return q;
 }
 
 i128 CeilDiv(i128 a, i128 b) {
+  if (FitsInt64(a) && FitsInt64(b) && b != -1) {
+    const std::int64_t x = std::int64_t(a), y = std::int64_t(b);
+    std::int64_t q = x / y;
+    if (x % y != 0 && ((x < 0) == (y < 0))) ++q;
+    return q;
+  }
   i128 q = a / b;
   if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
   return q;
 }
 
+// Halving rounds down or up: an arithmetic shift instead of a division.
+i128 FloorHalf(i128 a) { return a >> 1; }
+i128 CeilHalf(i128 a) { return (a + 1) >> 1; }
+
 std::int64_t ClampFar(i128 v) { return std::int64_t(std::clamp<i128>(v, -kFar, kFar)); }
 
+// The largest r with r * r <= n: the floating root is off by at most one or
+// two, and the integer tests put it right.
 std::uint64_t IntSqrt(std::uint64_t n) {
-  std::uint64_t root = 0;
-  std::uint64_t bit = std::uint64_t(1) << 62;
-  while (bit > n) bit >>= 2;
-  for (; bit != 0; bit >>= 2) {
-    if (n >= root + bit) {
-      n -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
-  }
+  std::uint64_t root = std::uint64_t(std::sqrt(double(n)));
+  while (root > 0 && u128(root) * root > n) --root;
+  while (u128(root + 1) * (root + 1) <= n) ++root;
   return root;
 }
 
@@ -75,8 +93,8 @@ TSpan HalfPlaneRow(TVec e, std::int64_t sumX, std::int64_t sumY, std::int64_t y)
   i128 py = 2 * i128(y) + 1 - sumY;
   i128 rhs = i128(e.X) * py;
   i128 k = 1 - i128(sumX);
-  if (e.Y > 0) return TSpan{ClampFar(CeilDiv(CeilDiv(rhs, e.Y) - k, 2)), kFar};
-  if (e.Y < 0) return TSpan{-kFar, ClampFar(FloorDiv(FloorDiv(rhs, e.Y) - k, 2))};
+  if (e.Y > 0) return TSpan{ClampFar(CeilHalf(CeilDiv(rhs, e.Y) - k)), kFar};
+  if (e.Y < 0) return TSpan{-kFar, ClampFar(FloorHalf(FloorDiv(rhs, e.Y) - k))};
   return rhs <= 0 ? TSpan{-kFar, kFar} : TSpan{};
 }
 
@@ -84,7 +102,7 @@ void PaintRuns(std::uint32_t* row, const TSpanSet& runs, std::int64_t width, TCo
   for (int i = 0; i < runs.Count; ++i) {
     std::int64_t first = std::max<std::int64_t>(runs.Items[i].First, 0);
     std::int64_t last = std::min<std::int64_t>(runs.Items[i].Last, width - 1);
-    if (first <= last) std::fill(row + first, row + last + 1, color);
+    if (first <= last) FillRow(row + first, std::size_t(last - first + 1), color);
   }
 }
 
@@ -139,7 +157,7 @@ TSpan TFigure::EllipseRow(std::int64_t y) const {
   std::uint64_t bound =
       scaled >> 64 ? std::uint64_t(scaled / FH2) : std::uint64_t(scaled) / FH2;
   std::int64_t m = std::int64_t(IntSqrt(bound));
-  return TSpan{std::int64_t(CeilDiv(FSumX - 1 - m, 2)), std::int64_t(FloorDiv(FSumX - 1 + m, 2))};
+  return TSpan{std::int64_t(CeilHalf(FSumX - 1 - m)), std::int64_t(FloorHalf(FSumX - 1 + m))};
 }
 
 TSpanSet TFigure::Row(std::int64_t y) const {
@@ -150,8 +168,12 @@ TSpanSet TFigure::Row(std::int64_t y) const {
     out.Append(ellipse);
     return out;
   }
-  TSpan a = HalfPlaneRow(FEdge1, FSumX, FSumY, y);
-  TSpan b = HalfPlaneRow(FEdge2, FSumX, FSumY, y);
+  return SectorRow(ellipse, HalfPlaneRow(FEdge1, FSumX, FSumY, y),
+                   HalfPlaneRow(FEdge2, FSumX, FSumY, y));
+}
+
+TSpanSet TFigure::SectorRow(TSpan ellipse, TSpan a, TSpan b) const {
+  TSpanSet out;
   if (FSector == TSector::Convex) {
     out.Append(Intersect(ellipse, Intersect(a, b)));
     return out;
@@ -164,6 +186,55 @@ TSpanSet TFigure::Row(std::int64_t y) const {
   return out;
 }
 
+THalfPlaneRows::THalfPlaneRows(TVec e, std::int64_t sumX, std::int64_t sumY, std::int64_t y)
+    : FE(e), FK(1 - i128(sumX)) {
+  FA = i128(e.X) * (2 * i128(y) + 1 - sumY);
+  FD = 2 * i128(e.X);
+  if (e.Y == 0) return;
+  FB = e.Y > 0 ? i128(e.Y) : -i128(e.Y);
+  FQ = CeilDiv(FA, FB);
+  FR = FQ * FB - FA;
+  FDQ = CeilDiv(FD, FB);
+  FDR = FDQ * FB - FD;
+}
+
+// As HalfPlaneRow: floor(FA / e.Y) for a negative e.Y is -ceil(FA / |e.Y|).
+TSpan THalfPlaneRows::Span() const {
+  if (FE.Y > 0) return TSpan{ClampFar(CeilHalf(FQ - FK)), kFar};
+  if (FE.Y < 0) return TSpan{-kFar, ClampFar(FloorHalf(-FQ - FK))};
+  return FA <= 0 ? TSpan{-kFar, kFar} : TSpan{};
+}
+
+void THalfPlaneRows::Step() {
+  FA += FD;
+  FQ += FDQ;
+  FR += FDR;
+  if (FR >= FB) {
+    FR -= FB;
+    FQ -= 1;
+  }
+}
+
+TFigure::TRows::TRows(const TFigure& figure, std::int64_t first) : FFigure(figure), FY(first) {
+  if (figure.FSector == TSector::Full) return;
+  FEdge1 = THalfPlaneRows(figure.FEdge1, figure.FSumX, figure.FSumY, first);
+  FEdge2 = THalfPlaneRows(figure.FEdge2, figure.FSumX, figure.FSumY, first);
+}
+
+TSpanSet TFigure::TRows::Next() {
+  TSpanSet out;
+  const TSpan ellipse = FFigure.EllipseRow(FY++);
+  if (FFigure.FSector == TSector::Full) {
+    out.Append(ellipse);
+    return out;
+  }
+  const TSpan a = FEdge1.Span(), b = FEdge2.Span();
+  FEdge1.Step();
+  FEdge2.Step();
+  if (ellipse.IsEmpty()) return out;
+  return FFigure.SectorRow(ellipse, a, b);
+}
+
 // Each row is painted from its own runs and those of the rows above and below:
 // its interior is what survives erosion and lies in both neighbours.
 void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brush) {
@@ -171,9 +242,10 @@ void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brus
   std::int64_t bottom = std::min<std::int64_t>(figure.Bounds().Bottom, target.Height());
   if (top >= bottom || figure.Bounds().Right <= 0 || figure.Bounds().Left >= target.Width())
     return;
-  TSpanSet above = figure.Row(top - 1), here = figure.Row(top);
+  TFigure::TRows rows(figure, top - 1);
+  TSpanSet above = rows.Next(), here = rows.Next();
   for (std::int64_t y = top; y < bottom; ++y) {
-    TSpanSet below = figure.Row(y + 1);
+    TSpanSet below = rows.Next();
     std::uint32_t* row = target.Row(int(y));
     PaintRuns(row, here, target.Width(), pen);
     if (brush != pen) PaintRuns(row, Intersect(Intersect(Eroded(here), above), below),

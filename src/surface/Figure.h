@@ -37,6 +37,27 @@ struct TVec {
   std::int64_t X = 0, Y = 0;
 };
 
+__extension__ typedef __int128 TWide;
+
+// One edge of a sector over consecutive rows: the columns whose centres lie in
+// the closed half-plane counter-clockwise of the edge's direction. The bound is
+// a quotient linear in the row, so it steps from row to row without dividing.
+class THalfPlaneRows {
+ public:
+  THalfPlaneRows() = default;
+  THalfPlaneRows(TVec e, std::int64_t sumX, std::int64_t sumY, std::int64_t y);
+  TSpan Span() const;  // on the current row
+  void Step();         // on to the next row
+
+ private:
+  TVec FE;
+  TWide FK = 0;  // 1 - sumX
+  // FA = e.X * (2y + 1 - sumY); with e.Y != 0, FQ = ceil(FA / FB), FB = |e.Y|,
+  // FR = FQ * FB - FA in [0, FB); one row on adds FD = 2 e.X to FA, which is FDQ
+  // whole FB less FDR.
+  TWide FA = 0, FB = 1, FQ = 0, FR = 0, FD = 0, FDQ = 0, FDR = 0;
+};
+
 class TFigure {
  public:
   // The whole ellipse in r (corners in order, both sides above 0).
@@ -49,8 +70,24 @@ class TFigure {
   // The figure's pixels in row y; empty outside the bounding rectangle.
   TSpanSet Row(std::int64_t y) const;
 
+  // The figure's rows from a first one on, each what Row gives for it; cheaper
+  // than Row for a pie, whose edges step from row to row.
+  class TRows {
+   public:
+    TRows(const TFigure& figure, std::int64_t first);
+    TSpanSet Next();  // the current row; then on to the next
+
+   private:
+    const TFigure& FFigure;
+    std::int64_t FY;
+    THalfPlaneRows FEdge1, FEdge2;
+  };
+
  private:
   enum class TSector { Full, Convex, Concave };
+
+  // The row from the ellipse's span and the two edges' spans (not Full).
+  TSpanSet SectorRow(TSpan ellipse, TSpan edge1, TSpan edge2) const;
 
   TSpan EllipseRow(std::int64_t y) const;
   TVec Direction(TPoint p) const;

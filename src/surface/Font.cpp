@@ -5,6 +5,7 @@
 
 #include "surface/FontCache.h"
 #include "surface/Geometry.h"
+#include "surface/RowOps.h"
 #include "surface/Utf8.h"
 
 namespace {
@@ -32,10 +33,8 @@ TCell MeasureCell(TSizedFace* face, const TFont& font, std::string_view utf8) {
 }
 
 void FillRect(TBitmap& dst, const TRect& r, TColor color) {
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    std::uint32_t* row = dst.Row(y);
-    for (int x = r.Left; x < r.Right; ++x) row[x] = color;
-  }
+  for (int y = r.Top; y < r.Bottom; ++y)
+    raster::FillRow(dst.Row(y) + r.Left, std::size_t(r.Width()), color);
 }
 
 // The glyph's ink at (left, top), limited to clip (a valid rectangle inside dst).
@@ -46,8 +45,8 @@ void DrawGlyph(TBitmap& dst, const TRect& clip, std::int64_t left, std::int64_t 
   for (int y = r.Top; y < r.Bottom; ++y) {
     const std::uint8_t* ink = glyph.Ink.data() + (y - top) * glyph.Width + (r.Left - left);
     std::uint32_t* row = dst.Row(y);
-    for (int x = r.Left; x < r.Right; ++x, ++ink)
-      if (*ink) row[x] = color;
+    // A select rather than a branch: ink and gaps alternate unpredictably.
+    for (int x = r.Left; x < r.Right; ++x, ++ink) row[x] = *ink ? color : row[x];
   }
 }
 

@@ -48,11 +48,35 @@ void BlitRow(TBitmap& dst, const TBitmap& src, const TBlitPlan& p, int y) {
   raster::FillBlack(row + p.ReadRight, std::size_t(p.Block.Right - p.ReadRight));
 }
 
+// The common case, a block read wholly from inside another bitmap: row after
+// row with no tests (a tile of a few pixels costs little more than its stores).
+template <class Op>
+void BlitInside(TBitmap& dst, const TBitmap& src, const TBlitPlan& p) {
+  const std::size_t n = std::size_t(p.Block.Width());
+  const std::size_t dstStride = std::size_t(dst.Width()), srcStride = std::size_t(src.Width());
+  Pixel* to = dst.Row(p.Block.Top) + p.Block.Left;
+  const Pixel* from = src.Row(int(p.Block.Top + p.ShiftY)) + (p.Block.Left + p.ShiftX);
+  if (n == dstStride && n == srcStride) {
+    // Whole rows of equally wide bitmaps lie end to end: one run for all.
+    Op::Disjoint(to, from, n * std::size_t(p.Block.Height()));
+    return;
+  }
+  for (int y = p.Block.Top; y < p.Block.Bottom; ++y, to += dstStride, from += srcStride)
+    Op::Disjoint(to, from, n);
+}
+
+bool ReadsInside(const TBlitPlan& p, const TBitmap& src) {
+  return p.ReadLeft == p.Block.Left && p.ReadRight == p.Block.Right &&
+         p.Block.Top + p.ShiftY >= 0 && p.Block.Bottom + p.ShiftY <= src.Height();
+}
+
 // Rows run in the order that reads every source row before it is written over
 // when source and destination are one bitmap (memmove semantics).
 template <class Op>
 void Blit(TBitmap& dst, const TBitmap& src, const TBlitPlan& p) {
-  if (&dst == &src && p.ShiftY < 0) {
+  if (&dst != &src && ReadsInside(p, src)) {
+    BlitInside<Op>(dst, src, p);
+  } else if (&dst == &src && p.ShiftY < 0) {
     for (int y = p.Block.Bottom; y-- > p.Block.Top;) BlitRow<Op>(dst, src, p, y);
   } else {
     for (int y = p.Block.Top; y < p.Block.Bottom; ++y) BlitRow<Op>(dst, src, p, y);
@@ -62,18 +86,30 @@ void Blit(TBitmap& dst, const TBitmap& src, const TBlitPlan& p) {
 }  // namespace
 
 void TCanvas::FillRect(const TRect& r) {
-  TDrawCall call;
-  call.Op = TDrawOp::FillRect;
-  call.Dc = this;
-  call.Rect = r;
-  call.Color = Brush.Color;
-  NotifyDraw(call);
-  TRect clipped = r.Intersected(BoundsOf(*FTarget));
+  if (FObserver) {
+    TDrawCall call;
+    call.Op = TDrawOp::FillRect;
+    call.Dc = this;
+    call.Rect = r;
+    call.Color = Brush.Color;
+    NotifyDraw(call);
+  }
+  const TRect clipped = r.Intersected(BoundsOf(*FTarget));
+  if (clipped.IsEmpty()) return;
+  const Pixel color = Brush.Color;
+  const std::size_t width = std::size_t(clipped.Width());
+  if (width == std::size_t(FTarget->Width())) {
+    // Whole rows lie end to end: one fill for all of them.
+    raster::FillRow(FTarget->Row(clipped.Top), width * std::size_t(clipped.Height()), color);
+    return;
+  }
   for (int y = clipped.Top; y < clipped.Bottom; ++y)
-    std::fill_n(FTarget->Row(y) + clipped.Left, std::size_t(clipped.Width()), Brush.Color);
+    raster::FillRow(FTarget->Row(y) + clipped.Left, width, color);
 }
 
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
+namespace {
+
+void NotifyBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
   TDrawCall call;
   call.Op = TDrawOp::BitBlt;
   call.Dc = dst;
@@ -86,6 +122,14 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop r
   call.SY = sy;
   call.Rop = rop;
   NotifyDraw(call);
+}
+
+}  // namespace
+
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
+  // The call is described only for an observer: building it costs more than
+  // copying a small tile.
+  if (dst && dst->Observer()) NotifyBitBlt(dst, x, y, w, h, src, sx, sy, rop);
   if (!dst || !src) return false;
   if (w <= 0 || h <= 0) return true;
   TBitmap& to = dst->Target();

@@ -1,17 +1,37 @@
 #pragma once
-// Row primitives of the block transfers. Each works on one row of pixels that
-// the caller has already clipped, so the loops carry no bounds tests. The raster
-// operation is a template parameter: a transfer picks it once per call and the
-// row loops are compiled for it.
+// Row primitives of the fills and block transfers. Each works on one row of
+// pixels that the caller has already clipped, so the loops carry no bounds
+// tests. The raster operation is a template parameter: a transfer picks it once
+// per call and the row loops are compiled for it.
+//
+// The long loops work four pixels at a time through the compiler's generic
+// vectors (SSE2 on x86-64, NEON on ARM, plain words elsewhere): the optimised
+// build does not vectorise loops of unknown length by itself.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 
 namespace raster {
 
 using Pixel = std::uint32_t;
+typedef Pixel TPixel4 __attribute__((vector_size(16)));
+
+inline TPixel4 Load4(const Pixel* p) {
+  TPixel4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store4(Pixel* p, TPixel4 v) { std::memcpy(p, &v, sizeof v); }
+inline TPixel4 Reversed4(TPixel4 v) {
+#if defined(__clang__)
+  return __builtin_shufflevector(v, v, 3, 2, 1, 0);  // clang has no __builtin_shuffle
+#else
+  return __builtin_shuffle(v, TPixel4{3, 2, 1, 0});
+#endif
+}
 
 // True when [a, a + n) and [b, b + n) share memory.
 inline bool RowsOverlap(const Pixel* a, const Pixel* b, std::size_t n) {
@@ -19,16 +39,62 @@ inline bool RowsOverlap(const Pixel* a, const Pixel* b, std::size_t n) {
   return before(a, b + n) && before(b, a + n);
 }
 
+// Rows shorter than this are filled and copied inline: a library call costs
+// more than the few stores.
+constexpr std::size_t kShortRow = 16;
+
+// n pixels of one colour. Long rows go to the C library's wide-character fill,
+// which stores 32-bit units with the widest stores the processor has.
+inline void FillRow(Pixel* dst, std::size_t n, Pixel color) {
+  static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset fills 32-bit units");
+  if (n < kShortRow) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = color;
+    return;
+  }
+  std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(color), n);
+}
+
+// Source pixels outside the source bitmap read as black; under both operations
+// the destination then becomes black.
+inline void FillBlack(Pixel* dst, std::size_t n) { FillRow(dst, n, Pixel(0)); }
+
 // SRCCOPY: the destination takes the source.
 struct TCopyOp {
   // The two rows may overlap (a transfer within one bitmap).
   static void Row(Pixel* dst, const Pixel* src, std::size_t n) {
+    if (n < kShortRow && !RowsOverlap(dst, src, n)) {
+      for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+      return;
+    }
     std::memmove(dst, src, n * sizeof(Pixel));
+  }
+  // The rows lie in different buffers.
+  static void Disjoint(Pixel* __restrict dst, const Pixel* __restrict src, std::size_t n) {
+    if (n < kShortRow) {
+      for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+      return;
+    }
+    std::memcpy(dst, src, n * sizeof(Pixel));
+  }
+  // dst[i] = last[-i]: a mirrored row; the source is another buffer than dst.
+  // The loop runs from the row's end, so that the source is read upwards.
+  static void Reverse(Pixel* __restrict dst, const Pixel* __restrict last, std::size_t n) {
+    std::size_t i = n;
+    for (; i % 4 != 0; --i) dst[i - 1] = last[1 - std::ptrdiff_t(i)];
+    for (; i >= 4; i -= 4) Store4(dst + i - 4, Reversed4(Load4(last - (i - 1))));
   }
   // dst[i] = src[map[i]]; src is a row of another buffer than dst.
   static void Gather(Pixel* __restrict dst, const Pixel* __restrict src,
                      const std::uint32_t* __restrict map, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) dst[i] = src[map[i]];
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const Pixel a = src[map[i]], b = src[map[i + 1]], c = src[map[i + 2]], d = src[map[i + 3]];
+      dst[i] = a;
+      dst[i + 1] = b;
+      dst[i + 2] = c;
+      dst[i + 3] = d;
+    }
+    for (; i < n; ++i) dst[i] = src[map[i]];
   }
 };
 
@@ -44,6 +110,15 @@ struct TAndOp {
       for (std::size_t i = n; i-- > 0;) dst[i] &= src[i];
     }
   }
+  static void Disjoint(Pixel* __restrict dst, const Pixel* __restrict src, std::size_t n) {
+    AndDisjoint(dst, src, n);
+  }
+  static void Reverse(Pixel* __restrict dst, const Pixel* __restrict last, std::size_t n) {
+    std::size_t i = n;
+    for (; i % 4 != 0; --i) dst[i - 1] &= last[1 - std::ptrdiff_t(i)];
+    for (; i >= 4; i -= 4)
+      Store4(dst + i - 4, Load4(dst + i - 4) & Reversed4(Load4(last - (i - 1))));
+  }
   static void Gather(Pixel* __restrict dst, const Pixel* __restrict src,
                      const std::uint32_t* __restrict map, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) dst[i] &= src[map[i]];
@@ -51,12 +126,15 @@ struct TAndOp {
 
  private:
   static void AndDisjoint(Pixel* __restrict dst, const Pixel* __restrict src, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) dst[i] &= src[i];
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const TPixel4 low = Load4(dst + i) & Load4(src + i);
+      const TPixel4 high = Load4(dst + i + 4) & Load4(src + i + 4);
+      Store4(dst + i, low);
+      Store4(dst + i + 4, high);
+    }
+    for (; i < n; ++i) dst[i] &= src[i];
   }
 };
-
-// Source pixels outside the source bitmap read as black; under both operations
-// the destination then becomes black.
-inline void FillBlack(Pixel* dst, std::size_t n) { std::fill_n(dst, n, Pixel(0)); }
 
 }  // namespace raster

@@ -32,21 +32,11 @@ struct TAxis {
   }
 };
 
-// Persistent scratch buffers: they only grow, so steady-state frames allocate
-// nothing.
-std::vector<std::uint32_t>& ColumnMapBuffer() {
-  thread_local std::vector<std::uint32_t> buffer;
-  return buffer;
-}
+// The copy of a source that is also the destination: it only grows, so repeated
+// calls allocate nothing. The effects never stretch a bitmap onto itself.
 std::vector<Pixel>& SnapshotBuffer() {
   thread_local std::vector<Pixel> buffer;
   return buffer;
-}
-
-template <class T>
-T* GrowTo(std::vector<T>& v, std::size_t n) {
-  if (v.size() < n) v.resize(n);
-  return v.data();
 }
 
 // The source rows a stretch reads: the source bitmap itself, or a copy of the
@@ -66,23 +56,52 @@ TSourceRows SourceRows(const TBitmap& src, bool isDestination, std::int64_t lo, 
   std::int64_t count = hi - lo + 1;
   if (!isDestination) return TSourceRows{src.Row(int(lo)), lo, count, src.Width()};
   std::size_t n = std::size_t(count) * std::size_t(src.Width());
-  Pixel* copy = GrowTo(SnapshotBuffer(), n);
-  std::memcpy(copy, src.Row(int(lo)), n * sizeof(Pixel));
-  return TSourceRows{copy, lo, count, src.Width()};
+  std::vector<Pixel>& copy = SnapshotBuffer();
+  if (copy.size() < n) copy.resize(n);
+  std::memcpy(copy.data(), src.Row(int(lo)), n * sizeof(Pixel));
+  return TSourceRows{copy.data(), lo, count, src.Width()};
 }
 
 // The clipped destination columns [Left, Right); those in [ReadLeft, ReadRight)
-// sample a source column inside the source bitmap, given by Map.
+// sample a source column inside the source bitmap. When source and destination
+// extents have one size, the columns map one to one: Step is +1 (forward) or -1
+// (mirrored) from source column First at ReadLeft. Otherwise Step is 0 and Map
+// holds the sampled columns, indexed from ReadLeft.
 struct TColumnPlan {
   int Left = 0, Right = 0, ReadLeft = 0, ReadRight = 0;
-  const std::uint32_t* Map = nullptr;  // indexed from ReadLeft
+  int Step = 0;
+  std::int64_t First = 0;
+  const std::uint32_t* Map = nullptr;
 };
 
+bool OneToOne(const TAxis& axis) {
+  return axis.Size() == (axis.SrcExtent > 0 ? axis.SrcExtent : -axis.SrcExtent);
+}
+
+// Pixel i of a one-to-one block samples source pixel i, so the source column
+// moves with the destination column by +1 or -1.
+TColumnPlan PlanOneToOne(const TAxis& axis, int left, int right, int srcWidth) {
+  TColumnPlan p{left, right, right, right};
+  p.Step = (axis.Extent > 0) == (axis.SrcExtent > 0) ? 1 : -1;
+  const std::int64_t s0 = axis.SourceOf(left);
+  // The columns x whose source column s0 + Step (x - left) lies in [0, srcWidth).
+  std::int64_t lo = p.Step > 0 ? left - s0 : left + s0 - (srcWidth - 1);
+  std::int64_t hi = p.Step > 0 ? left + (srcWidth - 1 - s0) : left + s0;
+  lo = std::max<std::int64_t>(lo, left);
+  hi = std::min<std::int64_t>(hi, right - 1);
+  if (lo > hi) return p;
+  p.ReadLeft = int(lo);
+  p.ReadRight = int(hi + 1);
+  p.First = s0 + p.Step * (lo - left);
+  return p;
+}
+
 // The sampled column is monotone in the destination column, so the columns that
-// read inside the source form one run.
-TColumnPlan PlanColumns(const TAxis& axis, int left, int right, int srcWidth) {
-  std::uint32_t* map = GrowTo(ColumnMapBuffer(), std::size_t(right - left));
-  TColumnPlan p{left, right, right, right, map};
+// read inside the source form one run. map has room for right - left entries.
+TColumnPlan PlanColumns(const TAxis& axis, int left, int right, int srcWidth,
+                        std::uint32_t* map) {
+  TColumnPlan p{left, right, right, right};
+  p.Map = map;
   std::size_t n = 0;
   for (int x = left; x < right; ++x) {
     std::int64_t s = axis.SourceOf(x);
@@ -100,7 +119,13 @@ void StretchRow(Pixel* row, const Pixel* srcRow, const TColumnPlan& c) {
     raster::FillBlack(row + c.Left, std::size_t(c.Right - c.Left));
     return;
   }
-  Op::Gather(row + c.ReadLeft, srcRow, c.Map, std::size_t(c.ReadRight - c.ReadLeft));
+  const std::size_t n = std::size_t(c.ReadRight - c.ReadLeft);
+  if (c.Step > 0)
+    Op::Row(row + c.ReadLeft, srcRow + c.First, n);
+  else if (c.Step < 0)
+    Op::Reverse(row + c.ReadLeft, srcRow + c.First, n);
+  else
+    Op::Gather(row + c.ReadLeft, srcRow, c.Map, n);
   raster::FillBlack(row + c.Left, std::size_t(c.ReadLeft - c.Left));
   raster::FillBlack(row + c.ReadRight, std::size_t(c.Right - c.ReadRight));
 }
@@ -124,6 +149,27 @@ void Stretch(TBitmap& dst, const TSourceRows& src, const TAxis& rows, int top, i
   }
 }
 
+// Scaled columns are planned in strips of at most this many destination
+// columns, each strip's column map on the stack: nothing is allocated.
+constexpr int kStripColumns = 2048;
+
+template <class Op>
+void StretchBlock(TBitmap& dst, const TSourceRows& src, const TAxis& rows, const TAxis& cols,
+                  const TRect& block, int srcWidth) {
+  if (OneToOne(cols)) {
+    Stretch<Op>(dst, src, rows, block.Top, block.Bottom,
+                PlanOneToOne(cols, block.Left, block.Right, srcWidth));
+    return;
+  }
+  std::uint32_t map[kStripColumns];
+  for (int left = block.Left; left < block.Right;) {
+    const int right = int(std::min<std::int64_t>(std::int64_t(left) + kStripColumns, block.Right));
+    Stretch<Op>(dst, src, rows, block.Top, block.Bottom,
+                PlanColumns(cols, left, right, srcWidth, map));
+    left = right;
+  }
+}
+
 struct TStretchCopy : raster::TCopyOp {
   static constexpr bool kCopies = true;
 };
@@ -133,8 +179,10 @@ struct TStretchAnd : raster::TAndOp {
 
 }  // namespace
 
-bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                TRop rop) {
+namespace {
+
+void NotifyStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                      int sh, TRop rop) {
   TDrawCall call;
   call.Op = TDrawOp::StretchBlt;
   call.Dc = dst;
@@ -149,6 +197,13 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   call.SH = sh;
   call.Rop = rop;
   NotifyDraw(call);
+}
+
+}  // namespace
+
+bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                TRop rop) {
+  if (dst && dst->Observer()) NotifyStretchBlt(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
   if (!dst || !src) return false;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
   TAxis cols{x, w, sx, sw};
@@ -163,10 +218,9 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   std::int64_t firstRow = rows.SourceOf(block.Top), lastRow = rows.SourceOf(block.Bottom - 1);
   TSourceRows source = SourceRows(from, &from == &to, std::min(firstRow, lastRow),
                                   std::max(firstRow, lastRow));
-  TColumnPlan plan = PlanColumns(cols, block.Left, block.Right, from.Width());
   switch (rop) {
-    case TRop::SRCCOPY: Stretch<TStretchCopy>(to, source, rows, block.Top, block.Bottom, plan); break;
-    case TRop::SRCAND: Stretch<TStretchAnd>(to, source, rows, block.Top, block.Bottom, plan); break;
+    case TRop::SRCCOPY: StretchBlock<TStretchCopy>(to, source, rows, cols, block, from.Width()); break;
+    case TRop::SRCAND: StretchBlock<TStretchAnd>(to, source, rows, cols, block, from.Width()); break;
   }
   return true;
 }

@@ -2,18 +2,27 @@
 // captions and fonts of the buttons, a click that draws in the component as
 // the window shows it, resizing, the error box, and closing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QFrame>
+#include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "demo/FormDescription.h"
+#include "demo/PictureFile.h"
 #include "demo/Unit1.h"
 #include "surface/qt/QtBackend.h"
 #include "surface/qt/QtBitmapView.h"
@@ -189,4 +198,81 @@ TEST(QtRun, ClosingTheWindowEndsTheLoop) {
               std::none_of(QApplication::topLevelWidgets().begin(),
                            QApplication::topLevelWidgets().end(),
                            [](QWidget* w) { return w->isVisible() && w->windowTitle() == "Form1"; }));
+}
+
+namespace {
+
+// A window that takes picture files, as Project1 sets it up.
+class QtOpenFileTest : public QtWindowTest {
+ public:
+  void SetUp() override {
+    gBackend->SetOnOpenFile([this](TForm*, const std::string& fileName) {
+      OpenPictureFile(*Form->Quendle, *Form->Image1, fileName);
+    });
+    QtWindowTest::SetUp();
+    // Per process: CTest runs this fixture's tests in parallel processes.
+    Dir = std::filesystem::path(::testing::TempDir()) /
+          ("qt_open_file-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+    QImage picture(31, 17, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(picture.save(QString::fromStdString((Dir / "p.png").string())));
+    std::ofstream(Dir / "bad.png") << "no picture";
+  }
+  void TearDown() override {
+    QtWindowTest::TearDown();
+    gBackend->SetOnOpenFile({});
+    std::filesystem::remove_all(Dir);
+  }
+
+  // Drags the file over the window and drops it; whether the window took it.
+  bool Drop(const std::filesystem::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    QDragEnterEvent enter(QPoint(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window, &drop);
+    return drop.isAccepted();
+  }
+
+  std::filesystem::path Dir;
+};
+
+}  // namespace
+
+TEST_F(QtOpenFileTest, DroppedPictureBecomesImage1) {
+  ASSERT_TRUE(Drop(Dir / "p.png"));
+  EXPECT_EQ(Form->Image1->Width(), 31);
+  EXPECT_EQ(Form->Image1->Height(), 17);
+  const auto* bitmap = dynamic_cast<const TBitmap*>(Form->Image1->Picture().Graphic());
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Row(16)[30], RGBColor(10, 200, 30));
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+}
+
+TEST_F(QtOpenFileTest, UnreadableDropShowsAnErrorAndKeepsThePicture) {
+  const TGraphic* kept = Form->Image1->Picture().Graphic();
+  ASSERT_TRUE(Drop(Dir / "bad.png"));
+  EXPECT_EQ(Form->Image1->Picture().Graphic(), kept);
+  EXPECT_EQ(Form->Image1->Width(), 120);
+  const std::vector<QMessageBox*> boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->text().toStdString().rfind("cannot read picture " + (Dir / "bad.png").string(), 0), 0u)
+      << boxes[0]->text().toStdString();
+}
+
+TEST_F(QtOpenFileTest, CtrlOOpensAFileDialogWhoseChoiceIsLoaded) {
+  QShortcut* open = nullptr;
+  for (QShortcut* s : Window->findChildren<QShortcut*>())
+    if (s->key() == QKeySequence(QKeySequence::Open)) open = s;
+  ASSERT_NE(open, nullptr) << "Ctrl+O";
+  emit open->activated();
+  QFileDialog* dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (dialog = Window->findChild<QFileDialog*>()) != nullptr; }));
+  dialog->selectFile(QString::fromStdString((Dir / "p.png").string()));
+  static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
+  EXPECT_EQ(Form->Image1->Width(), 31);
+  EXPECT_EQ(Form->Image1->Height(), 17);
 }

@@ -1,10 +1,12 @@
 #include "runner/Runner.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "demo/FormDescription.h"
+#include "demo/PictureFile.h"
 #include "demo/Unit1.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
@@ -36,12 +38,15 @@ std::unique_ptr<TBitmap> GeneratedPicture(int w, int h) {
   return bitmap;
 }
 
+// Thrown past the default error report when the frame callback failed.
+struct TStopRun {};
+
 class Host {
  public:
   // windowed: the run hosts the demonstration window, and the script acts on
   // its component and its picture control; otherwise one bare component.
-  Host(std::ostream& out, std::ostream& err, bool trace, bool windowed)
-      : FErr(err), FTrace(trace), FWriter(out) {
+  Host(std::ostream& out, std::ostream& err, const TRunOptions& options, bool windowed)
+      : FErr(err), FTrace(options.Trace), FOptions(options), FWriter(out) {
     rtl::SetRandSeed(0);
     if (windowed)
       CreateWindow();
@@ -49,7 +54,10 @@ class Host {
       CreateBareComponent();
     if (FTrace) FBox->SetDrawObserver(&FWriter);
     FClock.Clock().BeforeDeliver = [this](TTimer* t) {
-      if (FTrace && t == FBox->Timer()) FWriter.Line("{\"tick\":" + std::to_string(++FTicks) + "}");
+      if (t != FBox->Timer()) return;
+      FlushTick();
+      FPending = {true, FBox->Effect(), FBox->Count()};
+      if (FTrace) FWriter.Line("{\"tick\":" + std::to_string(++FTicks) + "}");
     };
     FSavedReport = Application->OnShowException;
     Application->OnShowException = [this](const std::string& message) {
@@ -65,17 +73,69 @@ class Host {
   }
 
   void Run(const TCommand& c) {
-    Application->Guarded([&] { Execute(c); });
+    Guard([&] { Execute(c); });
   }
 
+  // Ticks until the component is idle, or until a tick draws nothing (held by
+  // a guard, or no timer running), which nothing in a script run can undo.
+  void PlayToEnd() {
+    Guard([&] {
+      while (FBox->Effect() != kIdle) {
+        FLastTickRan = false;
+        Tick();
+        if (!FLastTickRan) break;
+      }
+    });
+  }
+
+  // The frame callback's failure, once the run has stopped for it.
+  std::exception_ptr FrameFailure() const { return FFrameFailure; }
+
  private:
+  template <class F>
+  void Guard(F&& f) {
+    Application->Guarded([&] {
+      try {
+        f();
+      } catch (const TStopRun&) {
+        // FFrameFailure holds the reason; RunScript rethrows it.
+      }
+    });
+  }
+
+  void Tick() {
+    FClock.Clock().Advance(10);
+    FlushTick();
+  }
+
+  // A tick ran an effect when it moved the frame counter or ended the effect;
+  // a tick held by a guard changes neither.
+  void FlushTick() {
+    if (!FPending.Due) return;
+    FPending.Due = false;
+    FLastTickRan = FPending.Effect != kIdle &&
+                   (FBox->Effect() != FPending.Effect || FBox->Count() != FPending.Count);
+    if (!FLastTickRan || !FOptions.OnFrame) return;
+    try {
+      FOptions.OnFrame(FBox->Surface(), FPending.Effect);
+    } catch (...) {
+      FFrameFailure = std::current_exception();
+      throw TStopRun{};
+    }
+  }
+
   void Execute(const TCommand& c) {
     switch (c.Verb) {
       case TVerb::Box:
         FBox->SetBounds(FBox->Left(), FBox->Top(), c.A, c.B);
         FBox->Paint();
         break;
-      case TVerb::Picture: BindGenerated(c.A, c.B); break;
+      case TVerb::Picture:
+        if (c.Name.empty())
+          BindBitmap(GeneratedPicture(c.A, c.B));
+        else
+          BindFile(c.Name);
+        break;
       case TVerb::Load:
         if (!FPicture) throw Exception("no picture is bound");
         FPicture->LoadBitmapFromFile(c.Name);
@@ -85,9 +145,11 @@ class Host {
       case TVerb::Start: StartEffect(c.Name); break;
       case TVerb::Visible: FBox->SetVisible(c.A != 0); break;
       case TVerb::Tick:
-        for (std::int32_t i = 0; i < c.A; ++i) FClock.Clock().Advance(10);
+        for (std::int32_t i = 0; i < c.A; ++i) Tick();
         break;
-      case TVerb::Snapshot: WritePng(c.Name, FBox->Surface()); break;
+      case TVerb::Snapshot:
+        if (!FOptions.SkipSnapshots) WritePng(c.Name, FBox->Surface());
+        break;
       case TVerb::Client: ResizeWindow(c.A, c.B); break;
       case TVerb::Click: ClickButton(c.Name); break;
     }
@@ -134,10 +196,17 @@ class Host {
     FindOwned<TButton>(*FWindow, name)->Click();
   }
 
-  void BindGenerated(int w, int h) {
+  // Decoded completely first: a file that cannot be read keeps the picture.
+  void BindFile(const std::string& fileName) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Adopt(ReadPictureFile(fileName));
+    BindBitmap(std::move(bitmap));
+  }
+
+  void BindBitmap(std::unique_ptr<TBitmap> bitmap) {
     if (FWindow) {
       // The window's own picture control takes the bitmap and is bound again.
-      FPicture->Picture().SetGraphic(GeneratedPicture(w, h));
+      FPicture->Picture().SetGraphic(std::move(bitmap));
       FBox->SetImage(FPicture);
       return;
     }
@@ -145,7 +214,7 @@ class Host {
     image->SetVisible(false);
     image->AutoSize = true;
     image->SetTrace(FTrace ? &FWriter : nullptr, "picture");
-    image->Picture().SetGraphic(GeneratedPicture(w, h));
+    image->Picture().SetGraphic(std::move(bitmap));
     TImage* old = FPicture;
     FPicture = image;
     FBox->SetImage(image);
@@ -172,8 +241,16 @@ class Host {
       if (names[i] == name) std::invoke(ops[i], *FBox);
   }
 
+  // The box's state before its tick, checked once the tick is over.
+  struct TPendingTick {
+    bool Due = false;
+    std::uint8_t Effect = kIdle;
+    std::int32_t Count = 0;
+  };
+
   std::ostream& FErr;
   bool FTrace;
+  const TRunOptions& FOptions;
   TraceWriter FWriter;
   TManualClockScope FClock;
   std::unique_ptr<TForm> FForm;
@@ -181,6 +258,9 @@ class Host {
   TQuendle* FBox = nullptr;
   TImage* FPicture = nullptr;
   int FTicks = 0;
+  TPendingTick FPending;
+  bool FLastTickRan = false;
+  std::exception_ptr FFrameFailure;
   std::function<void(const std::string&)> FSavedReport;
 };
 
@@ -193,8 +273,17 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
     err << parsed.Error << '\n';
     return 2;
   }
-  Host host(out, err, options.Trace, NeedsWindow(parsed.Commands));
-  for (const TCommand& c : parsed.Commands) host.Run(c);
+  std::exception_ptr frameFailure;
+  {
+    Host host(out, err, options, NeedsWindow(parsed.Commands));
+    for (const TCommand& c : parsed.Commands) {
+      host.Run(c);
+      if (host.FrameFailure()) break;
+    }
+    if (options.PlayToEnd && !host.FrameFailure()) host.PlayToEnd();
+    frameFailure = host.FrameFailure();
+  }
   out.flush();
+  if (frameFailure) std::rethrow_exception(frameFailure);
   return 0;
 }

@@ -3,14 +3,32 @@
 // clock, optionally printing every drawing call as one JSON line. A script with
 // a client or click line plays in the demonstration window instead: the
 // component is its Quendle and the picture control its Image1.
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 
+#include "surface/Bitmap.h"
+
 struct TRunOptions {
+  TRunOptions() = default;
+  explicit TRunOptions(bool trace) : Trace(trace) {}
+
   bool Trace = false;
+  // Called after every timer tick in which an effect ran (a pause included;
+  // idle ticks and ticks held by a guard are left out) with the box's pixels
+  // and the code of the effect that ran. An exception thrown here ends the
+  // run and leaves RunScript.
+  std::function<void(const TBitmap& box, std::uint8_t effect)> OnFrame;
+  // After the last line, goes on ticking until the component is idle (a chain
+  // of effects such as the sample show included) or a tick draws nothing.
+  bool PlayToEnd = false;
+  // Snapshot lines write nothing (for a pass that only counts frames).
+  bool SkipSnapshots = false;
 };
 
 // Returns the process exit status: 0 after a run (errors raised while lines ran
-// are reported and the script goes on), 2 for a bad script.
+// are reported and the script goes on), 2 for a bad script. A failure of
+// options.OnFrame is rethrown once the host is gone.
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
               const TRunOptions& options);

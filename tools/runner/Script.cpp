@@ -60,8 +60,9 @@ struct LineParser {
   bool Parse(TCommand& c) {
     c.Line = number;
     const std::string& verb = w[0];
-    if (verb == "box" || verb == "picture" || verb == "client") {
-      c.Verb = verb == "box" ? TVerb::Box : verb == "picture" ? TVerb::Picture : TVerb::Client;
+    if (verb == "picture") return ParsePicture(c);
+    if (verb == "box" || verb == "client") {
+      c.Verb = verb == "box" ? TVerb::Box : TVerb::Client;
       return Arity(2, 2) && Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
     }
     if (verb == "click") {
@@ -103,6 +104,17 @@ struct LineParser {
       return Arity(0, 1) && (w.size() == 1 || Int(1, c.A, 0, INT32_MAX));
     }
     return Fail("unknown command '" + verb + "'");
+  }
+
+  // picture W H: a generated picture; picture FILE: a picture file.
+  bool ParsePicture(TCommand& c) {
+    c.Verb = TVerb::Picture;
+    if (!Arity(1, 2)) return false;
+    if (w.size() == 2) {
+      c.Name = w[1];
+      return true;
+    }
+    return Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
   }
 
   bool ParseSet(TCommand& c) {

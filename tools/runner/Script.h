@@ -14,7 +14,8 @@ struct TCommand {
   TVerb Verb = TVerb::Tick;
   std::int32_t A = 0, B = 0;  // box, picture, client: W H; tick: N; visible: 0|1; set (integers)
   float Rate = 0.0f;          // set StartRate/EndRate
-  std::string Name;           // set: property; start: effect; click: button; load, snapshot: file
+  std::string Name;           // set: property; start: effect; click: button;
+                              // load, snapshot, picture FILE: file
 };
 
 struct TParseResult {

@@ -17,6 +17,7 @@ struct TQtBackend::TImpl {
   std::map<TForm*, std::unique_ptr<TQtFormView>> Views;
   std::map<TTimer*, QTimer*> Timers;
   std::set<QString> OpenReports;
+  std::function<void(TForm*, const std::string&)> OnOpenFile;
 
   void RefreshPictures() {
     for (auto& [form, view] : Views) view->RefreshPictures();
@@ -55,7 +56,13 @@ TQtBackend::~TQtBackend() {
 
 void TQtBackend::Show(TForm* form) {
   if (!form || FImpl->Views.count(form)) return;
-  auto view = std::make_unique<TQtFormView>(*form, [] { QCoreApplication::quit(); });
+  std::function<void(const std::string&)> openFile;
+  if (FImpl->OnOpenFile)
+    openFile = [impl = FImpl.get(), form](const std::string& fileName) {
+      Application->Guarded([&] { impl->OnOpenFile(form, fileName); });
+      impl->RefreshPictures();
+    };
+  auto view = std::make_unique<TQtFormView>(*form, [] { QCoreApplication::quit(); }, openFile);
   QWidget* window = view->Window();
   FImpl->Views.emplace(form, std::move(view));
   PaintBoxesOnShow(*form);
@@ -63,6 +70,10 @@ void TQtBackend::Show(TForm* form) {
 }
 
 void TQtBackend::Close(TForm* form) { FImpl->Views.erase(form); }
+
+void TQtBackend::SetOnOpenFile(std::function<void(TForm*, const std::string&)> handler) {
+  FImpl->OnOpenFile = std::move(handler);
+}
 
 void TQtBackend::Run(TForm* mainForm) {
   Show(mainForm);

@@ -3,6 +3,7 @@
 // as real widgets, drives every TTimer with a precise QTimer and shows the
 // default error report in a message box. No Qt type appears in this header, so
 // a program's main needs only this interface.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,11 @@ class TQtBackend : public IAppBackend, public IScheduler {
   // Removes the form's window. A shown form must be closed before it is freed;
   // Run closes its form when the loop ends.
   void Close(TForm* form);
+
+  // Called with a file dropped onto a form's window or chosen in the file
+  // dialog that Ctrl+O opens there; an exception goes to the default error
+  // report. Set it before the form is shown; without it windows take no files.
+  void SetOnOpenFile(std::function<void(TForm* form, const std::string& fileName)> handler);
 
  private:
   struct TImpl;

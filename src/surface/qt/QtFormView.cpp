@@ -3,9 +3,15 @@
 #include "surface/FontFiles.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFrame>
+#include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <algorithm>
 
 #include "surface/qt/QtBitmapView.h"
@@ -34,13 +40,36 @@ void SetGround(QWidget* w, TColor colour) {
   w->setAutoFillBackground(true);
 }
 
+// The first local file among dropped URLs; empty when there is none.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
+}
+
 // The top-level window: its size is the form's client area.
 class TFormWindow : public QWidget {
  public:
-  TFormWindow(TForm& form, std::function<void()> onClosed)
-      : FForm(form), FOnClosed(std::move(onClosed)) {}
+  TFormWindow(TForm& form, std::function<void()> onClosed,
+              std::function<void(const std::string&)> onOpenFile)
+      : FForm(form), FOnClosed(std::move(onClosed)), FOnOpenFile(std::move(onOpenFile)) {
+    if (!FOnOpenFile) return;
+    setAcceptDrops(true);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    QObject::connect(open, &QShortcut::activated, this, [this] { ChooseFile(); });
+  }
 
  protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    Open(file);
+  }
   void resizeEvent(QResizeEvent* event) override {
     FForm.SetClientSize(event->size().width(), event->size().height());
   }
@@ -50,14 +79,30 @@ class TFormWindow : public QWidget {
   }
 
  private:
+  // A window-modal dialog that does not block the loop: the timers go on.
+  void ChooseFile() {
+    auto* dialog = new QFileDialog(this, QStringLiteral("Open a picture"), QString(),
+                                   QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp);;"
+                                                  "All files (*)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    QObject::connect(dialog, &QFileDialog::fileSelected, this,
+                     [this](const QString& file) { Open(file); });
+    dialog->open();
+  }
+  // File names go on in the system's own encoding, as the file system has them.
+  void Open(const QString& file) { FOnOpenFile(QFile::encodeName(file).toStdString()); }
+
   TForm& FForm;
   std::function<void()> FOnClosed;
+  std::function<void(const std::string&)> FOnOpenFile;
 };
 
 }  // namespace
 
-TQtFormView::TQtFormView(TForm& form, std::function<void()> onClosed) {
-  auto* window = new TFormWindow(form, std::move(onClosed));
+TQtFormView::TQtFormView(TForm& form, std::function<void()> onClosed,
+                         std::function<void(const std::string&)> onOpenFile) {
+  auto* window = new TFormWindow(form, std::move(onClosed), std::move(onOpenFile));
   FWindow = window;
   window->setWindowTitle(QString::fromStdString(form.Caption));
   window->setFont(ToQFont(EffectiveFont(&form)));

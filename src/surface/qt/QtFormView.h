@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "surface/Controls.h"
@@ -15,9 +16,12 @@ class TQtBitmapView;
 
 class TQtFormView {
  public:
-  // onClosed runs when the user closes the window. The view must be freed
-  // before the form: its widgets read the form's controls when they paint.
-  TQtFormView(TForm& form, std::function<void()> onClosed);
+  // onClosed runs when the user closes the window. With onOpenFile, the window
+  // takes a file dropped onto it, and Ctrl+O opens a file dialog; either way
+  // onOpenFile gets the file's name. The view must be freed before the form:
+  // its widgets read the form's controls when they paint.
+  TQtFormView(TForm& form, std::function<void()> onClosed,
+              std::function<void(const std::string&)> onOpenFile = {});
   ~TQtFormView();
   TQtFormView(const TQtFormView&) = delete;
   TQtFormView& operator=(const TQtFormView&) = delete;

@@ -1,0 +1,271 @@
+// quendle export: which ticks become frames, each output format read back with
+// its own decoder, permissions, and failures that leave nothing behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "DemoFixture.h"
+#include "ExportFiles.h"
+#include "runner/Export.h"
+#include "runner/FrameWriter.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A script that snapshots the box after every tick that ought to give a frame:
+// a zoom, idle ticks, a pause held for a while by a hidden box, then a spin.
+// frames: 8, or 7 with a spin one frame shorter.
+std::string FramesScript(int frames) {
+  std::ostringstream s;
+  s << "box 20 14\npicture 10 6\nset TipSize 2\n";
+  int shot = 0;
+  auto drawTicks = [&](int n) {
+    for (int i = 0; i < n; ++i) s << "tick\nsnapshot f" << shot++ << ".png\n";
+  };
+  s << "set Step 2\nstart ZoomIn\n";
+  drawTicks(3);
+  s << "tick 2\n";  // idle
+  s << "set Step 1\nstart Pause\n";
+  drawTicks(1);
+  s << "visible 0\ntick 3\nvisible 1\n";  // held by the Visible guard
+  drawTicks(1);
+  const int burst = frames - shot;
+  s << "set Step " << burst - 1 << "\nstart SpinVir\n";
+  drawTicks(burst);
+  s << "tick 4\n";  // idle again
+  return s.str();
+}
+
+std::vector<std::vector<std::uint32_t>> Snapshots(int frames) {
+  std::vector<std::vector<std::uint32_t>> out;
+  for (int i = 0; i < frames; ++i) out.push_back(ReadPngFile("f" + std::to_string(i) + ".png").Pixels);
+  // The frames really differ, so that a dropped or repeated one shows.
+  EXPECT_GE(std::set<std::vector<std::uint32_t>>(out.begin(), out.end()).size(), 4u);
+  return out;
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.insert(fs::relative(e.path(), dir).string());
+  return names;
+}
+
+struct ExportResult {
+  int status;
+  std::string err;
+};
+
+ExportResult Export(const std::string& script, const std::string& out, bool everyFrame = false,
+                    bool terminal = false) {
+  std::ostringstream err;
+  TExportOptions options;
+  options.Output = out;
+  options.EveryFrame = everyFrame;
+  options.Terminal = terminal;
+  const int status = ExportScript(script, options, err);
+  return {status, err.str()};
+}
+
+class ExportTest : public ::testing::Test {
+ protected:
+  TScopedWorkDir Dir{"export_test"};
+};
+
+}  // namespace
+
+TEST(ExportOutput, KindFollowsTheName) {
+  const auto dir = fs::path(::testing::TempDir()) / "export_kind_dir.webp";
+  fs::create_directories(dir);
+  struct Case {
+    std::string path;
+    std::optional<TOutputKind> kind;
+  } cases[] = {
+      {"show.webp", TOutputKind::Webp}, {"SHOW.WebP", TOutputKind::Webp},
+      {"a/b.gif", TOutputKind::Gif},    {"frames/", TOutputKind::PngFrames},
+      {"frames", TOutputKind::PngFrames}, {dir.string(), TOutputKind::PngFrames},
+      {"show.png", std::nullopt},       {"show.mp4", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OutputKindOf(c.path), c.kind) << c.path;
+  fs::remove_all(dir);
+}
+
+TEST_F(ExportTest, WebpHoldsEveryDrawnTickForTenMilliseconds) {
+  for (int frames : {8, 7}) {
+    ASSERT_EQ(Export(FramesScript(frames), "out.webp").status, 0);
+    const TAnimation anim = ReadWebpAnimation("out.webp");
+    EXPECT_EQ(anim.Width, 20);
+    EXPECT_EQ(anim.Height, 14);
+    // Identical neighbours (the pause) may share one stored frame: what counts
+    // is the picture shown during each 10 ms.
+    EXPECT_EQ(PerTenMilliseconds(anim), Snapshots(frames)) << frames << " frames";
+  }
+}
+
+TEST_F(ExportTest, GifShowsEverySecondFrameAt20MillisecondsByDefault) {
+  for (int frames : {8, 7}) {
+    ASSERT_EQ(Export(FramesScript(frames), "out.gif").status, 0);
+    const TAnimation anim = ReadGifAnimation("out.gif");
+    const auto shots = Snapshots(frames);
+    // The later frame of each pair; an unpaired last frame on its own.
+    ASSERT_EQ(anim.Frames.size(), std::size_t((frames + 1) / 2));
+    for (std::size_t k = 0; k < anim.Frames.size(); ++k) {
+      EXPECT_EQ(anim.Frames[k].DurationMs, 20);
+      EXPECT_EQ(anim.Frames[k].Pixels, shots[std::min(2 * k + 1, shots.size() - 1)]) << k;
+    }
+  }
+}
+
+TEST_F(ExportTest, GifEveryFrameKeepsEachTickAt10Milliseconds) {
+  ASSERT_EQ(Export(FramesScript(8), "out.gif", true).status, 0);
+  const TAnimation anim = ReadGifAnimation("out.gif");
+  ASSERT_EQ(anim.Frames.size(), 8u);
+  for (const TAnimFrame& f : anim.Frames) EXPECT_EQ(f.DurationMs, 10);
+  EXPECT_EQ(PerTenMilliseconds(anim), Snapshots(8));
+}
+
+TEST_F(ExportTest, DirectoryGetsOneNumberedPngPerFrame) {
+  fs::create_directory("frames");
+  // A longer earlier export's extra frame would read as part of this one.
+  std::ofstream("frames/" + PngFrameName(8)) << "stale";
+  for (const std::string out : {"frames", "new/", "plain"}) {
+    ASSERT_EQ(Export(FramesScript(8), out).status, 0) << out;
+    const auto shots = Snapshots(8);
+    std::set<std::string> expected;
+    for (int i = 0; i < 8; ++i) {
+      expected.insert(PngFrameName(i));
+      EXPECT_EQ(ReadPngFile((fs::path(out) / PngFrameName(i)).string()).Pixels, shots[std::size_t(i)]);
+    }
+    EXPECT_EQ(Listing(out), expected) << out;
+  }
+}
+
+TEST_F(ExportTest, OutputsGetTheOrdinaryPermissions) {
+  const mode_t saved = umask(027);
+  for (const std::string out : {"p.webp", "p.gif", "pframes/"}) {
+    ASSERT_EQ(Export(FramesScript(7), out).status, 0) << out;
+    const fs::path file = out.back() == '/' ? fs::path(out) / PngFrameName(0) : fs::path(out);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << file;
+  }
+  umask(saved);
+}
+
+TEST_F(ExportTest, FailedOutputGivesStatus1AndLeavesNothing) {
+  std::ofstream("plain.txt") << "x";
+  const std::string boxGrows = "box 20 14\npicture 10 6\nset Step 3\nstart SpinVir\ntick 2\nbox 22 14\ntick 2\n";
+  const std::string boxVanishes = "box 20 14\npicture 10 6\nset Step 3\nstart SpinVir\ntick 2\nbox 0 0\ntick 2\n";
+  const std::string tooWide = "box 16384 2\npicture 2 2\nset Step 1\nstart Pause\ntick 2\n";
+  const std::string noEffect = "box 20 14\npicture 10 6\ntick 5\nstart Pause\nvisible 0\ntick 3\n";
+  struct Case {
+    std::string script, out, message;
+  } cases[] = {
+      {FramesScript(8), "missing/out.webp", "cannot write missing/out.webp: No such file or directory"},
+      {FramesScript(8), "plain.txt/out.gif", "cannot write plain.txt/out.gif: Not a directory"},
+      {FramesScript(8), "plain.txt/frames/", "cannot write plain.txt/frames/: Not a directory"},
+      {FramesScript(8), "out.mp4", "cannot write out.mp4: unknown output format"},
+      {boxGrows, "grow.webp", "the box changed size from 20 x 14 to 22 x 14"},
+      {boxGrows, "grow.gif", "the box changed size from 20 x 14 to 22 x 14"},
+      {boxVanishes, "gone/", "the picture is empty"},
+      {tooWide, "wide.webp", "a WebP picture is at most 16383 pixels a side"},
+      {noEffect, "none.webp", "nothing to export to none.webp: no effect ran"},
+      {noEffect, "none/", "nothing to export to none/: no effect ran"},
+  };
+  for (const Case& c : cases) {
+    const ExportResult r = Export(c.script, c.out);
+    EXPECT_EQ(r.status, 1) << c.out;
+    EXPECT_EQ(r.err.rfind("quendle: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(Listing("."), std::set<std::string>{"plain.txt"}) << c.out;
+  }
+}
+
+TEST_F(ExportTest, BadScriptStopsBeforeAnyOutput) {
+  const ExportResult r = Export("box 20 14\nstart Nothing\n", "out.webp");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "line 2: unknown effect 'Nothing'\n");
+  EXPECT_TRUE(Listing(".").empty());
+}
+
+TEST_F(ExportTest, ProgressBarOnlyOnATerminal) {
+  const ExportResult plain = Export(FramesScript(8), "out.webp", false, false);
+  EXPECT_EQ(plain.err, "quendle: wrote 8 frames (0.08 s) to out.webp\n");
+
+  const ExportResult terminal = Export(FramesScript(8), "out.webp", false, true);
+  // The bar knows the length from a counting pass; it names the effect playing
+  // and is cleared before the summary.
+  EXPECT_EQ(terminal.err.rfind("\r\x1b[K[", 0), 0u) << terminal.err;
+  for (const char* part : {"/8 frames  ZoomIn", "/8 frames  Pause", "8/8 frames  SpinVir", " left"})
+    EXPECT_NE(terminal.err.find(part), std::string::npos) << part << " in " << terminal.err;
+  const std::string summary = "\r\x1b[Kquendle: wrote 8 frames (0.08 s) to out.webp\n";
+  EXPECT_EQ(terminal.err.substr(terminal.err.size() - summary.size()), summary);
+}
+
+TEST(ExportSample, FindsTheShowsBitmapsHereFirstThenBesideTheProgram) {
+  TScopedWorkDir work("export_sample_find");
+  const fs::path here = work.Dir() / "here", beside = work.Dir() / "beside";
+  fs::create_directories(here);
+  fs::create_directories(beside);
+  fs::current_path(here);
+  EXPECT_FALSE(FindShowPictures(beside).has_value());
+  pictures::WriteShowPictures(beside);
+  EXPECT_EQ(FindShowPictures(beside), beside);
+  pictures::WriteShowPictures(here);
+  fs::remove(here / "roll.bmp");  // all five are needed
+  EXPECT_EQ(FindShowPictures(beside), beside);
+  pictures::WriteShowPictures(here);
+  EXPECT_EQ(FindShowPictures(beside), fs::current_path());
+}
+
+TEST(ExportSample, PlaysTheWholeShowAndWritesBesideTheCaller) {
+  TScopedWorkDir work("export_sample_show");
+  const fs::path pictureDir = work.Dir() / "bin";
+  fs::create_directories(pictureDir);
+  pictures::WriteShowPictures(pictureDir);
+
+  // The show's fourteen entries, frame by frame, in the order they play.
+  const std::vector<std::pair<std::string, int>> show = {
+      {"WheelIn", 50}, {"ZoomOut", 20},   {"ZoomIn", 20},    {"SpinVir", 50}, {"SpinHor", 50},
+      {"SpotOut", 20}, {"SpotIn", 30},    {"CirWipeOut", 30}, {"Pause", 10},  {"CirWipeIn", 30},
+      {"RollUp", 60},  {"SpotMove", 80}, {"RollLeft", 80},  {"BurstOut", 50}};
+  std::vector<std::pair<std::string, int>> played;
+  {
+    fs::current_path(pictureDir);
+    std::istringstream in(SampleShowScript());
+    std::ostringstream out, err;
+    TRunOptions options;
+    options.PlayToEnd = true;
+    options.OnFrame = [&](const TBitmap&, std::uint8_t effect) {
+      const std::string& name = EffectNames()[effect - 1];
+      if (played.empty() || played.back().first != name) played.push_back({name, -1});
+      ++played.back().second;  // ends at the last frame number, Step
+    };
+    EXPECT_EQ(RunScript(in, out, err, options), 0);
+    EXPECT_EQ(err.str(), "");
+    fs::current_path(work.Dir());
+  }
+  EXPECT_EQ(played, show);
+
+  std::ostringstream err;
+  TExportOptions options;
+  options.Output = "show.gif";
+  ASSERT_EQ(ExportSampleShow(pictureDir, options, err), 0) << err.str();
+  int frames = 0;
+  for (const auto& entry : show) frames += entry.second + 1;
+  char seconds[16];
+  std::snprintf(seconds, sizeof seconds, "%d.%02d", frames / 100, frames % 100);
+  EXPECT_EQ(err.str(), "quendle: wrote " + std::to_string(frames) + " frames (" + seconds +
+                           " s) to " + (work.Dir() / "show.gif").string() + "\n");
+  EXPECT_EQ(ReadGifAnimation((work.Dir() / "show.gif").string()).Frames.size(),
+            std::size_t(frames + 1) / 2);
+  EXPECT_EQ(fs::current_path(), work.Dir());
+}

@@ -1,0 +1,110 @@
+// The contact sheet: its layout, each cell as the effect's button plays it in
+// the window, and the labels drawn with the project's own text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "DemoFixture.h"
+#include "ExportFiles.h"
+#include "runner/Runner.h"
+#include "runner/Sheet.h"
+#include "surface/Canvas.h"
+#include "surface/Font.h"
+
+namespace {
+
+const TBitmap& Sheet() {
+  static const std::unique_ptr<TBitmap> sheet = MakeContactSheet();
+  return *sheet;
+}
+
+// The w x h block of b at (x, y).
+std::vector<std::uint32_t> Block(const TBitmap& b, int x, int y, int w, int h) {
+  std::vector<std::uint32_t> out;
+  for (int row = y; row < y + h; ++row) out.insert(out.end(), b.Row(row) + x, b.Row(row) + x + w);
+  return out;
+}
+
+std::string WindowScript(const std::string& button) {
+  return "client " + std::to_string(249 + TSheetLayout::kBoxWidth) + " " +
+         std::to_string(TSheetLayout::kBoxHeight) + "\nclick " + button + "\n";
+}
+
+// The effect's frame in the window on its own: played to its end once to
+// count the frames, then again up to that frame and snapshotted.
+std::vector<std::uint32_t> FrameOnItsOwn(const std::string& effect, int percent) {
+  int frames = 0;
+  {
+    std::istringstream in(WindowScript(effect));
+    std::ostringstream out, err;
+    TRunOptions options;
+    options.PlayToEnd = true;
+    options.OnFrame = [&](const TBitmap&, std::uint8_t) { ++frames; };
+    EXPECT_EQ(RunScript(in, out, err, options), 0);
+  }
+  const int frame = SheetFrame(percent, frames - 1);
+  std::istringstream in(WindowScript(effect) + "tick " + std::to_string(frame + 1) +
+                        "\nsnapshot cell.png\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunScript(in, out, err, TRunOptions{}), 0);
+  return ReadPngFile("cell.png").Pixels;
+}
+
+}  // namespace
+
+TEST(Sheet, OneRowPerEffectButThePause) {
+  const std::vector<std::string> effects = SheetEffects();
+  EXPECT_EQ(effects.size(), 19u);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "Pause"), 0);
+  const TSheetLayout layout = SheetLayout();
+  EXPECT_EQ(Sheet().Width(), layout.Width());
+  EXPECT_EQ(Sheet().Height(), layout.Height());
+  // The last cell of the last row ends one margin before the sheet's corner.
+  const TPoint last = layout.CellOrigin(18, 4);
+  EXPECT_EQ(last.X + TSheetLayout::kBoxWidth + TSheetLayout::kMargin, layout.Width());
+  EXPECT_EQ(last.Y + TSheetLayout::kBoxHeight + TSheetLayout::kMargin, layout.Height());
+}
+
+TEST(Sheet, CellsShowTheEffectsFramesAtTheirShareOfTheRun) {
+  TScopedWorkDir work("sheet_cells");
+  const TSheetLayout layout = SheetLayout();
+  const std::vector<std::string> effects = SheetEffects();
+  struct Case {
+    const char* effect;
+    int column;
+  } cases[] = {{"BurstOut", 0}, {"WheelIn", 1}, {"MosaicIn", 2}, {"SpotMove", 3}, {"RollRight", 4}};
+  for (const Case& c : cases) {
+    const int row = int(std::find(effects.begin(), effects.end(), c.effect) - effects.begin());
+    const TPoint at = layout.CellOrigin(row, c.column);
+    EXPECT_EQ(Block(Sheet(), at.X, at.Y, TSheetLayout::kBoxWidth, TSheetLayout::kBoxHeight),
+              FrameOnItsOwn(c.effect, TSheetLayout::kPercents[std::size_t(c.column)]))
+        << c.effect << " at " << TSheetLayout::kPercents[std::size_t(c.column)] << " %";
+  }
+}
+
+TEST(Sheet, RowsAreLabelledWithTheEffectsNames) {
+  const TSheetLayout layout = SheetLayout();
+  const std::vector<std::string> effects = SheetEffects();
+  for (int row : {0, 9, 18}) {
+    // The label column of the row, and the same name drawn alone on the ground.
+    const int top = layout.CellOrigin(row, 0).Y;
+    TBitmap alone(layout.LabelWidth, TSheetLayout::kBoxHeight);
+    alone.Canvas()->Brush.Color = TSheetLayout::kGround;
+    alone.Canvas()->FillRect({0, 0, alone.Width(), alone.Height()});
+    alone.Canvas()->Font.Color = TSheetLayout::kInk;
+    const int textHeight = TextExtent(alone.Canvas()->Font, effects[std::size_t(row)]).Height;
+    alone.Canvas()->TextOut(TSheetLayout::kMargin, (TSheetLayout::kBoxHeight - textHeight) / 2,
+                            effects[std::size_t(row)]);
+    const std::vector<std::uint32_t> label = PixelsOf(alone);
+    EXPECT_NE(std::count(label.begin(), label.end(), TSheetLayout::kInk), 0) << "text was drawn";
+    EXPECT_EQ(Block(Sheet(), 0, top, layout.LabelWidth, TSheetLayout::kBoxHeight), label)
+        << effects[std::size_t(row)];
+  }
+}
+
+TEST(Sheet, UnwritablePathThrowsAndLeavesNothing) {
+  TScopedWorkDir work("sheet_unwritable");
+  EXPECT_THROW(WriteContactSheet("missing/effects.png"), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_empty(work.Dir()));
+}

@@ -1,0 +1,124 @@
+#include "runner/Export.h"
+
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "makepictures/Pictures.h"
+#include "runner/FrameWriter.h"
+#include "runner/Progress.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string& EffectName(std::uint8_t code) {
+  static const std::string unknown = "?";
+  const auto& names = EffectNames();
+  return code >= 1 && code <= names.size() ? names[code - 1] : unknown;
+}
+
+// Plays the script with every drawn frame handed to onFrame; the trace and
+// snapshot lines play no part.
+int Play(const std::string& script, std::ostream& err, bool playToEnd, bool countOnly,
+         std::function<void(const TBitmap&, std::uint8_t)> onFrame) {
+  std::istringstream in(script);
+  std::ostream nowhere(nullptr);
+  TRunOptions run;
+  run.OnFrame = std::move(onFrame);
+  run.PlayToEnd = playToEnd;
+  run.SkipSnapshots = countOnly;
+  return RunScript(in, nowhere, err, run);
+}
+
+// A first pass that only counts frames, so that the bar knows its length.
+std::int64_t CountFrames(const std::string& script, bool playToEnd) {
+  std::int64_t frames = 0;
+  std::ostream nowhere(nullptr);
+  Play(script, nowhere, playToEnd, true, [&](const TBitmap&, std::uint8_t) { ++frames; });
+  return frames;
+}
+
+bool ScriptIsBad(const std::string& script, std::ostream& err) {
+  std::istringstream in(script);
+  const TParseResult parsed = ParseScript(in);
+  if (parsed.Error.empty()) return false;
+  err << parsed.Error << '\n';
+  return true;
+}
+
+int Fail(std::ostream& err, const std::string& message) {
+  err << "quendle: " << message << '\n';
+  return 1;
+}
+
+// Changes the current directory for its lifetime.
+class TCurrentDir {
+ public:
+  explicit TCurrentDir(const fs::path& dir) : FPrevious(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  ~TCurrentDir() {
+    std::error_code ec;
+    fs::current_path(FPrevious, ec);
+  }
+  TCurrentDir(const TCurrentDir&) = delete;
+  TCurrentDir& operator=(const TCurrentDir&) = delete;
+
+ private:
+  fs::path FPrevious;
+};
+
+}  // namespace
+
+int ExportScript(const std::string& script, const TExportOptions& options, std::ostream& err) {
+  if (ScriptIsBad(script, err)) return 2;
+  const std::optional<TOutputKind> kind = OutputKindOf(options.Output);
+  if (!kind)
+    return Fail(err, "cannot write " + options.Output +
+                         ": unknown output format (use a .webp or .gif file, or a directory)");
+
+  const std::int64_t expected = options.Terminal ? CountFrames(script, options.PlayToEnd) : 0;
+  TExportProgress progress(err, options.Terminal, expected);
+  try {
+    std::unique_ptr<IFrameWriter> writer =
+        OpenFrameWriter(options.Output, *kind, TFrameWriterOptions{options.EveryFrame});
+    Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
+      writer->Add(box);
+      progress.Frame(EffectName(effect));
+    });
+    if (progress.Frames() == 0) {
+      progress.Abandon();
+      return Fail(err, "nothing to export to " + options.Output + ": no effect ran");
+    }
+    writer->Finish();
+  } catch (const std::exception& e) {
+    progress.Abandon();
+    return Fail(err, e.what());
+  }
+  progress.Done(options.Output);
+  return 0;
+}
+
+std::string SampleShowScript() { return "client 532 230\nclick Sample\n"; }
+
+std::optional<fs::path> FindShowPictures(const fs::path& besideExecutable) {
+  auto holdsAll = [](const fs::path& dir) {
+    std::error_code ec;
+    for (const pictures::TShowPicture& p : pictures::ShowPictures())
+      if (!fs::is_regular_file(dir / p.FileName, ec)) return false;
+    return true;
+  };
+  if (holdsAll(fs::current_path())) return fs::current_path();
+  if (!besideExecutable.empty() && holdsAll(besideExecutable)) return besideExecutable;
+  return std::nullopt;
+}
+
+int ExportSampleShow(const fs::path& pictureDir, TExportOptions options, std::ostream& err) {
+  if (!options.Output.empty()) options.Output = fs::absolute(options.Output).string();
+  options.PlayToEnd = true;
+  TCurrentDir inPictureDir(pictureDir);
+  return ExportScript(SampleShowScript(), options, err);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// quendle export: plays a scenario script and writes one frame per timer tick
+// in which an effect ran (a pause included, so that its time is kept), as an
+// animated WebP or GIF file or a directory of numbered PNG files.
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+struct TExportOptions {
+  std::string Output;       // the file or directory to write
+  bool EveryFrame = false;  // GIF: every frame at 10 ms rather than every second one at 20 ms
+  bool Terminal = false;    // progress bar on err (else only the one-line summary)
+  bool PlayToEnd = false;   // after the script, tick on until the component is idle
+};
+
+// Messages go to err. Returns 0 once the output is in place; 1 when it could
+// not be written or no effect ran (nothing is left behind then); 2 for a bad
+// script.
+int ExportScript(const std::string& script, const TExportOptions& options, std::ostream& err);
+
+// The sample show as a script: the demonstration window at its designed
+// client size, and a click on Sample.
+std::string SampleShowScript();
+
+// The directory that holds all five of the sample show's bitmaps: the current
+// one first, then besideExecutable; none when neither does.
+std::optional<std::filesystem::path> FindShowPictures(const std::filesystem::path& besideExecutable);
+
+// Plays the sample show to its end with pictureDir as the current directory
+// (the show opens its bitmaps by relative names); a relative Output is taken
+// from the directory the call started in.
+int ExportSampleShow(const std::filesystem::path& pictureDir, TExportOptions options,
+                     std::ostream& err);

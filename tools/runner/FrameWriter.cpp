@@ -1,0 +1,55 @@
+#include "runner/FrameWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::optional<TOutputKind> OutputKindOf(const std::string& path) {
+  std::error_code ec;
+  if (path.empty()) return std::nullopt;
+  if (path.back() == '/' || fs::is_directory(path, ec)) return TOutputKind::PngFrames;
+  std::string ext = fs::path(path).extension().string();
+  if (ext.empty()) return TOutputKind::PngFrames;
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (ext == ".webp") return TOutputKind::Webp;
+  if (ext == ".gif") return TOutputKind::Gif;
+  return std::nullopt;
+}
+
+std::unique_ptr<IFrameWriter> OpenFrameWriter(const std::string& path, TOutputKind kind,
+                                              const TFrameWriterOptions& options) {
+  switch (kind) {
+    case TOutputKind::Webp: return OpenWebpWriter(path);
+    case TOutputKind::Gif: return OpenGifWriter(path, options.EveryFrame);
+    case TOutputKind::PngFrames: break;
+  }
+  return OpenPngFramesWriter(path);
+}
+
+std::string PngFrameName(std::int64_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(index));
+  return name;
+}
+
+void CheckFrameSize(int& width, int& height, const TBitmap& frame) {
+  if (frame.Width() <= 0 || frame.Height() <= 0)
+    throw std::runtime_error("cannot export an empty frame (the box is " +
+                             std::to_string(frame.Width()) + " x " +
+                             std::to_string(frame.Height()) + ")");
+  if (width == 0) {
+    width = frame.Width();
+    height = frame.Height();
+    return;
+  }
+  if (frame.Width() != width || frame.Height() != height)
+    throw std::runtime_error("the box changed size from " + std::to_string(width) + " x " +
+                             std::to_string(height) + " to " + std::to_string(frame.Width()) +
+                             " x " + std::to_string(frame.Height()) +
+                             "; an animation keeps one size (export to a directory instead)");
+}

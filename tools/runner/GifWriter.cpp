@@ -1,0 +1,117 @@
+// Animated GIF through giflib, written frame by frame. Viewers stretch delays
+// under 20 ms to 100 ms, so by default every second tick's frame is shown for
+// 20 ms (the later frame of each pair; an unpaired last frame on its own),
+// which plays in real time; with everyFrame each frame gets 10 ms.
+#include <gif_lib.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runner/FrameWriter.h"
+#include "runner/GifPalette.h"
+#include "runner/OutputFile.h"
+
+namespace {
+
+class TGifWriter : public IFrameWriter {
+ public:
+  TGifWriter(const std::string& path, bool everyFrame) : FFile(path), FEveryFrame(everyFrame) {
+    // giflib's own opener makes files private (0600): the descriptor is ours.
+    int error = 0;
+    FGif = EGifOpenFileHandle(FFile.ReleaseFd(), &error);
+    if (!FGif) FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
+    FMap = GifMakeMapObject(256, nullptr);
+    if (!FMap) FFile.Fail("out of memory");
+  }
+  ~TGifWriter() override {
+    if (FGif) EGifCloseFile(FGif, nullptr);
+    if (FMap) GifFreeMapObject(FMap);
+  }
+
+  void Add(const TBitmap& frame) override {
+    CheckFrameSize(FWidth, FHeight, frame);
+    if (FAdded == 0) Start();
+    ++FAdded;
+    if (FEveryFrame) return WriteFrame(frame.Data(), 1);
+    if (FAdded % 2 == 0) {
+      FHasPending = false;
+      return WriteFrame(frame.Data(), 2);
+    }
+    // Kept until the next frame shows whether this one closes the export.
+    std::memcpy(FPending.data(), frame.Data(), FPending.size() * sizeof(std::uint32_t));
+    FHasPending = true;
+  }
+
+  void Finish() override {
+    if (FAdded == 0) FFile.Fail("no frame to write");
+    if (FHasPending) WriteFrame(FPending.data(), 2);
+    int error = 0;
+    GifFileType* gif = FGif;
+    FGif = nullptr;
+    if (EGifCloseFile(gif, &error) != GIF_OK) Failed(error);
+    FFile.Commit();
+  }
+
+ private:
+  void Start() {
+    const std::size_t pixels = std::size_t(FWidth) * std::size_t(FHeight);
+    FIndices.resize(pixels);
+    if (!FEveryFrame) FPending.resize(pixels);
+    EGifSetGifVersion(FGif, true);
+    if (EGifPutScreenDesc(FGif, FWidth, FHeight, 8, 0, nullptr) != GIF_OK) Failed(FGif->Error);
+    PutLoopForever();
+  }
+
+  // The NETSCAPE2.0 application block with loop count 0: play for ever.
+  void PutLoopForever() {
+    static const GifByteType kName[] = "NETSCAPE2.0";
+    static const GifByteType kLoop[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(FGif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(FGif, 11, kName) != GIF_OK ||
+        EGifPutExtensionBlock(FGif, 3, kLoop) != GIF_OK ||
+        EGifPutExtensionTrailer(FGif) != GIF_OK)
+      Failed(FGif->Error);
+  }
+
+  void WriteFrame(const std::uint32_t* pixels, int delayCentiseconds) {
+    const std::span<const std::uint32_t> colours = FPalette.Map(pixels, FIndices.size(), FIndices.data());
+    for (int i = 0; i < FMap->ColorCount; ++i) {
+      const std::uint32_t c = std::size_t(i) < colours.size() ? colours[std::size_t(i)] : 0;
+      FMap->Colors[i] = {GifByteType(c >> 16), GifByteType(c >> 8), GifByteType(c)};
+    }
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DelayTime = delayCentiseconds;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(FGif, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
+        EGifPutImageDesc(FGif, 0, 0, FWidth, FHeight, false, FMap) != GIF_OK)
+      Failed(FGif->Error);
+    for (int y = 0; y < FHeight; ++y)
+      if (EGifPutLine(FGif, FIndices.data() + std::size_t(y) * std::size_t(FWidth), FWidth) !=
+          GIF_OK)
+        Failed(FGif->Error);
+  }
+
+  [[noreturn]] void Failed(int error) const {
+    FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
+  }
+
+  TOutputFile FFile;
+  bool FEveryFrame;
+  GifFileType* FGif = nullptr;
+  ColorMapObject* FMap = nullptr;
+  TGifPalette FPalette;
+  std::vector<GifPixelType> FIndices;
+  std::vector<std::uint32_t> FPending;
+  bool FHasPending = false;
+  std::int64_t FAdded = 0;
+  int FWidth = 0, FHeight = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IFrameWriter> OpenGifWriter(const std::string& path, bool everyFrame) {
+  return std::make_unique<TGifWriter>(path, everyFrame);
+}

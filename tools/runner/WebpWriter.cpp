@@ -1,0 +1,97 @@
+// Animated WebP through libwebpmux's animation encoder: lossless frames, each
+// shown for exactly 10 ms. The encoder stores a run of identical frames (a
+// pause) once, with the run's whole duration.
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+
+#include "runner/FrameWriter.h"
+#include "runner/OutputFile.h"
+
+namespace {
+
+constexpr int kFrameMs = 10;
+
+class TWebpWriter : public IFrameWriter {
+ public:
+  explicit TWebpWriter(const std::string& path) : FFile(path) {
+    if (!WebPConfigInit(&FConfig) || !WebPPictureInit(&FPicture))
+      FFile.Fail("libwebp version mismatch");
+    FConfig.lossless = 1;
+    FConfig.exact = 1;
+  }
+  ~TWebpWriter() override {
+    if (FEncoder) WebPAnimEncoderDelete(FEncoder);
+    WebPPictureFree(&FPicture);
+  }
+
+  void Add(const TBitmap& frame) override {
+    CheckFrameSize(FWidth, FHeight, frame);
+    if (!FEncoder) Start();
+    CopyPixels(frame);
+    if (FFrames >= INT_MAX / kFrameMs) FFile.Fail("too many frames");
+    if (!WebPAnimEncoderAdd(FEncoder, &FPicture, FFrames * kFrameMs, &FConfig)) EncoderFailed();
+    ++FFrames;
+  }
+
+  void Finish() override {
+    if (!FEncoder) FFile.Fail("no frame to write");
+    // The closing call gives the last frame its 10 ms.
+    if (!WebPAnimEncoderAdd(FEncoder, nullptr, FFrames * kFrameMs, nullptr)) EncoderFailed();
+    WebPData data;
+    WebPDataInit(&data);
+    if (!WebPAnimEncoderAssemble(FEncoder, &data)) EncoderFailed();
+    try {
+      FFile.Write(data.bytes, data.size);
+    } catch (...) {
+      WebPDataClear(&data);
+      throw;
+    }
+    WebPDataClear(&data);
+    FFile.Commit();
+  }
+
+ private:
+  void Start() {
+    if (FWidth > WEBP_MAX_DIMENSION || FHeight > WEBP_MAX_DIMENSION)
+      FFile.Fail("a WebP picture is at most " + std::to_string(WEBP_MAX_DIMENSION) +
+                 " pixels a side (export to a directory instead)");
+    WebPAnimEncoderOptions options;
+    if (!WebPAnimEncoderOptionsInit(&options)) FFile.Fail("libwebp version mismatch");
+    options.anim_params.loop_count = 0;             // loop for ever
+    options.anim_params.bgcolor = 0xFF000000u;      // opaque black, as ARGB
+    FEncoder = WebPAnimEncoderNew(FWidth, FHeight, &options);
+    FPicture.use_argb = 1;
+    FPicture.width = FWidth;
+    FPicture.height = FHeight;
+    if (!FEncoder || !WebPPictureAlloc(&FPicture)) FFile.Fail("out of memory");
+  }
+
+  void CopyPixels(const TBitmap& frame) {
+    for (int y = 0; y < FHeight; ++y) {
+      const std::uint32_t* src = frame.Row(y);
+      std::uint32_t* dst = FPicture.argb + std::size_t(y) * std::size_t(FPicture.argb_stride);
+      for (int x = 0; x < FWidth; ++x) dst[x] = 0xFF000000u | src[x];
+    }
+  }
+
+  [[noreturn]] void EncoderFailed() const {
+    FFile.Fail(std::string("WebP encoder: ") + WebPAnimEncoderGetError(FEncoder));
+  }
+
+  TOutputFile FFile;
+  WebPConfig FConfig{};
+  WebPPicture FPicture{};
+  WebPAnimEncoder* FEncoder = nullptr;
+  int FWidth = 0, FHeight = 0;
+  int FFrames = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IFrameWriter> OpenWebpWriter(const std::string& path) {
+  return std::make_unique<TWebpWriter>(path);
+}

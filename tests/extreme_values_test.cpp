@@ -269,3 +269,21 @@ TEST(RunnerRates, SetTakesEveryFormStrtofReads) {
     EXPECT_NE(text.find(width, last), std::string::npos) << text.substr(last, 120);
   }
 }
+
+// A refused negative TipSize can leave one tile count below 1 and the other
+// above: the tile effects then draw no tiles (the product of the counts is
+// negative and must not size anything).
+TEST_F(ExtremeValues, RefusedNegativeTipSizeDrawsNoTiles) {
+  BindPicture(250, 80);
+  ExpectDimError([&] { Box->SetTipSize(-100); }, "Invalid Index Value");
+  ASSERT_EQ(Box->Cols(), -1);
+  ASSERT_EQ(Box->Rows(), 1);
+  for (int e : {kBurstOut, kWheelOut, kWheelIn, kMosaicIn}) {
+    kStarts[e - 1](*Box);
+    Rec.Clear();
+    Tick();
+    EXPECT_TRUE(Reports.empty()) << e << ": " << (Reports.empty() ? "" : Reports[0]);
+    EXPECT_EQ(Box->Count(), 1) << e;
+    Reports.clear();
+  }
+}

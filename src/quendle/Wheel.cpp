@@ -63,6 +63,8 @@ void TQuendle::DrawWheel() {
 }
 
 bool TQuendle::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
+  // A grid left with counts below 1 (a refused negative TipSize) has no tiles.
+  if (FCols < 1 || FRows < 1) return false;
   const std::int64_t tiles = std::int64_t(FCols) * FRows;
   if (tiles > kMaxKeptCorners) return false;
   // The corners follow from the tile size, the grid and the centre alone, so

@@ -16,6 +16,7 @@
 
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
+#include "runner/GeneratedPicture.h"
 #include "surface/Application.h"
 #include "surface/headless/ManualClock.h"
 
@@ -64,13 +65,6 @@ class TInput {
   std::size_t FPos = 0;
 };
 
-std::unique_ptr<TBitmap> Gradient(int w, int h) {
-  auto b = std::make_unique<TBitmap>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      b->Row(y)[x] = RGBColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y));
-  return b;
-}
 
 using TStart = void (TQuendle::*)();
 const TStart kStarts[] = {
@@ -103,7 +97,7 @@ class THarness {
     FPicture = new TImage(FForm.get());
     FPicture->SetVisible(false);
     FPicture->AutoSize = true;
-    FPicture->Picture().SetGraphic(Gradient(120, 80));
+    FPicture->Picture().SetGraphic(GeneratedPicture(120, 80));
     FBox->SetImage(FPicture);
   }
   ~THarness() {
@@ -147,7 +141,7 @@ class THarness {
       }
       case 9: {
         const int w = in.Side(), h = in.Side();
-        FPicture->Picture().SetGraphic(Gradient(w, h));
+        FPicture->Picture().SetGraphic(GeneratedPicture(w, h));
         break;
       }
       case 10: {

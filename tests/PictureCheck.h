@@ -3,7 +3,7 @@
 // generated picture at its centred place on black, or only black?
 #include "QuendleFixture.h"
 
-// The colour of the generated picture at (x, y) (see GradientBitmap).
+// The colour of the generated picture at (x, y) (see GeneratedPicture).
 inline TColor GradientAt(int x, int y) {
   return RGBColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y));
 }

@@ -10,6 +10,7 @@
 
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
+#include "runner/GeneratedPicture.h"
 #include "surface/Application.h"
 #include "surface/Trace.h"
 #include "surface/headless/ManualClock.h"
@@ -29,14 +30,6 @@ class TCallRecorder : public IDrawObserver {
   std::vector<std::string> Lines;
 };
 
-// The runner's generated picture: pixel (x, y) = red x, green y, blue x + y (mod 256).
-inline std::unique_ptr<TBitmap> GradientBitmap(int w, int h) {
-  auto b = std::make_unique<TBitmap>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      b->Row(y)[x] = RGBColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y));
-  return b;
-}
 
 class QuendleTest : public ::testing::Test {
  public:
@@ -68,7 +61,7 @@ class QuendleTest : public ::testing::Test {
     image->SetVisible(false);
     image->AutoSize = true;
     image->SetTrace(&Rec, "picture");
-    image->Picture().SetGraphic(GradientBitmap(w, h));
+    image->Picture().SetGraphic(GeneratedPicture(w, h));
     Picture = image;
     Box->SetImage(image);
     return image;

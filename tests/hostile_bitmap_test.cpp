@@ -182,9 +182,9 @@ TEST_F(HostileBitmap, PictureControlKeepsItsPicture) {
   TForm form(nullptr);
   auto* image = new TImage(&form);
   image->AutoSize = true;
-  image->Picture().SetGraphic(GradientBitmap(7, 5));
+  image->Picture().SetGraphic(GeneratedPicture(7, 5));
   const TGraphic* held = image->Picture().Graphic();
-  const std::unique_ptr<TBitmap> original = GradientBitmap(7, 5);
+  const std::unique_ptr<TBitmap> original = GeneratedPicture(7, 5);
 
   for (const THostileFile& c : kFiles) {
     SCOPED_TRACE(c.Name);

@@ -120,12 +120,12 @@ TEST_F(QuendleCore, GuardsHoldAndReleaseAtTheSameFrame) {
       {"unbound", [](QuendleTest& t) { t.Box->SetImage(nullptr); },
        [](QuendleTest& t) { t.Box->SetImage(t.Picture); }},
       {"icon", [](QuendleTest& t) { t.Picture->Picture().SetGraphic(std::make_unique<TIcon>()); },
-       [](QuendleTest& t) { t.Picture->Picture().SetGraphic(GradientBitmap(120, 80)); }},
+       [](QuendleTest& t) { t.Picture->Picture().SetGraphic(GeneratedPicture(120, 80)); }},
       {"metafile",
        [](QuendleTest& t) { t.Picture->Picture().SetGraphic(std::make_unique<TMetafile>()); },
-       [](QuendleTest& t) { t.Picture->Picture().SetGraphic(GradientBitmap(120, 80)); }},
+       [](QuendleTest& t) { t.Picture->Picture().SetGraphic(GeneratedPicture(120, 80)); }},
       {"empty", [](QuendleTest& t) { t.Picture->Picture().SetGraphic(nullptr); },
-       [](QuendleTest& t) { t.Picture->Picture().SetGraphic(GradientBitmap(120, 80)); }},
+       [](QuendleTest& t) { t.Picture->Picture().SetGraphic(GeneratedPicture(120, 80)); }},
   };
   for (auto& g : guards) {
     const int before = Box->Count();

@@ -10,6 +10,7 @@
 #include "demo/Unit1.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
+#include "runner/GeneratedPicture.h"
 #include "runner/PngWriter.h"
 #include "runner/Script.h"
 #include "surface/Application.h"
@@ -29,14 +30,6 @@ class TraceWriter : public IDrawObserver {
   std::ostream& FOut;
 };
 
-// A picture whose pixel (x, y) is red x, green y, blue x + y (each mod 256).
-std::unique_ptr<TBitmap> GeneratedPicture(int w, int h) {
-  auto bitmap = std::make_unique<TBitmap>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      bitmap->Row(y)[x] = RGBColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y));
-  return bitmap;
-}
 
 // Thrown past the default error report when the frame callback failed.
 struct TStopRun {};

@@ -1,0 +1,9 @@
+#pragma once
+// The runner's generated picture, also the test and fuzz fixtures' picture:
+// pixel (x, y) is red x, green y, blue x + y, each mod 256, so every pixel of a
+// frame tells where in the picture it came from.
+#include <memory>
+
+#include "surface/Bitmap.h"
+
+std::unique_ptr<TBitmap> GeneratedPicture(int w, int h);

@@ -34,6 +34,8 @@ class TCallRecorder : public IDrawObserver {
 class QuendleTest : public ::testing::Test {
  public:
   void SetUp() override {
+    SavedReport = Application->OnShowException;
+    Application->OnShowException = [this](const std::string& m) { Reports.push_back(m); };
     rtl::SetRandSeed(0);
     Form = std::make_unique<TForm>(nullptr);
     Form->Color = clBlack;
@@ -48,7 +50,10 @@ class QuendleTest : public ::testing::Test {
       EndSender = sender;
     });
   }
-  void TearDown() override { Form.reset(); }
+  void TearDown() override {
+    Form.reset();
+    Application->OnShowException = SavedReport;
+  }
 
   // Sets the box's size and paints it, as the runner's `box` line does.
   void SetBox(int w, int h) {
@@ -66,6 +71,15 @@ class QuendleTest : public ::testing::Test {
     Box->SetImage(image);
     return image;
   }
+  // The demo's 120 x 80 picture centred in a box whose brush, what Clear
+  // paints, is ground; the recorder starts empty.
+  void PrepareDemoPicture(int step, TColor ground, int boxW = 283, int boxH = 230) {
+    SetBox(boxW, boxH);
+    Box->Canvas()->Brush.Color = ground;
+    BindPicture(120, 80);
+    Box->SetStep(step);
+    Rec.Clear();
+  }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) Clock.Clock().Advance(10);
   }
@@ -76,6 +90,8 @@ class QuendleTest : public ::testing::Test {
   TQuendle* Box = nullptr;
   TImage* Picture = nullptr;
   TCallRecorder Rec;
+  std::vector<std::string> Reports;  // what the default error report showed
+  std::function<void(const std::string&)> SavedReport;
   int EndEvents = 0;
   TObject* EndSender = nullptr;
 };

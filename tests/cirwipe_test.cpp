@@ -18,11 +18,7 @@ class CirWipe : public QuendleTest {
  protected:
   // The demo's 120 x 80 picture in a box whose brush differs from the mask's black.
   void Prepare(int step, int boxW = 283, int boxH = 230) {
-    SetBox(boxW, boxH);
-    Box->Canvas()->Brush.Color = kGround;
-    BindPicture(120, 80);
-    Box->SetStep(step);
-    Rec.Clear();
+    PrepareDemoPicture(step, kGround, boxW, boxH);
   }
   void Start(std::uint8_t effect) {
     if (effect == kCirWipeIn) Box->CirWipeIn();

@@ -47,14 +47,8 @@ class ExtremeValues : public QuendleTest {
  public:
   void SetUp() override {
     QuendleTest::SetUp();
-    Saved = Application->OnShowException;
-    Application->OnShowException = [this](const std::string& m) { Reports.push_back(m); };
     SetBox(283, 230);
     BindPicture(120, 80);
-  }
-  void TearDown() override {
-    Application->OnShowException = Saved;
-    QuendleTest::TearDown();
   }
 
   // Step and TipSize, whose writers raise the grids' error for a negative
@@ -73,9 +67,6 @@ class ExtremeValues : public QuendleTest {
   std::vector<TDrawCall> BoxStretches() const {
     return CallsOn(Rec, TDrawOp::StretchBlt, Box->Canvas());
   }
-
-  std::vector<std::string> Reports;
-  std::function<void(const std::string&)> Saved;
 };
 
 }  // namespace

@@ -12,18 +12,9 @@ class FrameErrors : public QuendleTest {
  public:
   void SetUp() override {
     QuendleTest::SetUp();
-    Saved = Application->OnShowException;
-    Application->OnShowException = [this](const std::string& m) { Reports.push_back(m); };
     SetBox(283, 230);
     BindPicture(10, 10);
   }
-  void TearDown() override {
-    Application->OnShowException = Saved;
-    QuendleTest::TearDown();
-  }
-
-  std::vector<std::string> Reports;
-  std::function<void(const std::string&)> Saved;
 };
 
 }  // namespace

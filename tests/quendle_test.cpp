@@ -301,19 +301,15 @@ TEST_F(QuendleCore, DestroyingARunningComponentFiresNothing) {
 TEST_F(QuendleCore, ExceptionFromEndHandlerIsReportedAndTimerGoesOn) {
   BindPicture(120, 80);
   Box->SetStep(1);
-  std::vector<std::string> reports;
-  auto saved = Application->OnShowException;
-  Application->OnShowException = [&](const std::string& m) { reports.push_back(m); };
   Box->SetOnEffectEnd([](TObject*) { throw Exception("handler failed"); });
   Box->Pause();
   Tick(2);
-  EXPECT_EQ(reports, std::vector<std::string>{"handler failed"});
+  EXPECT_EQ(Reports, std::vector<std::string>{"handler failed"});
   EXPECT_EQ(Box->Effect(), kIdle);
   EXPECT_TRUE(Box->Timer()->Enabled());
   Box->SetOnEffectEnd(nullptr);
   Box->Pause();
   Tick(2);
-  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Reports.size(), 1u);
   EXPECT_EQ(CountOps(Rec, TDrawOp::TextOut), 2);
-  Application->OnShowException = saved;
 }

@@ -17,11 +17,7 @@ constexpr TColor kGround = 0x336699;  // the box's brush: what Clear paints
 class Spot : public QuendleTest {
  protected:
   void Prepare(int step, int boxW = 283, int boxH = 230) {
-    SetBox(boxW, boxH);
-    Box->Canvas()->Brush.Color = kGround;
-    BindPicture(120, 80);
-    Box->SetStep(step);
-    Rec.Clear();
+    PrepareDemoPicture(step, kGround, boxW, boxH);
   }
   void Start(std::uint8_t effect) {
     if (effect == kSpotIn) Box->SpotIn();

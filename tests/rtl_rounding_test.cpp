@@ -39,8 +39,10 @@ TEST(RtlRounding, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(RtlRounding, AgreesWithTheLibraryAroundIntegersAndHalves) {
-  const long double bases[] = {0.0L, 1.0L, 2.0L, 3.0L, 144.0L, 2047.0L, 1e6L, 4.5e15L, 2305843009213693951.0L,
-                               9007199254740993.0L, 4611686018427387903.0L};
+  const long double bases[] = {0.0L,    1.0L,   2.0L,    3.0L,
+                               144.0L,  2047.0L, 1e6L,   4.5e15L,
+                               9007199254740993.0L, 2305843009213693951.0L,
+                               4611686018427387903.0L};
   for (long double base : bases)
     for (long double half : {0.0L, 0.5L})
       for (int sign : {1, -1}) {

@@ -18,66 +18,32 @@ std::int64_t ToInt64(long double integral) {
   return static_cast<std::int64_t>(integral);
 }
 
-// x87 integer stores: fistp rounds in the processor's rounding mode (to
-// nearest, halves to even: the mode the program runs in), fisttp truncates
-// whatever the mode. A C conversion truncates by switching the rounding
-// control around the store, which costs far more than the store itself. Both
-// stores give INT64_MIN for NaN and for values beyond the 64-bit range; the
-// callers take that value the slow way, which also covers -2^63 itself.
-#if defined(__x86_64__) || defined(__i386__)
-constexpr bool kX87 = true;
-
-std::int64_t StoreNearest(long double x) {
-  std::int64_t n;
-  asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
-  return n;
+// Well inside the 64-bit range (NaN is not): there llrint gives the value
+// rounded in the program's rounding mode (to nearest, halves to even). It
+// stores the integer directly, where a C conversion switches the processor's
+// rounding control around the store, which costs far more. Near 2^63 an
+// extended value can still round up past the range, so the fast path stops
+// at 2^62 and the rest takes the saturating way.
+bool InRange(long double x) {
+  constexpr long double limit = 4611686018427387904.0L;  // 2^62, exact
+  return x > -limit && x < limit;
 }
 
-// fisttp came with SSE3; the first 64-bit processors lack it.
-bool HasTruncatingStore() {
-  static const bool has = __builtin_cpu_supports("sse3");
-  return has;
-}
-
-std::int64_t StoreTruncated(long double x) {
-  std::int64_t n;
-  asm("fisttpll %0" : "=m"(n) : "t"(x) : "st");
-  return n;
-}
-#else
-constexpr bool kX87 = false;
-std::int64_t StoreNearest(long double) { return INT64_MIN; }
-bool HasTruncatingStore() { return false; }
-std::int64_t StoreTruncated(long double) { return INT64_MIN; }
-#endif
-
+// The nearest integer, stepped toward zero where it lies beyond x; the
+// comparisons are exact, as every 64-bit integer is an extended value.
 std::int64_t TruncOf(long double x) {
-  if (kX87) {
-    if (HasTruncatingStore()) {
-      const std::int64_t n = StoreTruncated(x);
-      if (n != INT64_MIN) return n;
-    } else {
-      // The nearest integer, stepped toward zero where it lies beyond x; the
-      // comparisons are exact, as every 64-bit integer is an extended value.
-      const std::int64_t n = StoreNearest(x);
-      if (n != INT64_MIN) {
-        if (x >= 0 && static_cast<long double>(n) > x) return n - 1;
-        if (x < 0 && static_cast<long double>(n) < x) return n + 1;
-        return n;
-      }
-    }
-  }
-  return ToInt64(std::trunc(x));
+  if (!InRange(x)) return ToInt64(std::trunc(x));
+  const std::int64_t n = std::llrint(x);
+  if (x >= 0 && static_cast<long double>(n) > x) return n - 1;
+  if (x < 0 && static_cast<long double>(n) < x) return n + 1;
+  return n;
 }
 
 }  // namespace
 
 std::int64_t Round(long double x) {
-  if (kX87) {
-    const std::int64_t n = StoreNearest(x);
-    if (n != INT64_MIN) return n;
-  }
-  return ToInt64(std::nearbyint(x));
+  if (!InRange(x)) return ToInt64(std::nearbyint(x));
+  return std::llrint(x);
 }
 
 std::int64_t Trunc(long double x) { return TruncOf(x); }
@@ -87,11 +53,9 @@ std::int64_t TruncProduct(std::int64_t v, double f) {
 }
 
 std::int64_t Ceil(long double x) {
-  if (kX87) {
-    const std::int64_t n = StoreNearest(x);
-    if (n != INT64_MIN && n != INT64_MAX) return static_cast<long double>(n) < x ? n + 1 : n;
-  }
-  return ToInt64(std::ceil(x));
+  if (!InRange(x)) return ToInt64(std::ceil(x));
+  const std::int64_t n = std::llrint(x);
+  return static_cast<long double>(n) < x ? n + 1 : n;
 }
 
 std::int64_t RoundQuotient(std::int64_t num, std::int64_t den) {

@@ -26,7 +26,7 @@ struct TDecodedImage {
   std::vector<std::uint32_t> Pixels;  // Width * Height, rows top-down
 };
 
-class TBitmap : public TGraphic {
+class TBitmap final : public TGraphic {
  public:
   TBitmap();
   TBitmap(int width, int height);

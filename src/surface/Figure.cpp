@@ -242,14 +242,20 @@ void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brus
   std::int64_t bottom = std::min<std::int64_t>(figure.Bounds().Bottom, target.Height());
   if (top >= bottom || figure.Bounds().Right <= 0 || figure.Bounds().Left >= target.Width())
     return;
+  if (brush == pen) {
+    // One colour: outline and interior need not be told apart.
+    TFigure::TRows rows(figure, top);
+    for (std::int64_t y = top; y < bottom; ++y)
+      PaintRuns(target.Row(int(y)), rows.Next(), target.Width(), pen);
+    return;
+  }
   TFigure::TRows rows(figure, top - 1);
   TSpanSet above = rows.Next(), here = rows.Next();
   for (std::int64_t y = top; y < bottom; ++y) {
     TSpanSet below = rows.Next();
     std::uint32_t* row = target.Row(int(y));
     PaintRuns(row, here, target.Width(), pen);
-    if (brush != pen) PaintRuns(row, Intersect(Intersect(Eroded(here), above), below),
-                                target.Width(), brush);
+    PaintRuns(row, Intersect(Intersect(Eroded(here), above), below), target.Width(), brush);
     above = here;
     here = below;
   }

@@ -43,15 +43,36 @@ inline bool RowsOverlap(const Pixel* a, const Pixel* b, std::size_t n) {
 // more than the few stores.
 constexpr std::size_t kShortRow = 16;
 
-// n pixels of one colour. Long rows go to the C library's wide-character fill,
+// Runs longer than this (pixels) are filled by plain vector stores: for whole
+// bitmaps the C library switches to string stores, which are slower on data
+// that the caches could hold.
+constexpr std::size_t kLongRun = std::size_t(1) << 15;
+
+// Vector stores, aligned after the first few pixels.
+inline void FillRun(Pixel* dst, std::size_t n, Pixel color) {
+  std::size_t i = 0;
+  for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = color;
+  const TPixel4 four = {color, color, color, color};
+  for (; i + 16 <= n; i += 16) {
+    Store4(dst + i, four);
+    Store4(dst + i + 4, four);
+    Store4(dst + i + 8, four);
+    Store4(dst + i + 12, four);
+  }
+  for (; i < n; ++i) dst[i] = color;
+}
+
+// n pixels of one colour. Rows go to the C library's wide-character fill,
 // which stores 32-bit units with the widest stores the processor has.
 inline void FillRow(Pixel* dst, std::size_t n, Pixel color) {
   static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset fills 32-bit units");
   if (n < kShortRow) {
     for (std::size_t i = 0; i < n; ++i) dst[i] = color;
-    return;
+  } else if (n > kLongRun) {
+    FillRun(dst, n, color);
+  } else {
+    std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(color), n);
   }
-  std::wmemset(reinterpret_cast<wchar_t*>(dst), static_cast<wchar_t>(color), n);
 }
 
 // Source pixels outside the source bitmap read as black; under both operations
@@ -80,8 +101,13 @@ struct TCopyOp {
   // The loop runs from the row's end, so that the source is read upwards.
   static void Reverse(Pixel* __restrict dst, const Pixel* __restrict last, std::size_t n) {
     std::size_t i = n;
-    for (; i % 4 != 0; --i) dst[i - 1] = last[1 - std::ptrdiff_t(i)];
-    for (; i >= 4; i -= 4) Store4(dst + i - 4, Reversed4(Load4(last - (i - 1))));
+    for (; i % 8 != 0; --i) dst[i - 1] = last[1 - std::ptrdiff_t(i)];
+    for (; i >= 8; i -= 8) {
+      const TPixel4 upper = Reversed4(Load4(last - (i - 1)));  // dst[i - 4, i)
+      const TPixel4 lower = Reversed4(Load4(last - (i - 5)));  // dst[i - 8, i - 4)
+      Store4(dst + i - 8, lower);
+      Store4(dst + i - 4, upper);
+    }
   }
   // dst[i] = src[map[i]]; src is a row of another buffer than dst.
   static void Gather(Pixel* __restrict dst, const Pixel* __restrict src,

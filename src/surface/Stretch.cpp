@@ -219,8 +219,12 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   TSourceRows source = SourceRows(from, &from == &to, std::min(firstRow, lastRow),
                                   std::max(firstRow, lastRow));
   switch (rop) {
-    case TRop::SRCCOPY: StretchBlock<TStretchCopy>(to, source, rows, cols, block, from.Width()); break;
-    case TRop::SRCAND: StretchBlock<TStretchAnd>(to, source, rows, cols, block, from.Width()); break;
+    case TRop::SRCCOPY:
+      StretchBlock<TStretchCopy>(to, source, rows, cols, block, from.Width());
+      break;
+    case TRop::SRCAND:
+      StretchBlock<TStretchAnd>(to, source, rows, cols, block, from.Width());
+      break;
   }
   return true;
 }

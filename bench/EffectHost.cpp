@@ -4,18 +4,11 @@
 
 #include "ByteBound.h"
 #include "quendle/Rtl.h"
+#include "runner/GeneratedPicture.h"
 
 namespace bench {
 
 namespace {
-
-std::unique_ptr<TBitmap> GradientBitmap(int w, int h) {
-  auto b = std::make_unique<TBitmap>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      b->Row(y)[x] = RGBColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y));
-  return b;
-}
 
 constexpr float kKeep = NAN;
 
@@ -60,7 +53,7 @@ TEffectHost::TEffectHost(TSize box, TSize picture, const TEffectSetting& effect)
   Picture = new TImage(Form.get());
   Picture->SetVisible(false);
   Picture->AutoSize = true;
-  Picture->Picture().SetGraphic(GradientBitmap(picture.W, picture.H));
+  Picture->Picture().SetGraphic(GeneratedPicture(picture.W, picture.H));
   Box->SetImage(Picture);
   Restart();
 }

@@ -110,18 +110,7 @@ void TCanvas::FillRect(const TRect& r) {
 namespace {
 
 void NotifyBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
-  TDrawCall call;
-  call.Op = TDrawOp::BitBlt;
-  call.Dc = dst;
-  call.Src = src;
-  call.X = x;
-  call.Y = y;
-  call.W = w;
-  call.H = h;
-  call.SX = sx;
-  call.SY = sy;
-  call.Rop = rop;
-  NotifyDraw(call);
+  NotifyDraw(BlockTransferCall(TDrawOp::BitBlt, dst, x, y, w, h, src, sx, sy, rop));
 }
 
 }  // namespace

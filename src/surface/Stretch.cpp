@@ -183,19 +183,9 @@ namespace {
 
 void NotifyStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
                       int sh, TRop rop) {
-  TDrawCall call;
-  call.Op = TDrawOp::StretchBlt;
-  call.Dc = dst;
-  call.Src = src;
-  call.X = x;
-  call.Y = y;
-  call.W = w;
-  call.H = h;
-  call.SX = sx;
-  call.SY = sy;
+  TDrawCall call = BlockTransferCall(TDrawOp::StretchBlt, dst, x, y, w, h, src, sx, sy, rop);
   call.SW = sw;
   call.SH = sh;
-  call.Rop = rop;
   NotifyDraw(call);
 }
 

@@ -29,6 +29,24 @@ class IDrawObserver {
   virtual void OnDrawCall(const TDrawCall& call) = 0;
 };
 
+// The record of a block transfer as the caller passed it (StretchBlt adds its
+// source extent).
+inline TDrawCall BlockTransferCall(TDrawOp op, const TCanvas* dst, int x, int y, int w, int h,
+                                   const TCanvas* src, int sx, int sy, TRop rop) {
+  TDrawCall call;
+  call.Op = op;
+  call.Dc = dst;
+  call.Src = src;
+  call.X = x;
+  call.Y = y;
+  call.W = w;
+  call.H = h;
+  call.SX = sx;
+  call.SY = sy;
+  call.Rop = rop;
+  return call;
+}
+
 // Reports a call to the observer of its destination canvas, if it has one.
 inline void NotifyDraw(const TDrawCall& call) {
   if (call.Dc && call.Dc->Observer()) call.Dc->Observer()->OnDrawCall(call);

@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "surface/Bitmap.h"
 #include "surface/Canvas.h"
 #include "surface/Trace.h"
 
 namespace {
-
-// Names parameterised cases after their Name field.
-struct TCaseName {
-  template <class T>
-  std::string operator()(const testing::TestParamInfo<T>& c) const {
-    return c.param.Name;
-  }
-};
-constexpr TCaseName CaseName;
 
 constexpr TColor kBrush = 0x00A0B0;
 

@@ -8,19 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "surface/Bitmap.h"
 #include "surface/Canvas.h"
 
 namespace {
-
-// Names parameterised cases after their Name field.
-struct TCaseName {
-  template <class T>
-  std::string operator()(const testing::TestParamInfo<T>& c) const {
-    return c.param.Name;
-  }
-};
-constexpr TCaseName CaseName;
 
 constexpr TColor kGround = 0x123456;
 constexpr TColor kBrush = 0xE0C0A0;

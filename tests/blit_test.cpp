@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
+#include "RasterTestKit.h"
 #include "surface/Bitmap.h"
 #include "surface/Canvas.h"
 #include "surface/Trace.h"
@@ -47,18 +47,6 @@ struct TSnapshot {
     return P[std::size_t(y) * W + std::size_t(x)];
   }
 };
-
-void ExpectPixels(const TBitmap& b, const std::function<TColor(int, int)>& expected) {
-  int wrong = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) {
-      TColor want = expected(x, y);
-      if (b.Row(y)[x] == want) continue;
-      if (++wrong <= 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
-                                      << b.Row(y)[x] << ", expected " << want;
-    }
-  EXPECT_EQ(wrong, 0);
-}
 
 TColor Apply(TRop rop, TColor dst, TColor src) { return rop == SRCAND ? (dst & src) : src; }
 

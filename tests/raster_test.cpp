@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
+#include "RasterTestKit.h"
 #include "surface/Bitmap.h"
 #include "surface/Canvas.h"
 
@@ -27,19 +27,6 @@ void Prepare(TBitmap& b) {
 
 std::vector<TColor> PixelsOf(const TBitmap& b) {
   return std::vector<TColor>(b.Data(), b.Data() + std::size_t(b.Width()) * b.Height());
-}
-
-// Checks every pixel against expected(x, y); reports the first few mismatches.
-void ExpectPixels(const TBitmap& b, const std::function<TColor(int, int)>& expected) {
-  int wrong = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) {
-      TColor want = expected(x, y);
-      if (b.Row(y)[x] == want) continue;
-      if (++wrong <= 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
-                                      << b.Row(y)[x] << ", expected " << want;
-    }
-  EXPECT_EQ(wrong, 0);
 }
 
 // A direct per-pixel reading of the figure: the pixel's centre in the closed

@@ -48,7 +48,20 @@ struct TSnapshot {
   }
 };
 
-TColor Apply(TRop rop, TColor dst, TColor src) { return rop == SRCAND ? (dst & src) : src; }
+TColor Apply(TRop rop, TColor dst, TColor src) {
+  switch (rop) {
+    case TRop::SRCAND: return dst & src;
+    case TRop::SRCINVERT: return dst ^ src;
+    case TRop::SRCCOPY: break;
+  }
+  return src;
+}
+
+// Every raster operation of the block transfers, each checked against Apply.
+constexpr TRop kRops[] = {SRCCOPY, SRCAND, SRCINVERT};
+const char* RopLabel(TRop rop) {
+  return rop == SRCAND ? "SRCAND" : rop == SRCINVERT ? "SRCINVERT" : "SRCCOPY";
+}
 
 // ---------------------------------------------------------------- FillRect
 
@@ -109,8 +122,8 @@ class RasterBitBlt : public testing::TestWithParam<TBlitCase> {};
 
 TEST_P(RasterBitBlt, CopiesAndAndsWithClippingAndBlackOutside) {
   const TBlitCase& c = GetParam();
-  for (TRop rop : {SRCCOPY, SRCAND}) {
-    SCOPED_TRACE(rop == SRCAND ? "SRCAND" : "SRCCOPY");
+  for (TRop rop : kRops) {
+    SCOPED_TRACE(RopLabel(rop));
     auto dst = Patterned(12, 9, 11);
     auto src = Patterned(9, 8, 22);
     TSnapshot before(*dst), source(*src);
@@ -129,8 +142,8 @@ class RasterBitBltOverlap : public testing::TestWithParam<TBlitCase> {};
 
 TEST_P(RasterBitBltOverlap, ReadsTheSourceBeforeWritingOverIt) {
   const TBlitCase& c = GetParam();
-  for (TRop rop : {SRCCOPY, SRCAND}) {
-    SCOPED_TRACE(rop == SRCAND ? "SRCAND" : "SRCCOPY");
+  for (TRop rop : kRops) {
+    SCOPED_TRACE(RopLabel(rop));
     auto b = Patterned(14, 11, 33);
     TSnapshot before(*b);
     HDC dc = b->Canvas()->Handle();
@@ -211,8 +224,8 @@ TEST_P(RasterStretchScale, SamplesNearestSourcePixels) {
   const TScaleCase& c = GetParam();
   ASSERT_EQ(int(c.Columns.size()), c.W);
   ASSERT_EQ(int(c.Rows.size()), c.H);
-  for (TRop rop : {SRCCOPY, SRCAND}) {
-    SCOPED_TRACE(rop == SRCAND ? "SRCAND" : "SRCCOPY");
+  for (TRop rop : kRops) {
+    SCOPED_TRACE(RopLabel(rop));
     auto dst = Patterned(c.W + 3, c.H + 3, 7);
     auto src = Patterned(c.SW + 2, c.SH + 2, 8);
     TSnapshot before(*dst), source(*src);
@@ -264,8 +277,8 @@ TEST(RasterStretchBlt, ClippedAtEveryEdge) {
 }
 
 TEST(RasterStretchBlt, SourceOutsideItsBitmapReadsBlack) {
-  for (TRop rop : {SRCCOPY, SRCAND}) {
-    SCOPED_TRACE(rop == SRCAND ? "SRCAND" : "SRCCOPY");
+  for (TRop rop : kRops) {
+    SCOPED_TRACE(RopLabel(rop));
     auto dst = Patterned(8, 8, 3);
     auto src = Patterned(4, 4, 4);
     TSnapshot before(*dst), source(*src);

@@ -79,4 +79,48 @@ TEST(RowOps, GatherTakesTheMappedPixels) {
   }
 }
 
+// SRCINVERT: every path, the overlapping ones within one row included, against
+// a plain exclusive-or over a copy of the source.
+TEST(RowOps, XorMatchesPlainLoops) {
+  for (std::size_t n : kLengths)
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+      SCOPED_TRACE(::testing::Message() << "n " << n << " offset " << offset);
+      const std::vector<Pixel> src = Pattern(n + 8, 6), dst = Pattern(n + 8, 7);
+      std::vector<Pixel> xored = dst, disjoint = dst, expected = dst;
+      for (std::size_t i = 0; i < n; ++i) expected[offset + i] ^= src[1 + i];
+      raster::TXorOp::Row(xored.data() + offset, src.data() + 1, n);
+      raster::TXorOp::Disjoint(disjoint.data() + offset, src.data() + 1, n);
+      EXPECT_EQ(xored, expected);
+      EXPECT_EQ(disjoint, expected);
+
+      for (std::size_t shift : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+        std::vector<Pixel> up = dst, down = dst;
+        const std::vector<Pixel> before = dst;
+        raster::TXorOp::Row(up.data(), up.data() + shift, n);        // reads ahead
+        raster::TXorOp::Row(down.data() + shift, down.data(), n);    // reads behind
+        std::vector<Pixel> upExpected = before, downExpected = before;
+        for (std::size_t i = 0; i < n; ++i) {
+          upExpected[i] = before[i] ^ before[i + shift];
+          downExpected[i + shift] = before[i + shift] ^ before[i];
+        }
+        EXPECT_EQ(up, upExpected) << "shift " << shift;
+        EXPECT_EQ(down, downExpected) << "shift " << shift;
+      }
+
+      if (n == 0) continue;
+      const Pixel* last = src.data() + 1 + (n - 1);
+      std::vector<Pixel> mirrored = dst, mirrorExpected = dst;
+      raster::TXorOp::Reverse(mirrored.data() + offset, last, n);
+      for (std::size_t i = 0; i < n; ++i) mirrorExpected[offset + i] ^= src[1 + n - 1 - i];
+      EXPECT_EQ(mirrored, mirrorExpected);
+    }
+  const std::vector<Pixel> src = Pattern(64, 8);
+  std::vector<std::uint32_t> map(9);
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = std::uint32_t((i * 37) % 64);
+  std::vector<Pixel> gathered = Pattern(9, 9), expected = gathered;
+  raster::TXorOp::Gather(gathered.data(), src.data(), map.data(), map.size());
+  for (std::size_t i = 0; i < map.size(); ++i) expected[i] ^= src[map[i]];
+  EXPECT_EQ(gathered, expected);
+}
+
 }  // namespace

@@ -15,16 +15,15 @@ void TQuendle::DrawBurst() {
   const std::int64_t travelled = FEffect == kBurstIn ? std::int64_t(FStep) - FCount : FCount;
   const double f = static_cast<double>(static_cast<long double>(travelled) / FStep);
 
-  TCanvas* box = Canvas();
-  TCanvas* picture = FImage->Canvas();
+  TCanvas* backdrop = BackdropCanvas();
   for (std::int32_t i = 0; i < FCols; ++i) {
     const std::int64_t sx = std::int64_t(i) * FTipSize;
     for (std::int32_t j = 0; j < FRows; ++j) {
       const std::int64_t sy = std::int64_t(j) * FTipSize;
       const std::int64_t dx = rtl::TruncProduct(FScatterX->GetValue(i, j), f);
       const std::int64_t dy = rtl::TruncProduct(FScatterY->GetValue(i, j), f);
-      BitBlt(box->Handle(), rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
-             FTipW, FTipH, picture->Handle(), rtl::Clamp32(sx), rtl::Clamp32(sy), SRCCOPY);
+      CopyPicture(backdrop, rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
+                  FTipW, FTipH, rtl::Clamp32(sx), rtl::Clamp32(sy));
     }
   }
   AdvanceFrame();

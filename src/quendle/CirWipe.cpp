@@ -49,7 +49,6 @@ void TQuendle::DrawCirWipe() {
   if (FEffect == kCirWipeOut)
     Clear();
   else
-    BitBlt(Canvas()->Handle(), FOffsetX, FOffsetY, FImage->Width(), FImage->Height(),
-           FImage->Canvas()->Handle(), 0, 0, SRCCOPY);
+    CopyPicture(BackdropCanvas(), FOffsetX, FOffsetY, FImage->Width(), FImage->Height(), 0, 0);
   FinishEffect();
 }

@@ -10,8 +10,7 @@ void TQuendle::DrawMosaic() {
   TCanvas* box = Canvas();
   const TColor savedBrush = box->Brush.Color;
   if (FTipW < 2 || FTipH < 2) {
-    BitBlt(box->Handle(), FOffsetX, FOffsetY, FImage->Width(), FImage->Height(),
-           FImage->Canvas()->Handle(), 0, 0, SRCCOPY);
+    CopyPicture(BackdropCanvas(), FOffsetX, FOffsetY, FImage->Width(), FImage->Height(), 0, 0);
   } else {
     PaintBlocks();
   }
@@ -23,9 +22,10 @@ void TQuendle::DrawMosaic() {
 
 void TQuendle::PaintBlocks() {
   // Inclusive bounds: the blocks reach past the right and bottom edges; a sample
-  // beyond the picture reads black.
+  // beyond the picture reads black, and with a backdrop that block shows it.
   TCanvas* box = Canvas();
   TCanvas* picture = FImage->Canvas();
+  TCanvas* backdrop = BackdropCanvas();
   const std::int32_t w = FTipW, h = FTipH;
   const std::int32_t nx = FImage->Width() / w, ny = FImage->Height() / h;
   for (std::int32_t i = 0; i <= nx; ++i) {
@@ -34,6 +34,8 @@ void TQuendle::PaintBlocks() {
       const std::int64_t py = std::int64_t(j) * h;
       box->Brush.Color = picture->Pixels(rtl::Clamp32(px), rtl::Clamp32(py));
       box->FillRect(RectFromExtent(FOffsetX + px, FOffsetY + py, w, h));
+      if (backdrop && (px >= picture->SurfaceWidth() || py >= picture->SurfaceHeight()))
+        ShowBackdrop(backdrop, FOffsetX + px, FOffsetY + py, w, h);
     }
   }
 }

@@ -42,6 +42,7 @@ TQuendle::~TQuendle() {
 void TQuendle::SetDrawObserver(IDrawObserver* observer) {
   Canvas()->SetTrace(observer, "box");
   FWork->SetTrace(observer, "work");
+  FGround.Canvas()->SetTrace(observer, "ground");
 }
 
 // ---- property writers ------------------------------------------------------
@@ -113,7 +114,12 @@ void TQuendle::Pause() { Start(kPause); }
 
 // ---- shared drawing steps ---------------------------------------------------
 
-void TQuendle::Clear() { Canvas()->FillRect(TRect{0, 0, Width(), Height()}); }
+void TQuendle::Clear() {
+  Canvas()->FillRect(TRect{0, 0, Width(), Height()});
+  if (TCanvas* backdrop = BackdropCanvas())
+    ShowBackdrop(backdrop, BackdropOrigin().X, BackdropOrigin().Y, FBackdrop->Width(),
+                 FBackdrop->Height());
+}
 
 void TQuendle::FitWork() {
   // The largest integer whose square does not exceed W*W + H*H, formed wide so

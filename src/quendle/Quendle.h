@@ -7,7 +7,8 @@
 //
 // Sections: fields and properties; start operations; the frame driver
 // (Quendle.cpp); one renderer per effect family, each in a file of its own
-// (Zoom, Burst, Wheel, Mosaic, CirWipe, Spot, SpotMove, Spin, Roll).
+// (Zoom, Burst, Wheel, Mosaic, CirWipe, Spot, SpotMove, Spin, Roll), and the
+// backdrop that shows wherever a frame has nothing of the picture (Backdrop.cpp).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +45,12 @@ class TQuendle : public TPaintBox {
   void SetTipSize(std::int32_t value);
   const TNotifyEvent& OnEffectEnd() const { return FOnEffectEnd; }
   void SetOnEffectEnd(TNotifyEvent handler) { FOnEffectEnd = std::move(handler); }
+  // A second picture control, none by default. Wherever a frame shows the box's
+  // ground because nothing of the picture lies there, it shows this picture
+  // instead, centred in the box as the picture is; outside it the ground stays.
+  // Freeing the control unbinds it.
+  TImage* Backdrop() const { return FBackdrop; }
+  void SetBackdrop(TImage* value);
 
   // ---- start operations ----
   void BurstOut();
@@ -88,8 +95,12 @@ class TQuendle : public TPaintBox {
   TImage* Work() const { return FWork; }
   TTimer* Timer() const { return FTimer; }
 
-  // Reports every drawing call on the box ("box") and the work image ("work").
+  // Reports every drawing call on the box ("box"), the work image ("work") and
+  // the scratch that blends a backdrop under a mask ("ground").
   void SetDrawObserver(IDrawObserver* observer);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void Start(std::uint8_t effect);
@@ -119,6 +130,26 @@ class TQuendle : public TPaintBox {
   void PrepareMask();
   // ShowMasked: picture ANDed into the work image at (ox, oy), that W x H block to the box.
   void ShowMasked(std::int32_t ox, std::int32_t oy);
+  // Backdrop steps (Backdrop.cpp). BackdropCanvas: the backdrop's bitmap canvas,
+  // or null when there is none or it holds no bitmap.
+  TCanvas* BackdropCanvas() const;
+  TPoint BackdropOrigin() const;  // the backdrop's top-left corner in the box
+  // The backdrop as it lies under the box's w x h block at (x, y).
+  void ShowBackdrop(TCanvas* backdrop, std::int64_t x, std::int64_t y, std::int64_t w,
+                    std::int64_t h);
+  // The w x h block at (sx, sy) of the picture to (x, y) of the box; with a
+  // backdrop, the parts of the block beyond the picture's bitmap show the backdrop.
+  void CopyPicture(TCanvas* backdrop, std::int32_t x, std::int32_t y, std::int32_t w,
+                   std::int32_t h, std::int32_t sx, std::int32_t sy);
+  void ShowBackdropBeyondPicture(TCanvas* backdrop, std::int64_t x, std::int64_t y,
+                                 std::int64_t w, std::int64_t h, std::int64_t sx,
+                                 std::int64_t sy);
+  // Mask steps with a backdrop, around the picture's AND into the work image:
+  // KeepGroundUnderMask before it, BlendGroundUnderMask after it.
+  void KeepGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy);
+  void BlendGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy);
+  // The part of the picture's block in the box that the box shows.
+  TRect VisiblePictureBlock() const;
   // Renderer helpers.
   void ScatterTiles();  // burst: a new random displacement per tile (frame 0)
   void PushTiles();     // wheel: a new random outward push per tile (frame 0)
@@ -151,6 +182,9 @@ class TQuendle : public TPaintBox {
   std::unique_ptr<TLintDim2> FScatterY;
   TNotifyEvent FOnEffectEnd;
   TImage* FWork = nullptr;
+  TImage* FBackdrop = nullptr;
+  // Scratch of the masked effects with a backdrop: the backdrop under the mask.
+  TBitmap FGround;
 
   // Kept between frames to save work; never part of what a frame shows.
   struct TWheelCorner {

@@ -34,20 +34,19 @@ void TQuendle::DrawRoll() {
     FPosX = FOffsetX;
     FPosY = FOffsetY;
   }
-  HDC box = Canvas()->Handle();
-  HDC picture = FImage->Canvas()->Handle();
+  TCanvas* backdrop = BackdropCanvas();
   // The part above (left of) the seam comes from the picture's bottom (right).
   if (vertical) {
     const std::int32_t d = rtl::Clamp32(std::int64_t(FPosY) - FOffsetY);
     const std::int32_t rest = rtl::Clamp32(std::int64_t(h) - d);
-    BitBlt(box, FPosX, FPosY, w, rest, picture, 0, 0, SRCCOPY);
-    BitBlt(box, FOffsetX, FOffsetY, w, d, picture, 0, rest, SRCCOPY);
+    CopyPicture(backdrop, FPosX, FPosY, w, rest, 0, 0);
+    CopyPicture(backdrop, FOffsetX, FOffsetY, w, d, 0, rest);
     MoveSeam(FPosY, FDeltaY, FOffsetY, h);
   } else {
     const std::int32_t d = rtl::Clamp32(std::int64_t(FPosX) - FOffsetX);
     const std::int32_t rest = rtl::Clamp32(std::int64_t(w) - d);
-    BitBlt(box, FPosX, FPosY, rest, h, picture, 0, 0, SRCCOPY);
-    BitBlt(box, FOffsetX, FOffsetY, d, h, picture, rest, 0, SRCCOPY);
+    CopyPicture(backdrop, FPosX, FPosY, rest, h, 0, 0);
+    CopyPicture(backdrop, FOffsetX, FOffsetY, d, h, rest, 0);
     MoveSeam(FPosX, FDeltaX, FOffsetX, w);
   }
   AdvanceFrame();

@@ -38,8 +38,7 @@ void TQuendle::DrawWheel() {
   const double a = static_cast<double>(rtl::Pi * static_cast<long double>(FEndRate) * s);
   const TWheelCorner* kept = KeepWheelCorners(cx, cy) ? FWheelCorners.data() : nullptr;
 
-  TCanvas* box = Canvas();
-  TCanvas* picture = FImage->Canvas();
+  TCanvas* backdrop = BackdropCanvas();
   for (std::int32_t i = 0; i < FCols; ++i) {
     const std::int64_t sx = std::int64_t(i) * FTipSize;
     const std::int64_t ex = sx - cx;
@@ -55,8 +54,9 @@ void TQuendle::DrawWheel() {
       const double theta = static_cast<double>(corner.Angle + a);
       // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them.
       const polar::TRounded p = polar::RoundedPolar(theta, r);
-      BitBlt(box->Handle(), rtl::Clamp32(p.X + FOffsetX + cx), rtl::Clamp32(p.Y + FOffsetY + cy),
-             FTipW, FTipH, picture->Handle(), rtl::Clamp32(sx), rtl::Clamp32(sy), SRCCOPY);
+      CopyPicture(backdrop, rtl::Clamp32(p.X + FOffsetX + cx),
+                  rtl::Clamp32(p.Y + FOffsetY + cy), FTipW, FTipH, rtl::Clamp32(sx),
+                  rtl::Clamp32(sy));
     }
   }
   AdvanceFrame();

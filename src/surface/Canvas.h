@@ -31,9 +31,10 @@ struct TFont {
 };
 
 // Raster operations of the block transfers.
-enum class TRop { SRCCOPY, SRCAND };
+enum class TRop { SRCCOPY, SRCAND, SRCINVERT };
 constexpr TRop SRCCOPY = TRop::SRCCOPY;
 constexpr TRop SRCAND = TRop::SRCAND;
+constexpr TRop SRCINVERT = TRop::SRCINVERT;
 
 class TCanvas;
 // A device context: the canvas itself, carrying its current pen, brush and font.
@@ -84,7 +85,8 @@ class TCanvas {
 };
 
 // Copies a w x h block from (sx, sy) of src to (x, y) of dst. SRCAND stores
-// destination AND source. Source pixels outside the source bitmap read as black.
+// destination AND source, SRCINVERT destination XOR source. Source pixels
+// outside the source bitmap read as black.
 bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop);
 // Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
 // (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches

@@ -13,12 +13,34 @@ TComponent::TComponent(TComponent* owner) : FOwner(owner) {
 }
 
 TComponent::~TComponent() {
-  // Free owned components last-created first; each one unlinks itself.
-  while (!FComponents.empty()) delete FComponents.back();
-  if (FOwner) {
-    auto& list = FOwner->FComponents;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  // Partners drop their references first; then owned components are freed
+  // last-created first, each one unlinking itself.
+  while (!FFreeNotifies.empty()) {
+    TComponent* partner = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    Unlink(partner->FFreeNotifies, this);
+    partner->Notification(this, TOperation::opRemove);
   }
+  while (!FComponents.empty()) delete FComponents.back();
+  if (FOwner) Unlink(FOwner->FComponents, this);
+}
+
+void TComponent::Unlink(std::vector<TComponent*>& list, TComponent* c) {
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+void TComponent::FreeNotification(TComponent* partner) {
+  if (!partner || partner == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), partner) != FFreeNotifies.end())
+    return;
+  FFreeNotifies.push_back(partner);
+  partner->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* partner) {
+  if (!partner) return;
+  Unlink(FFreeNotifies, partner);
+  Unlink(partner->FFreeNotifies, this);
 }
 
 // ---- TControl ---------------------------------------------------------------

@@ -19,6 +19,8 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
+enum class TOperation { opInsert, opRemove };
+
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
@@ -30,9 +32,20 @@ class TComponent : public TObject {
   const std::vector<TComponent*>& Components() const { return FComponents; }
   std::string Name;
 
+  // Links this component and partner for as long as both live: when either is
+  // freed, the other gets Notification(it, opRemove) first, so that a reference
+  // to a component it does not own never dangles.
+  void FreeNotification(TComponent* partner);
+  void RemoveFreeNotification(TComponent* partner);
+
+ protected:
+  virtual void Notification(TComponent* /*component*/, TOperation /*operation*/) {}
+
  private:
+  static void Unlink(std::vector<TComponent*>& list, TComponent* c);
   TComponent* FOwner;
   std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
 };
 
 class TWinControl;

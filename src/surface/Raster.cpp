@@ -33,19 +33,19 @@ TBlitPlan PlanBlit(const TRect& block, std::int64_t shiftX, std::int64_t shiftY,
 }
 
 // One destination row. The part read from the source goes first: within one
-// bitmap the black parts may cover source pixels of this very row.
+// bitmap the parts outside the source may cover source pixels of this very row.
 template <class Op>
 void BlitRow(TBitmap& dst, const TBitmap& src, const TBlitPlan& p, int y) {
   Pixel* row = dst.Row(y);
   std::int64_t sy = y + p.ShiftY;
   if (sy < 0 || sy >= src.Height() || p.ReadLeft == p.ReadRight) {
-    raster::FillBlack(row + p.Block.Left, std::size_t(p.Block.Width()));
+    Op::Outside(row + p.Block.Left, std::size_t(p.Block.Width()));
     return;
   }
   const Pixel* from = src.Row(int(sy)) + (p.ReadLeft + p.ShiftX);
   Op::Row(row + p.ReadLeft, from, std::size_t(p.ReadRight - p.ReadLeft));
-  raster::FillBlack(row + p.Block.Left, std::size_t(p.ReadLeft - p.Block.Left));
-  raster::FillBlack(row + p.ReadRight, std::size_t(p.Block.Right - p.ReadRight));
+  Op::Outside(row + p.Block.Left, std::size_t(p.ReadLeft - p.Block.Left));
+  Op::Outside(row + p.ReadRight, std::size_t(p.Block.Right - p.ReadRight));
 }
 
 // The common case, a block read wholly from inside another bitmap: row after
@@ -129,6 +129,7 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop r
   switch (rop) {
     case TRop::SRCCOPY: Blit<raster::TCopyOp>(to, from, plan); break;
     case TRop::SRCAND: Blit<raster::TAndOp>(to, from, plan); break;
+    case TRop::SRCINVERT: Blit<raster::TXorOp>(to, from, plan); break;
   }
   return true;
 }

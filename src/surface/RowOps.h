@@ -75,12 +75,14 @@ inline void FillRow(Pixel* dst, std::size_t n, Pixel color) {
   }
 }
 
-// Source pixels outside the source bitmap read as black; under both operations
-// the destination then becomes black.
+// Source pixels outside the source bitmap read as black; under SRCCOPY and
+// SRCAND the destination then becomes black, under SRCINVERT it stays.
 inline void FillBlack(Pixel* dst, std::size_t n) { FillRow(dst, n, Pixel(0)); }
 
 // SRCCOPY: the destination takes the source.
 struct TCopyOp {
+  // Destination pixels whose source lies outside the source bitmap (black).
+  static void Outside(Pixel* dst, std::size_t n) { FillBlack(dst, n); }
   // The two rows may overlap (a transfer within one bitmap).
   static void Row(Pixel* dst, const Pixel* src, std::size_t n) {
     if (n < kShortRow && !RowsOverlap(dst, src, n)) {
@@ -126,6 +128,7 @@ struct TCopyOp {
 
 // SRCAND: the destination keeps the bits it shares with the source.
 struct TAndOp {
+  static void Outside(Pixel* dst, std::size_t n) { FillBlack(dst, n); }
   static void Row(Pixel* dst, const Pixel* src, std::size_t n) {
     if (!RowsOverlap(dst, src, n)) {
       AndDisjoint(dst, src, n);
@@ -160,6 +163,38 @@ struct TAndOp {
       Store4(dst + i + 4, high);
     }
     for (; i < n; ++i) dst[i] &= src[i];
+  }
+};
+
+// SRCINVERT: the destination takes its bits exclusive-or the source's. A black
+// source (also one outside the source bitmap) leaves the destination as it is.
+struct TXorOp {
+  static void Outside(Pixel*, std::size_t) {}
+  static void Row(Pixel* dst, const Pixel* src, std::size_t n) {
+    if (!RowsOverlap(dst, src, n)) {
+      XorDisjoint(dst, src, n);
+    } else if (std::less<const Pixel*>()(dst, src) || dst == src) {
+      for (std::size_t i = 0; i < n; ++i) dst[i] ^= src[i];
+    } else {
+      for (std::size_t i = n; i-- > 0;) dst[i] ^= src[i];
+    }
+  }
+  static void Disjoint(Pixel* __restrict dst, const Pixel* __restrict src, std::size_t n) {
+    XorDisjoint(dst, src, n);
+  }
+  static void Reverse(Pixel* __restrict dst, const Pixel* __restrict last, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] ^= last[-std::ptrdiff_t(i)];
+  }
+  static void Gather(Pixel* __restrict dst, const Pixel* __restrict src,
+                     const std::uint32_t* __restrict map, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] ^= src[map[i]];
+  }
+
+ private:
+  static void XorDisjoint(Pixel* __restrict dst, const Pixel* __restrict src, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) Store4(dst + i, Load4(dst + i) ^ Load4(src + i));
+    for (; i < n; ++i) dst[i] ^= src[i];
   }
 };
 

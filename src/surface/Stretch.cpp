@@ -116,7 +116,7 @@ TColumnPlan PlanColumns(const TAxis& axis, int left, int right, int srcWidth,
 template <class Op>
 void StretchRow(Pixel* row, const Pixel* srcRow, const TColumnPlan& c) {
   if (!srcRow || c.ReadLeft == c.ReadRight) {
-    raster::FillBlack(row + c.Left, std::size_t(c.Right - c.Left));
+    Op::Outside(row + c.Left, std::size_t(c.Right - c.Left));
     return;
   }
   const std::size_t n = std::size_t(c.ReadRight - c.ReadLeft);
@@ -126,8 +126,8 @@ void StretchRow(Pixel* row, const Pixel* srcRow, const TColumnPlan& c) {
     Op::Reverse(row + c.ReadLeft, srcRow + c.First, n);
   else
     Op::Gather(row + c.ReadLeft, srcRow, c.Map, n);
-  raster::FillBlack(row + c.Left, std::size_t(c.ReadLeft - c.Left));
-  raster::FillBlack(row + c.ReadRight, std::size_t(c.Right - c.ReadRight));
+  Op::Outside(row + c.Left, std::size_t(c.ReadLeft - c.Left));
+  Op::Outside(row + c.ReadRight, std::size_t(c.Right - c.ReadRight));
 }
 
 template <class Op>
@@ -176,6 +176,9 @@ struct TStretchCopy : raster::TCopyOp {
 struct TStretchAnd : raster::TAndOp {
   static constexpr bool kCopies = false;
 };
+struct TStretchXor : raster::TXorOp {
+  static constexpr bool kCopies = false;
+};
 
 }  // namespace
 
@@ -214,6 +217,9 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
       break;
     case TRop::SRCAND:
       StretchBlock<TStretchAnd>(to, source, rows, cols, block, from.Width());
+      break;
+    case TRop::SRCINVERT:
+      StretchBlock<TStretchXor>(to, source, rows, cols, block, from.Width());
       break;
   }
   return true;

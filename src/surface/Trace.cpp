@@ -46,7 +46,14 @@ std::string Blit(const TDrawCall& c) {
          ",\"src\":" + DcName(c.Src) + ",\"sx\":" + Num(c.SX) + ",\"sy\":" + Num(c.SY);
 }
 
-const char* RopName(TRop r) { return r == SRCAND ? "\"SRCAND\"" : "\"SRCCOPY\""; }
+const char* RopName(TRop r) {
+  switch (r) {
+    case TRop::SRCAND: return "\"SRCAND\"";
+    case TRop::SRCINVERT: return "\"SRCINVERT\"";
+    case TRop::SRCCOPY: break;
+  }
+  return "\"SRCCOPY\"";
+}
 
 }  // namespace
 

@@ -1,0 +1,62 @@
+// With a backdrop, as without one, a frame allocates nothing after frame 0:
+// the work image and the backdrop's scratch keep their buffers, resized only
+// when a size changes. Every effect, on its first run, frame by frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BackdropKit.h"
+#include "CountingNew.h"
+#include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "surface/Canvas.h"
+#include "surface/Controls.h"
+#include "surface/headless/ManualClock.h"
+
+namespace {
+
+TImage* HiddenPicture(TComponent* owner, std::unique_ptr<TBitmap> bitmap) {
+  auto* image = new TImage(owner);
+  image->SetVisible(false);
+  image->AutoSize = true;
+  image->Picture().SetGraphic(std::move(bitmap));
+  return image;
+}
+
+TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
+  // The caption's font is loaded once per process, on the first caption.
+  TBitmap scratch(1, 1);
+  scratch.Canvas()->TextOut(0, 0, "TQuendle Demo");
+
+  TManualClockScope clock;
+  rtl::SetRandSeed(0);
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetClientSize(400, 300);
+  auto* box = new TQuendle(form.get());
+  box->SetBounds(0, 0, 240, 180);
+  box->Color = kGround;
+  box->ParentColor = false;
+  box->Paint();
+  box->SetImage(HiddenPicture(form.get(), PictureWithoutBlack(160, 100)));
+  box->SetBackdrop(HiddenPicture(form.get(), BackdropPicture(200, 150)));
+  for (const TEffectCase& e : kEffects) {
+    SCOPED_TRACE(e.Name);
+    box->SetTipSize(e.TipSize);
+    box->SetStep(e.Step);
+    box->SetEndRate(e.EndRate);
+    e.Start(*box);
+    std::uint64_t later = 0;
+    int frames = 0;
+    while (box->Effect() != kIdle && frames <= e.Step) {
+      const bool first = box->Count() == 0;
+      const std::uint64_t before = AllocationCount();
+      box->TimerTick(nullptr);
+      if (!first) later += AllocationCount() - before;
+      ++frames;
+    }
+    EXPECT_EQ(frames, e.Step + 1);
+    EXPECT_EQ(later, 0u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// quendle export SCRIPT|--sample -o OUT [--every-frame]
+#include <iostream>
+#include <memory>
+
+#include "cli/ScriptInput.h"
+#include "cli/Subcommands.h"
+#include "runner/Export.h"
+#include "runner/FrameWriter.h"
+#include "runner/Progress.h"
+
+namespace {
+
+constexpr const char* kFormats =
+    "Plays the script, or the demonstration's sample show to its end, and writes\n"
+    "one frame per 10 ms tick in which an effect ran (pauses included).\n"
+    "The name of OUT chooses the format:\n"
+    "  OUT.webp  animated WebP, lossless, 10 ms per frame\n"
+    "  OUT.gif   animated GIF, every second frame at 20 ms (real time);\n"
+    "            --every-frame keeps every frame at 10 ms\n"
+    "  OUT/      a directory (or a name without extension): frame-00000.png, ...\n"
+    "The sample show's bitmaps (goodnews.bmp, testimage.bmp, earth.bmp, roll.bmp,\n"
+    "scroll.bmp) are looked for in the current directory first, then next to this\n"
+    "program (the build writes them into build/bin).\n";
+
+struct TExportArgs {
+  std::string Script;
+  bool Sample = false;
+  TExportOptions Options;
+};
+
+int ExportSample(TExportOptions options) {
+  const std::filesystem::path besideExe = ExecutableDir();
+  const auto dir = FindShowPictures(besideExe);
+  if (!dir) {
+    std::cerr << "quendle: the sample show's bitmaps (goodnews.bmp and four more) are neither in "
+                 "the current directory nor in "
+              << (besideExe.empty() ? std::string("the program's directory") : besideExe.string())
+              << "\n";
+    return kExitFailed;
+  }
+  return ExportSampleShow(*dir, options, std::cerr);
+}
+
+int Export(const CLI::App& parser, TExportArgs args) {
+  if (args.Sample == !args.Script.empty())
+    return UsageError(parser, "give either a SCRIPT or --sample");
+  const std::string& out = args.Options.Output;
+  if (out.empty()) return UsageError(parser, "the output is missing: -o OUT");
+  if (!OutputKindOf(out))
+    return UsageError(parser, "cannot write " + out +
+                                  ": unknown output format (use a .webp or .gif file, or a "
+                                  "directory)");
+  args.Options.Terminal = IsTerminal(2);
+  if (args.Sample) return ExportSample(args.Options);
+  std::string text, why;
+  if (!ReadScript(args.Script, text, why)) {
+    std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
+    return kExitUsage;
+  }
+  return ExportScript(text, args.Options, std::cerr);
+}
+
+}  // namespace
+
+TSubcommand AddExportCommand(CLI::App& program) {
+  auto args = std::make_shared<TExportArgs>();
+  CLI::App* exp = program.add_subcommand("export", "Write what a script plays as an animation");
+  SetUsage(*exp,
+           "quendle export [--every-frame] -o OUT SCRIPT\n"
+           "       quendle export [--every-frame] -o OUT --sample");
+  exp->add_option("SCRIPT", args->Script, "The script: a path, or - for standard input")
+      ->type_name("");
+  exp->add_flag("--sample", args->Sample, "Play the demonstration's sample show instead");
+  exp->add_option("-o,--output", args->Options.Output, "The file or directory to write")
+      ->type_name("OUT");
+  exp->add_flag("--every-frame", args->Options.EveryFrame,
+                "GIF: keep every frame, at 10 ms");
+  exp->footer(std::string(kFormats) + "\n" + kExitStatusHelp);
+  return {exp, [exp, args] { return Export(*exp, *args); }};
+}

@@ -1,0 +1,44 @@
+// quendle run SCRIPT [--trace]
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "cli/ScriptInput.h"
+#include "cli/Subcommands.h"
+#include "runner/Runner.h"
+
+namespace {
+
+constexpr const char* kAbout =
+    "Plays the script against one component on a manual clock, or against the\n"
+    "demonstration window's when the script has a client or click line.\n";
+
+struct TRunArgs {
+  std::string Script;
+  bool Trace = false;
+};
+
+int Run(const CLI::App& parser, const TRunArgs& args) {
+  if (args.Script.empty()) return UsageError(parser, "the SCRIPT to play is missing");
+  std::string text, why;
+  if (!ReadScript(args.Script, text, why)) {
+    std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
+    return kExitUsage;
+  }
+  std::istringstream in(text);
+  return RunScript(in, std::cout, std::cerr, TRunOptions(args.Trace));
+}
+
+}  // namespace
+
+TSubcommand AddRunCommand(CLI::App& program) {
+  auto args = std::make_shared<TRunArgs>();
+  CLI::App* run = program.add_subcommand("run", "Play a scenario script");
+  SetUsage(*run, "quendle run [--trace] SCRIPT");
+  run->footer(std::string(kAbout) + "\n" + kExitStatusHelp);
+  run->add_option("SCRIPT", args->Script, "The script: a path, or - for standard input")
+      ->type_name("");
+  run->add_flag("--trace", args->Trace,
+                "Print each drawing call, tick and event as JSON");
+  return {run, [run, args] { return Run(*run, *args); }};
+}

@@ -1,0 +1,41 @@
+#include "cli/Subcommand.h"
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+std::map<const CLI::App*, std::string>& Usages() {
+  static std::map<const CLI::App*, std::string> usages;
+  return usages;
+}
+
+class TUsageFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    const auto found = Usages().find(app);
+    return found == Usages().end() ? CLI::Formatter::make_usage(app, std::move(name))
+                                   : "Usage: " + found->second + "\n";
+  }
+};
+
+}  // namespace
+
+void SetUsage(CLI::App& parser, std::string usage) { Usages()[&parser] = std::move(usage); }
+
+std::shared_ptr<CLI::Formatter> UsageFormatter() { return std::make_shared<TUsageFormatter>(); }
+
+const char* const kExitStatusHelp =
+    "Exit status: 0 done, 1 failed (nothing, or not all, was written; a file that\n"
+    "failed is removed), 2 bad usage or a bad script.";
+
+std::string CommandName(const CLI::App& parser) {
+  const CLI::App* parent = parser.get_parent();
+  return parent ? CommandName(*parent) + " " + parser.get_name() : parser.get_name();
+}
+
+int UsageError(const CLI::App& parser, const std::string& what) {
+  const std::string name = CommandName(parser);
+  std::cerr << name << ": " << what << "\nTry '" << name << " --help' for more information.\n";
+  return kExitUsage;
+}

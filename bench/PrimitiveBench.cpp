@@ -103,6 +103,9 @@ void Primitives(benchmark::State& state, const TPrimCase& c) {
   state.counters["memcpy"] = Quantile(samples[3], 0.5);
   state.counters["memcpy_bytes"] = double(copy.Bytes());
   state.counters["bytes"] = double(PrimitiveBytes(c));
+  // Whether the peers draw our pixels, told with the timings.
+  state.counters["pixman_differ"] = PeerMismatch(c, "pixman");
+  state.counters["qt_differ"] = PeerMismatch(c, "qt");
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ std::unique_ptr<IPrimitive> MakeQtPrimitive(const TPrimCase& c, TPrimScene& scen
 std::uint64_t PrimitiveBytes(const TPrimCase& c);
 
 // The share of pixels where the peer ("pixman" or "qt") differs from ours after
-// one run from the same starting pixels.
+// one run from the same starting pixels (the counters pixman_differ and
+// qt_differ of the primitive's benchmark).
 double PeerMismatch(const TPrimCase& c, const char* peer);
 
 }  // namespace bench

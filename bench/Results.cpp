@@ -10,9 +10,13 @@ void TCollector::ReportRuns(const std::vector<Run>& runs) {
     for (const auto& [name, counter] : run.counters) r.Counters[name] = counter.value;
     // Repeated benchmarks keep their fastest repetition: the run least disturbed
     // by whatever else the machine was doing. The name has no time-kind suffix.
-    auto [it, fresh] = FResults.try_emplace(run.run_name.function_name, r);
-    if (!fresh && r.Seconds < it->second.Seconds) it->second = r;
+    Add(run.run_name.function_name, r);
   }
+}
+
+void TCollector::Add(const std::string& name, const TResult& r) {
+  auto [it, fresh] = FResults.try_emplace(name, r);
+  if (!fresh && r.Seconds < it->second.Seconds) it->second = r;
 }
 
 std::optional<TResult> TCollector::Find(const std::string& name) const {

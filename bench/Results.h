@@ -24,6 +24,8 @@ class TCollector : public benchmark::BenchmarkReporter {
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override;
   std::optional<TResult> Find(const std::string& name) const;
+  // Keeps r under name, unless a faster result is kept there already.
+  void Add(const std::string& name, const TResult& r);
 
  private:
   std::map<std::string, TResult> FResults;

@@ -55,6 +55,7 @@ inline void NotifyDraw(const TDrawCall& call) {
 // The call as one JSON object on one line (no newline), in the trace format:
 // keys in a fixed order, no spaces, colours as "#RRGGBB".
 std::string DrawCallJson(const TDrawCall& call);
-// s as a JSON string literal (UTF-8 kept, control characters escaped).
+// s as a JSON string literal (UTF-8 kept, control characters escaped, bytes
+// that are not UTF-8 written as U+FFFD).
 std::string JsonString(std::string_view s);
 std::string ColorHex(TColor c);

@@ -7,3 +7,7 @@
 #include "surface/Bitmap.h"
 
 std::unique_ptr<TBitmap> GeneratedPicture(int w, int h);
+
+// The runner's generated backdrop: pixel (x, y) is red x + y, green x, blue y,
+// each mod 256, unlike the picture at every pixel but the corner.
+std::unique_ptr<TBitmap> GeneratedBackdrop(int w, int h);

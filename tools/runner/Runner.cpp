@@ -129,6 +129,14 @@ class Host {
         else
           BindFile(c.Name);
         break;
+      case TVerb::Backdrop:
+        if (c.None)
+          BindBackdrop(nullptr);
+        else if (c.Name.empty())
+          BindBackdrop(GeneratedBackdrop(c.A, c.B));
+        else
+          BindBackdrop(ReadBitmapFile(c.Name));
+        break;
       case TVerb::Load:
         if (!FPicture) throw Exception("no picture is bound");
         FPicture->LoadBitmapFromFile(c.Name);
@@ -190,10 +198,30 @@ class Host {
   }
 
   // Decoded completely first: a file that cannot be read keeps the picture.
-  void BindFile(const std::string& fileName) {
+  void BindFile(const std::string& fileName) { BindBitmap(ReadBitmapFile(fileName)); }
+
+  // The one entry point of the picture files that picture and backdrop lines read.
+  static std::unique_ptr<TBitmap> ReadBitmapFile(const std::string& fileName) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->Adopt(ReadPictureFile(fileName));
-    BindBitmap(std::move(bitmap));
+    return bitmap;
+  }
+
+  // A new hidden, auto-sized control for the backdrop (none for null); the old
+  // one is freed, which unbinds it.
+  void BindBackdrop(std::unique_ptr<TBitmap> bitmap) {
+    TImage* image = nullptr;
+    if (bitmap) {
+      image = new TImage(FForm.get());
+      image->SetVisible(false);
+      image->AutoSize = true;
+      image->SetTrace(FTrace ? &FWriter : nullptr, "backdrop");
+      image->Picture().SetGraphic(std::move(bitmap));
+    }
+    TImage* old = FBackdrop;
+    FBackdrop = image;
+    FBox->SetBackdrop(image);
+    delete old;
   }
 
   void BindBitmap(std::unique_ptr<TBitmap> bitmap) {
@@ -250,6 +278,7 @@ class Host {
   TForm1* FWindow = nullptr;  // FForm when the run hosts the demonstration window
   TQuendle* FBox = nullptr;
   TImage* FPicture = nullptr;
+  TImage* FBackdrop = nullptr;
   int FTicks = 0;
   TPendingTick FPending;
   bool FLastTickRan = false;

@@ -61,6 +61,7 @@ struct LineParser {
     c.Line = number;
     const std::string& verb = w[0];
     if (verb == "picture") return ParsePicture(c);
+    if (verb == "backdrop") return ParseBackdrop(c);
     if (verb == "box" || verb == "client") {
       c.Verb = verb == "box" ? TVerb::Box : TVerb::Client;
       return Arity(2, 2) && Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
@@ -115,6 +116,16 @@ struct LineParser {
       return true;
     }
     return Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
+  }
+
+  // backdrop W H, backdrop FILE, backdrop none ("./none" names a file).
+  bool ParseBackdrop(TCommand& c) {
+    c.Verb = TVerb::Backdrop;
+    if (!Arity(1, 2)) return false;
+    if (w.size() == 3) return Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
+    c.None = w[1] == "none";
+    if (!c.None) c.Name = w[1];
+    return true;
   }
 
   bool ParseSet(TCommand& c) {

@@ -7,15 +7,19 @@
 #include <string>
 #include <vector>
 
-enum class TVerb { Box, Picture, Load, Unbind, Set, Start, Visible, Tick, Snapshot, Client, Click };
+enum class TVerb {
+  Box, Picture, Backdrop, Load, Unbind, Set, Start, Visible, Tick, Snapshot, Client, Click
+};
 
 struct TCommand {
   int Line = 0;
   TVerb Verb = TVerb::Tick;
-  std::int32_t A = 0, B = 0;  // box, picture, client: W H; tick: N; visible: 0|1; set (integers)
+  std::int32_t A = 0, B = 0;  // box, picture, backdrop, client: W H; tick: N; visible: 0|1;
+                              // set (integers)
   float Rate = 0.0f;          // set StartRate/EndRate
   std::string Name;           // set: property; start: effect; click: button;
-                              // load, snapshot, picture FILE: file
+                              // load, snapshot, picture FILE, backdrop FILE: file
+  bool None = false;          // backdrop none
 };
 
 struct TParseResult {

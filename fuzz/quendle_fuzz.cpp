@@ -1,8 +1,9 @@
 // Fuzz target: the component, driven by a sequence of actions decoded from the
 // input: property writes with any 32-bit Step and TipSize and any float rate
 // (NaN, infinities and huge values included), the twenty start operations,
-// timer ticks, box and picture sizes up to 512, visibility, binding and the
-// end-of-effect handler. Sizes and the number of ticks are bounded so that a
+// timer ticks, box and picture sizes up to 512, visibility, binding, the
+// backdrop (bound, unbound, freed while bound, emptied) and the end-of-effect
+// handler. Sizes and the number of ticks are bounded so that a
 // run stays quick. After every action a few invariants must hold, and the only
 // errors the application may report are the ones the actions provoke on purpose.
 #include <cfloat>
@@ -25,6 +26,9 @@ namespace {
 constexpr int kMaxSide = 512;
 constexpr int kMaxTicks = 64;
 constexpr const char* kHandlerFailure = "handler failed";
+// Action bytes from here on act on the backdrop; the ones below keep the
+// meaning they had before it existed, so older corpus inputs replay as before.
+constexpr std::uint8_t kBackdropActions = 0xF0;
 
 // The input read as a stream of little-endian values; past its end every read is 0.
 class TInput {
@@ -124,7 +128,12 @@ class THarness {
   }
 
   void Act(TInput& in) {
-    switch (in.U8() % 14) {
+    const std::uint8_t action = in.U8();
+    if (action >= kBackdropActions) {
+      ActOnBackdrop(in, action - kBackdropActions);
+      return;
+    }
+    switch (action % 14) {
       case 0: { const std::int32_t v = in.Int(); Write([&] { FBox->SetStep(v); }); break; }
       case 1: { const std::int32_t v = in.Int(); Write([&] { FBox->SetTipSize(v); }); break; }
       case 2: FBox->SetStartRate(in.Rate()); break;
@@ -168,6 +177,42 @@ class THarness {
     }
   }
 
+  void ActOnBackdrop(TInput& in, int kind) {
+    switch (kind % 5) {
+      case 0: {  // a new control replaces the old one, which is freed
+        const int w = in.Side(), h = in.Side();
+        auto* image = new TImage(FForm.get());
+        image->SetVisible(false);
+        image->AutoSize = true;
+        image->Picture().SetGraphic(GeneratedBackdrop(w, h));
+        TImage* old = FBackdrop;
+        FBackdrop = image;
+        FBox->SetBackdrop(image);
+        delete old;
+        break;
+      }
+      case 1: FBox->SetBackdrop(nullptr); break;
+      case 2: FBox->SetBackdrop(FBackdrop); break;
+      case 3:  // freed while bound: the component lets go of it
+        delete FBackdrop;
+        FBackdrop = nullptr;
+        if (FBox->Backdrop()) std::abort();
+        break;
+      case 4:
+        if (!FBackdrop) break;
+        switch (in.U8() % 3) {
+          case 0: FBackdrop->Picture().SetGraphic(std::make_unique<TIcon>()); break;
+          case 1: FBackdrop->Picture().SetGraphic(nullptr); break;
+          case 2: {
+            const int w = in.Side(), h = in.Side();
+            FBackdrop->SetBounds(0, 0, w, h);  // the control's size apart from its bitmap's
+            break;
+          }
+        }
+        break;
+    }
+  }
+
   void SetHandler(TInput& in) {
     const std::uint8_t kind = in.U8() % 4;
     const std::uint8_t effect = in.U8() % std::size(kStarts);
@@ -194,12 +239,14 @@ class THarness {
     // Every renderer leaves the box's brush as the box's paint step set it.
     if (FBox->Canvas()->Brush.Color != clBlack) std::abort();
     if (FBox->Work()->Width() < 0 || FBox->Work()->Height() < 0) std::abort();
+    if (FBox->Backdrop() && FBox->Backdrop() != FBackdrop) std::abort();
   }
 
   TManualClockScope FClock;  // first: outlives the form and its timer
   std::unique_ptr<TForm> FForm;
   TQuendle* FBox = nullptr;
   TImage* FPicture = nullptr;
+  TImage* FBackdrop = nullptr;
   int FTicks = 0;
   std::function<void(const std::string&)> FSaved;
 };

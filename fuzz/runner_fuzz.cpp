@@ -106,6 +106,7 @@ bool MayPlay(const TParseResult& parsed, std::set<std::string>& written) {
         if (c.A > kMaxSide || c.B > kMaxSide) return false;
         break;
       case TVerb::Picture:  // W H, or a picture file
+      case TVerb::Backdrop:  // the same, or none
         if (c.Name.empty() ? c.A > kMaxSide || c.B > kMaxSide : !IsPlainName(c.Name))
           return false;
         break;

@@ -2,8 +2,11 @@
 #include <iostream>
 
 #include "cli/Program.h"
+#include "runner/OutputCleanup.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // The program, not the library, decides what a signal does.
+  InstallOutputCleanupOnSignals();
   return QuendleMain(argc, argv);
 }

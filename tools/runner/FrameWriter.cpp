@@ -37,6 +37,15 @@ std::string PngFrameName(std::int64_t index) {
   return name;
 }
 
+bool IsPngFrameName(const std::string& name) {
+  constexpr std::size_t kPrefix = 6, kSuffix = 4;  // "frame-", ".png"
+  if (name.size() < kPrefix + 5 + kSuffix || name.compare(0, kPrefix, "frame-") != 0 ||
+      name.compare(name.size() - kSuffix, kSuffix, ".png") != 0)
+    return false;
+  return std::all_of(name.begin() + kPrefix, name.end() - kSuffix,
+                     [](unsigned char c) { return std::isdigit(c); });
+}
+
 void CheckFrameSize(int& width, int& height, const TBitmap& frame) {
   if (frame.Width() <= 0 || frame.Height() <= 0)
     throw std::runtime_error("cannot export an empty frame (the box is " +

@@ -15,6 +15,9 @@ enum class TOutputKind { Webp, Gif, PngFrames };
 // for any other extension.
 std::optional<TOutputKind> OutputKindOf(const std::string& path);
 
+// Every writer puts its output in place only in Finish, through the safe
+// output path (OutputFile.h, OutputDirectory.h): until then the previous output
+// stays as it was.
 class IFrameWriter {
  public:
   // Without Finish, whatever was written is removed again.
@@ -42,6 +45,8 @@ std::unique_ptr<IFrameWriter> OpenPngFramesWriter(const std::string& dir);
 
 // The name of PNG frame number index (from 0) in a frames directory.
 std::string PngFrameName(std::int64_t index);
+// Whether name is one PngFrameName gives: frame-, five or more digits, .png.
+bool IsPngFrameName(const std::string& name);
 
 // Throws unless frame has the animation's size; fixes the size at the first frame.
 void CheckFrameSize(int& width, int& height, const TBitmap& frame);

@@ -16,9 +16,11 @@ namespace {
 class TGifWriter : public IFrameWriter {
  public:
   TGifWriter(const std::string& path, bool everyFrame) : FFile(path), FEveryFrame(everyFrame) {
-    // giflib's own opener makes files private (0600): the descriptor is ours.
+    // giflib writes through Output into the safe output file, which also
+    // keeps a failed write's reason.
+    FBuffer.reserve(kBufferSize);
     int error = 0;
-    FGif = EGifOpenFileHandle(FFile.ReleaseFd(), &error);
+    FGif = EGifOpen(this, Output, &error);
     if (!FGif) FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
     FMap = GifMakeMapObject(256, nullptr);
     if (!FMap) FFile.Fail("out of memory");
@@ -49,6 +51,8 @@ class TGifWriter : public IFrameWriter {
     GifFileType* gif = FGif;
     FGif = nullptr;
     if (EGifCloseFile(gif, &error) != GIF_OK) Failed(error);
+    Flush();
+    if (FWriteErrno != 0) FFile.FailWithErrno(FWriteErrno);
     FFile.Commit();
   }
 
@@ -94,11 +98,31 @@ class TGifWriter : public IFrameWriter {
         Failed(FGif->Error);
   }
 
+  // giflib's sink: collects its many small blocks into larger writes. A
+  // failure is kept and makes giflib fail; nothing is thrown through it.
+  static int Output(GifFileType* gif, const GifByteType* data, int size) {
+    auto* self = static_cast<TGifWriter*>(gif->UserData);
+    if (self->FWriteErrno != 0) return 0;
+    if (self->FBuffer.size() + std::size_t(size) > kBufferSize) self->Flush();
+    self->FBuffer.insert(self->FBuffer.end(), data, data + size);
+    return self->FWriteErrno == 0 ? size : 0;
+  }
+
+  void Flush() {
+    if (FWriteErrno == 0) FWriteErrno = WriteAll(FFile.Fd(), FBuffer.data(), FBuffer.size());
+    FBuffer.clear();
+  }
+
   [[noreturn]] void Failed(int error) const {
+    if (FWriteErrno != 0) FFile.FailWithErrno(FWriteErrno);
     FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
   }
 
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   TOutputFile FFile;
+  std::vector<GifByteType> FBuffer;
+  int FWriteErrno = 0;
   bool FEveryFrame;
   GifFileType* FGif = nullptr;
   ColorMapObject* FMap = nullptr;

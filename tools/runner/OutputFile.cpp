@@ -1,19 +1,81 @@
 #include "runner/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
-TOutputFile::TOutputFile(std::string finalPath) : FFinal(std::move(finalPath)) {
-  // O_EXCL on a name of our own; another run writing beside us picks the next one.
+namespace {
+
+// Keeps the temporary name within a file system's 255-byte limit.
+constexpr std::size_t kLongestBase = 200;
+
+std::uint64_t RandomBits() {
+  std::uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) == ssize_t(sizeof bits)) return bits;
+  static std::uint64_t counter = 0;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return std::uint64_t(now) * 0x9E3779B97F4A7C15u ^ (std::uint64_t(getpid()) << 32) ^ ++counter;
+}
+
+}  // namespace
+
+std::string TemporaryNameBeside(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (name.size() - base > kLongestBase) name.resize(base + kLongestBase);
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uint64_t bits = RandomBits();
+  name += ".part-";
+  for (int i = 0; i < 12; ++i, bits /= 36) name += kLetters[bits % 36];
+  return name;
+}
+
+int WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    p += n;
+    size -= std::size_t(n);
+  }
+  return 0;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const char* dir = parent.empty() ? "." : parent.c_str();
+  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+TOutputFile::TOutputFile(std::string finalPath, TOutputFileOptions options)
+    : FFinal(std::move(finalPath)), FOptions(std::move(options)) {
+  // A name taken by anything at all (another run, a planted link) is skipped.
   for (int attempt = 0; FFd < 0; ++attempt) {
-    FTemp = FFinal + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    FFd = open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (FFd < 0 && (errno != EEXIST || attempt >= 100)) Fail(std::strerror(errno));
+    FTemp = TemporaryNameBeside(FFinal);
+    TSignalsHeld held;
+    FFd = open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (FFd < 0 && (errno != EEXIST || attempt >= 100)) FailWithErrno(errno);
+    if (FFd < 0) continue;
+    try {
+      FMark = TTemporaryMark(FTemp, TTemporaryKind::File);
+    } catch (...) {
+      close(FFd);
+      unlink(FTemp.c_str());
+      throw;
+    }
   }
 }
 
@@ -23,32 +85,24 @@ TOutputFile::~TOutputFile() {
   unlink(FTemp.c_str());
 }
 
-int TOutputFile::ReleaseFd() {
-  const int fd = FFd;
-  FFd = -1;
-  return fd;
-}
-
 void TOutputFile::Write(const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(FFd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(std::strerror(errno));
-    p += n;
-    size -= std::size_t(n);
-  }
+  if (const int error = WriteAll(FFd, data, size)) FailWithErrno(error);
 }
 
 void TOutputFile::Commit() {
-  if (FFd >= 0) {
-    const int fd = ReleaseFd();
-    if (close(fd) != 0) Fail(std::strerror(errno));
-  }
-  if (std::rename(FTemp.c_str(), FFinal.c_str()) != 0) Fail(std::strerror(errno));
+  if (FOptions.Sync && fsync(FFd) != 0) FailWithErrno(errno);
+  const int fd = FFd;
+  FFd = -1;
+  if (close(fd) != 0) FailWithErrno(errno);
+  if (std::rename(FTemp.c_str(), FFinal.c_str()) != 0) FailWithErrno(errno);
   FCommitted = true;
+  FMark.Release();
+  if (FOptions.Sync) SyncDirectoryOf(FFinal);
 }
 
 void TOutputFile::Fail(const std::string& why) const {
-  throw std::runtime_error("cannot write " + FFinal + ": " + why);
+  throw std::runtime_error("cannot write " + (FOptions.ShownAs.empty() ? FFinal : FOptions.ShownAs) +
+                           ": " + why);
 }
+
+void TOutputFile::FailWithErrno(int error) const { Fail(std::strerror(error)); }

@@ -1,31 +1,66 @@
 #pragma once
-// An output file written under a temporary name beside its final path and
-// renamed into place once complete, so that a failed export leaves nothing.
+// The one way the tools write a file: under a fresh temporary name beside the
+// final path, created exclusively (O_CREAT | O_EXCL | O_NOFOLLOW, so nothing
+// planted at that name can redirect the write), and renamed into place once
+// complete. A failed or interrupted write leaves the previous file whole and
+// nothing behind; a reader of the final path sees the old file or the new one,
+// never a part.
+//
+// Use: construct, write with Write (or through Fd: a seekable descriptor at
+// offset 0, which stays ours: never close it), then Commit. Destroying it
+// without Commit removes the temporary file.
+#include <cstddef>
 #include <string>
+
+#include "runner/OutputCleanup.h"
+
+struct TOutputFileOptions {
+  // The name in messages, when not the path itself (a frame written in a
+  // temporary directory is named by its place in the final one).
+  std::string ShownAs;
+  // Flushes the data to disk before the rename, so that a crash cannot leave
+  // an empty file under the final name. Off for files in a temporary
+  // directory that is flushed as a whole.
+  bool Sync = true;
+};
 
 class TOutputFile {
  public:
   // Creates the temporary file with the ordinary permissions (0666 less the
   // umask). Throws std::runtime_error ("cannot write PATH: reason").
-  explicit TOutputFile(std::string finalPath);
-  // Without Commit, removes the temporary file.
+  explicit TOutputFile(std::string finalPath, TOutputFileOptions options = {});
   ~TOutputFile();
   TOutputFile(const TOutputFile&) = delete;
   TOutputFile& operator=(const TOutputFile&) = delete;
 
   const std::string& FinalPath() const { return FFinal; }
   int Fd() const { return FFd; }
-  // Hands the descriptor to a library that closes it itself.
-  int ReleaseFd();
   // Writes all of data; throws on failure.
   void Write(const void* data, std::size_t size);
-  // Closes the file (unless released) and renames it into place.
+  // Flushes (with Sync), closes and renames the file into place; throws on failure.
   void Commit();
+  // Throws "cannot write NAME: why".
   [[noreturn]] void Fail(const std::string& why) const;
+  // The same with strerror(error) as the reason.
+  [[noreturn]] void FailWithErrno(int error) const;
 
  private:
   std::string FFinal;
+  TOutputFileOptions FOptions;
   std::string FTemp;
+  TTemporaryMark FMark;
   int FFd = -1;
   bool FCommitted = false;
 };
+
+// Writes all of data to fd, resuming after interruptions. Returns 0, or the
+// errno of the failure (for callbacks that must not throw).
+int WriteAll(int fd, const void* data, std::size_t size);
+
+// A name beside path that no one uses yet is likely to be free:
+// path + ".part-" + random letters (a long last component shortened).
+std::string TemporaryNameBeside(const std::string& path);
+
+// Flushes a directory's entries (a rename in it) to disk; errors are ignored,
+// as the rename itself has already happened.
+void SyncDirectoryOf(const std::string& path);

@@ -2,27 +2,45 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-struct PngFile {
-  FILE* f = nullptr;
+// What libpng's callbacks saw go wrong: a write's errno or libpng's message.
+struct TPngSink {
+  int Fd = -1;
+  int Errno = 0;
+  char Message[128] = {};
+};
+
+void WriteData(png_structp png, png_bytep data, png_size_t size) {
+  auto* sink = static_cast<TPngSink*>(png_get_io_ptr(png));
+  sink->Errno = WriteAll(sink->Fd, data, size);
+  if (sink->Errno != 0) png_error(png, "write failed");
+}
+
+void FlushData(png_structp) {}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  auto* sink = static_cast<TPngSink*>(png_get_error_ptr(png));
+  std::strncpy(sink->Message, message, sizeof sink->Message - 1);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+struct TPngWrite {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  ~PngFile() {
+  ~TPngWrite() {
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (f) std::fclose(f);
   }
 };
 
 // Runs under libpng's setjmp error handling: only trivially destructible locals.
-void WriteRows(PngFile& out, const TBitmap& bitmap, png_byte* row) {
+void WriteRows(TPngWrite& out, const TBitmap& bitmap, png_byte* row) {
   png_set_IHDR(out.png, out.info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -41,33 +59,28 @@ void WriteRows(PngFile& out, const TBitmap& bitmap, png_byte* row) {
 
 }  // namespace
 
+void WritePng(TOutputFile& file, const TBitmap& bitmap) {
+  if (bitmap.Width() <= 0 || bitmap.Height() <= 0) file.Fail("the picture is empty");
+  std::vector<png_byte> row(std::size_t(bitmap.Width()) * 3);
+  TPngSink sink;
+  sink.Fd = file.Fd();
+  TPngWrite out;
+  out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
+  out.info = out.png ? png_create_info_struct(out.png) : nullptr;
+  if (!out.png || !out.info) file.Fail("out of memory");
+  if (setjmp(png_jmpbuf(out.png)) == 0) {
+    png_set_write_fn(out.png, &sink, WriteData, FlushData);
+    WriteRows(out, bitmap, row.data());
+    return;
+  }
+  if (sink.Errno != 0) file.FailWithErrno(sink.Errno);
+  file.Fail(std::string("PNG encoder: ") + sink.Message);
+}
+
 void WritePng(const std::string& path, const TBitmap& bitmap) {
   if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
     throw std::runtime_error("cannot write " + path + ": the picture is empty");
-  const std::string tmp = path + ".tmp";
-  std::vector<png_byte> row(std::size_t(bitmap.Width()) * 3);
-  {
-    PngFile out;
-    out.f = std::fopen(tmp.c_str(), "wb");
-    if (!out.f) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    out.info = out.png ? png_create_info_struct(out.png) : nullptr;
-    bool ok = out.png && out.info;
-    if (ok && setjmp(png_jmpbuf(out.png)) == 0) {
-      png_init_io(out.png, out.f);
-      WriteRows(out, bitmap, row.data());
-    } else {
-      ok = false;
-    }
-    if (!ok || std::fflush(out.f) != 0 || std::ferror(out.f)) {
-      std::remove(tmp.c_str());
-      throw std::runtime_error("cannot write " + path);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    throw std::runtime_error("cannot write " + path + ": " + ec.message());
-  }
+  TOutputFile file(path);
+  WritePng(file, bitmap);
+  file.Commit();
 }

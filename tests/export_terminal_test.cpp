@@ -19,10 +19,15 @@ struct TProgramRun {
 };
 
 // Runs quendle with its standard error on a pseudo-terminal or a pipe.
-TProgramRun RunQuendle(const std::vector<std::string>& args, bool onTerminal) {
+// columns: the terminal's width, 0 for one that does not tell.
+TProgramRun RunQuendle(const std::vector<std::string>& args, bool onTerminal,
+                       unsigned short columns = 0) {
   int readEnd = -1, writeEnd = -1;
   if (onTerminal) {
-    if (openpty(&readEnd, &writeEnd, nullptr, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    if (openpty(&readEnd, &writeEnd, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "openpty";
   } else {
     int fds[2];
     if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
@@ -62,7 +67,8 @@ TProgramRun RunQuendle(const std::vector<std::string>& args, bool onTerminal) {
 TEST(ExportTerminal, BarOnATerminalSummaryAloneThroughAPipe) {
   TScopedWorkDir work("export_terminal");
   std::ofstream("show.txt") << "box 30 20\npicture 16 10\nset Step 4\nstart SpinHor\ntick 5\n";
-  const std::string summary = "quendle: wrote 5 frames (0.05 s) to out.gif";
+  // Every second tick's frame: three frames for five ticks.
+  const std::string summary = "quendle: wrote 3 frames (5 ticks, 0.05 s) to out.gif";
 
   const TProgramRun piped = RunQuendle({"export", "show.txt", "-o", "out.gif"}, false);
   EXPECT_EQ(piped.status, 0);
@@ -72,6 +78,26 @@ TEST(ExportTerminal, BarOnATerminalSummaryAloneThroughAPipe) {
   EXPECT_EQ(terminal.status, 0);
   // The terminal turns each newline into carriage return plus newline.
   EXPECT_EQ(terminal.err.rfind("\r\x1b[K[", 0), 0u) << terminal.err;
-  EXPECT_NE(terminal.err.find("5/5 frames  SpinHor  0:00 left"), std::string::npos) << terminal.err;
+  EXPECT_NE(terminal.err.find("1/5 ticks  SpinHor  -:-- left"), std::string::npos) << terminal.err;
   EXPECT_NE(terminal.err.find("\r\x1b[K" + summary + "\r\n"), std::string::npos) << terminal.err;
+}
+
+TEST(ExportTerminal, BarFitsANarrowTerminal) {
+  TScopedWorkDir work("export_terminal_narrow");
+  std::ofstream("show.txt") << "box 30 20\npicture 16 10\nset Step 40\nstart SpinHor\ntick 41\n";
+  for (unsigned short columns : {40, 24, 12}) {
+    const TProgramRun run = RunQuendle({"export", "show.txt", "-o", "out.webp"}, true, columns);
+    EXPECT_EQ(run.status, 0);
+    // Each drawing of the bar starts by clearing the line; none reaches the last column.
+    const std::string bar = run.err.substr(0, run.err.find("\r\x1b[Kquendle: wrote"));
+    ASSERT_EQ(bar.rfind("\r\x1b[K", 0), 0u) << bar;
+    for (std::size_t at = 0; at != std::string::npos;) {
+      const std::size_t next = bar.find("\r\x1b[K", at + 1);
+      const std::string line = bar.substr(at + 4, next == std::string::npos ? next : next - at - 4);
+      EXPECT_LT(line.size(), columns) << line;
+      EXPECT_NE(line.find("/41 ticks"), std::string::npos) << line;
+      at = next;
+    }
+    EXPECT_NE(run.err.find(columns >= 40 ? "] 1/41 ticks" : "1/41 ticks"), std::string::npos);
+  }
 }

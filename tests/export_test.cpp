@@ -198,16 +198,34 @@ TEST_F(ExportTest, BadScriptStopsBeforeAnyOutput) {
 
 TEST_F(ExportTest, ProgressBarOnlyOnATerminal) {
   const ExportResult plain = Export(FramesScript(8), "out.webp", false, false);
-  EXPECT_EQ(plain.err, "quendle: wrote 8 frames (0.08 s) to out.webp\n");
+  // The pause repeats the zoom's last picture: the WebP stores the run once.
+  const std::size_t stored = ReadWebpAnimation("out.webp").Frames.size();
+  EXPECT_LT(stored, 8u);
+  const std::string summary =
+      "quendle: wrote " + std::to_string(stored) + " frames (8 ticks, 0.08 s) to out.webp\n";
+  EXPECT_EQ(plain.err, summary);
 
   const ExportResult terminal = Export(FramesScript(8), "out.webp", false, true);
   // The bar knows the length from a counting pass; it names the effect playing
   // and is cleared before the summary.
   EXPECT_EQ(terminal.err.rfind("\r\x1b[K[", 0), 0u) << terminal.err;
-  for (const char* part : {"/8 frames  ZoomIn", "/8 frames  Pause", "8/8 frames  SpinVir", " left"})
-    EXPECT_NE(terminal.err.find(part), std::string::npos) << part << " in " << terminal.err;
-  const std::string summary = "\r\x1b[Kquendle: wrote 8 frames (0.08 s) to out.webp\n";
-  EXPECT_EQ(terminal.err.substr(terminal.err.size() - summary.size()), summary);
+  EXPECT_NE(terminal.err.find("1/8 ticks  ZoomIn  "), std::string::npos) << terminal.err;
+  EXPECT_EQ(terminal.err.substr(terminal.err.size() - summary.size() - 4), "\r\x1b[K" + summary);
+}
+
+TEST_F(ExportTest, SummaryTellsTicksOnlyWhenTheFileHoldsFewerFrames) {
+  struct Case {
+    std::string out;
+    bool everyFrame;
+    std::string summary;
+  } cases[] = {
+      {"out.gif", false, "quendle: wrote 4 frames (8 ticks, 0.08 s) to out.gif\n"},
+      {"out.gif", true, "quendle: wrote 8 frames (0.08 s) to out.gif\n"},
+      {"frames/", false, "quendle: wrote 8 frames (0.08 s) to frames/\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Export(FramesScript(8), c.out, c.everyFrame).err, c.summary);
+  EXPECT_EQ(Export(FramesScript(7), "out.gif").err,
+            "quendle: wrote 4 frames (7 ticks, 0.07 s) to out.gif\n");
 }
 
 TEST(ExportSample, FindsTheShowsBitmapsHereFirstThenBesideTheProgram) {
@@ -259,13 +277,15 @@ TEST(ExportSample, PlaysTheWholeShowAndWritesBesideTheCaller) {
   TExportOptions options;
   options.Output = "show.gif";
   ASSERT_EQ(ExportSampleShow(pictureDir, options, err), 0) << err.str();
-  int frames = 0;
-  for (const auto& entry : show) frames += entry.second + 1;
+  int ticks = 0;
+  for (const auto& entry : show) ticks += entry.second + 1;
   char seconds[16];
-  std::snprintf(seconds, sizeof seconds, "%d.%02d", frames / 100, frames % 100);
-  EXPECT_EQ(err.str(), "quendle: wrote " + std::to_string(frames) + " frames (" + seconds +
-                           " s) to " + (work.Dir() / "show.gif").string() + "\n");
-  EXPECT_EQ(ReadGifAnimation((work.Dir() / "show.gif").string()).Frames.size(),
-            std::size_t(frames + 1) / 2);
+  std::snprintf(seconds, sizeof seconds, "%d.%02d", ticks / 100, ticks % 100);
+  // Every second tick's frame, at 20 ms: the summary counts what the file holds.
+  const std::size_t frames = ReadGifAnimation((work.Dir() / "show.gif").string()).Frames.size();
+  EXPECT_EQ(frames, std::size_t(ticks + 1) / 2);
+  EXPECT_EQ(err.str(), "quendle: wrote " + std::to_string(frames) + " frames (" +
+                           std::to_string(ticks) + " ticks, " + seconds + " s) to " +
+                           (work.Dir() / "show.gif").string() + "\n");
   EXPECT_EQ(fs::current_path(), work.Dir());
 }

@@ -51,6 +51,7 @@ int Export(const CLI::App& parser, TExportArgs args) {
                                   ": unknown output format (use a .webp or .gif file, or a "
                                   "directory)");
   args.Options.Terminal = IsTerminal(2);
+  if (args.Options.Terminal) args.Options.Columns = TerminalColumns(2);
   if (args.Sample) return ExportSample(args.Options);
   std::string text, why;
   if (!ReadScript(args.Script, text, why)) {

@@ -33,7 +33,10 @@ int Play(const std::string& script, std::ostream& err, bool playToEnd, bool coun
   return RunScript(in, nowhere, err, run);
 }
 
-// A first pass that only counts frames, so that the bar knows its length.
+// A first pass that only counts the ticks to play, so that the bar knows its
+// length. A chained show (the sample show sets each next Step in its end
+// handler) tells its length only by playing; without encoding, the pass takes
+// a small share of the export's time.
 std::int64_t CountFrames(const std::string& script, bool playToEnd) {
   std::int64_t frames = 0;
   std::ostream nowhere(nullptr);
@@ -81,24 +84,26 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
                          ": unknown output format (use a .webp or .gif file, or a directory)");
 
   const std::int64_t expected = options.Terminal ? CountFrames(script, options.PlayToEnd) : 0;
-  TExportProgress progress(err, options.Terminal, expected);
+  TExportProgress progress(err, options.Terminal, expected, options.Columns);
+  std::int64_t frames = 0;
   try {
     std::unique_ptr<IFrameWriter> writer =
         OpenFrameWriter(options.Output, *kind, TFrameWriterOptions{options.EveryFrame});
     Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
       writer->Add(box);
-      progress.Frame(EffectName(effect));
+      progress.Tick(EffectName(effect));
     });
-    if (progress.Frames() == 0) {
+    if (progress.Ticks() == 0) {
       progress.Abandon();
       return Fail(err, "nothing to export to " + options.Output + ": no effect ran");
     }
     writer->Finish();
+    frames = writer->Frames();
   } catch (const std::exception& e) {
     progress.Abandon();
     return Fail(err, e.what());
   }
-  progress.Done(options.Output);
+  progress.Done(options.Output, frames);
   return 0;
 }
 

@@ -11,6 +11,7 @@ struct TExportOptions {
   std::string Output;       // the file or directory to write
   bool EveryFrame = false;  // GIF: every frame at 10 ms rather than every second one at 20 ms
   bool Terminal = false;    // progress bar on err (else only the one-line summary)
+  int Columns = 80;         // the terminal's width, for the bar
   bool PlayToEnd = false;   // after the script, tick on until the component is idle
 };
 

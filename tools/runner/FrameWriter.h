@@ -26,6 +26,9 @@ class IFrameWriter {
   virtual void Add(const TBitmap& frame) = 0;
   // Completes the output and puts it in place.
   virtual void Finish() = 0;
+  // The frames the finished output holds: fewer than were added where the
+  // format shows one frame for two ticks, or stores a run of identical ones once.
+  virtual std::int64_t Frames() const = 0;
 };
 
 struct TFrameWriterOptions {

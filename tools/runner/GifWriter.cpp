@@ -56,6 +56,8 @@ class TGifWriter : public IFrameWriter {
     FFile.Commit();
   }
 
+  std::int64_t Frames() const override { return FWritten; }
+
  private:
   void Start() {
     const std::size_t pixels = std::size_t(FWidth) * std::size_t(FHeight);
@@ -78,6 +80,7 @@ class TGifWriter : public IFrameWriter {
   }
 
   void WriteFrame(const std::uint32_t* pixels, int delayCentiseconds) {
+    ++FWritten;
     const std::span<const std::uint32_t> colours = FPalette.Map(pixels, FIndices.size(), FIndices.data());
     for (int i = 0; i < FMap->ColorCount; ++i) {
       const std::uint32_t c = std::size_t(i) < colours.size() ? colours[std::size_t(i)] : 0;
@@ -131,6 +134,7 @@ class TGifWriter : public IFrameWriter {
   std::vector<std::uint32_t> FPending;
   bool FHasPending = false;
   std::int64_t FAdded = 0;
+  std::int64_t FWritten = 0;
   int FWidth = 0, FHeight = 0;
 };
 

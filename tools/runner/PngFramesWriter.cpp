@@ -31,6 +31,8 @@ class TPngFramesWriter : public IFrameWriter {
     FDir.Commit();
   }
 
+  std::int64_t Frames() const override { return FFrames; }
+
  private:
   TOutputDirectory FDir;
   std::int64_t FFrames = 0;

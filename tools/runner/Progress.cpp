@@ -1,5 +1,6 @@
 #include "runner/Progress.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,50 +8,75 @@
 
 namespace {
 
-constexpr int kBarWidth = 30;
+constexpr int kMaxBarWidth = 30;
+constexpr int kMinBarWidth = 5;
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+// The rate is told from this much work after the first tick: the first tick
+// carries the encoder's start-up, and a handful of ticks say little.
+constexpr auto kMeasureAtLeast = std::chrono::milliseconds(300);
 constexpr const char* kClearLine = "\r\x1b[K";
 
 }  // namespace
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
-TExportProgress::TExportProgress(std::ostream& out, bool terminal, std::int64_t expectedFrames,
-                                 TNow now)
-    : FOut(out), FTerminal(terminal), FExpected(expectedFrames), FNow(std::move(now)) {
-  FStart = FNow();
+int TerminalColumns(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
 }
 
-void TExportProgress::Frame(const std::string& effect) {
-  ++FFrames;
+TExportProgress::TExportProgress(std::ostream& out, bool terminal, std::int64_t expectedTicks,
+                                 int columns, TNow now)
+    : FOut(out),
+      FTerminal(terminal),
+      FExpected(expectedTicks),
+      FColumns(std::max(columns, 1)),
+      FNow(std::move(now)) {}
+
+void TExportProgress::Tick(const std::string& effect) {
+  ++FTicks;
   if (!FTerminal) return;
-  // Redrawn at most ten times a second, and whenever the effect changes.
-  const bool changed = effect != FEffect;
-  if (changed) FEffect = effect;
-  if (FDrawn && !changed && FFrames != FExpected && FNow() - FLastDraw < kRedrawEvery) return;
+  FEffect = effect;
+  const TClock::time_point now = FNow();
+  if (FTicks == 1) FFirstTick = now;
+  if (FDrawn && now - FLastDraw < kRedrawEvery) return;
+  FLastDraw = now;
   Draw();
 }
 
 void TExportProgress::Draw() {
-  FLastDraw = FNow();
   FDrawn = true;
-  FOut << kClearLine;
-  if (FExpected > 0) {
-    const std::int64_t filled = std::min<std::int64_t>(kBarWidth, FFrames * kBarWidth / FExpected);
-    FOut << '[' << std::string(std::size_t(filled), '#')
-         << std::string(std::size_t(kBarWidth - filled), '.') << "] " << FFrames << '/'
-         << FExpected << " frames  " << FEffect << "  " << TimeLeft();
-  } else {
-    FOut << FFrames << " frames  " << FEffect;
-  }
+  FOut << kClearLine << Line();
   FOut.flush();
 }
 
-// The time spent so far, spread over the frames still to come.
+// "[#####.....] 120/594 ticks  WheelIn  0:02 left", fitted into the terminal's
+// width less one column (a full line would wrap on some terminals): the bar
+// shrinks first, then goes, then the text is cut.
+std::string TExportProgress::Line() const {
+  std::string text = std::to_string(FTicks);
+  if (FExpected > 0) text += "/" + std::to_string(FExpected);
+  text += " ticks  " + FEffect;
+  if (FExpected > 0) text += "  " + TimeLeft();
+  const int room = FColumns - 1;
+  const int barWidth = std::min<int>(kMaxBarWidth, room - 3 - int(text.size()));
+  if (FExpected > 0 && barWidth >= kMinBarWidth) {
+    const std::int64_t filled = std::min<std::int64_t>(barWidth, FTicks * barWidth / FExpected);
+    return '[' + std::string(std::size_t(filled), '#') +
+           std::string(std::size_t(barWidth - filled), '.') + "] " + text;
+  }
+  return text.substr(0, std::size_t(std::max(room, 0)));
+}
+
+// The ticks still to come at the rate of the work done since the first tick;
+// "-:--" until there is enough work to tell the rate from.
 std::string TExportProgress::TimeLeft() const {
-  if (FFrames == 0 || FFrames >= FExpected) return "0:00 left";
-  const double spent = std::chrono::duration<double>(FLastDraw - FStart).count();
-  const auto left = std::int64_t(spent / double(FFrames) * double(FExpected - FFrames) + 0.5);
+  if (FTicks >= FExpected) return "0:00 left";
+  const auto spent = FLastDraw - FFirstTick;
+  if (FTicks < 2 || spent < kMeasureAtLeast) return "-:-- left";
+  const double perTick = std::chrono::duration<double>(spent).count() / double(FTicks - 1);
+  const auto left = std::int64_t(perTick * double(FExpected - FTicks) + 0.5);
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld left", static_cast<long long>(left / 60),
                 static_cast<long long>(left % 60));
@@ -62,12 +88,13 @@ void TExportProgress::Clear() {
   FDrawn = false;
 }
 
-void TExportProgress::Done(const std::string& output) {
+void TExportProgress::Done(const std::string& output, std::int64_t framesWritten) {
   Clear();
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", double(FFrames) / 100.0);
-  FOut << "quendle: wrote " << FFrames << " frame" << (FFrames == 1 ? "" : "s") << " ("
-       << seconds << " s) to " << output << '\n';
+  std::snprintf(seconds, sizeof seconds, "%.2f", double(FTicks) / 100.0);
+  FOut << "quendle: wrote " << framesWritten << " frame" << (framesWritten == 1 ? "" : "s") << " (";
+  if (framesWritten != FTicks) FOut << FTicks << " tick" << (FTicks == 1 ? "" : "s") << ", ";
+  FOut << seconds << " s) to " << output << '\n';
   FOut.flush();
 }
 

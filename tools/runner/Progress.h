@@ -1,7 +1,8 @@
 #pragma once
 // What an export tells on standard error: on a terminal a progress bar redrawn
-// in place (frames written, the effect playing, time left), then a one-line
-// summary; elsewhere only the summary.
+// in place (ticks played, the effect playing, time left), at most ten times a
+// second and never wider than the terminal; then a one-line summary. Elsewhere
+// only the summary.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -10,36 +11,42 @@
 
 class TExportProgress {
  public:
-  using TNow = std::function<std::chrono::steady_clock::time_point()>;
+  using TClock = std::chrono::steady_clock;
+  using TNow = std::function<TClock::time_point()>;
 
-  // expectedFrames: how many frames the export will have, 0 when not known
-  // (no bar length and no time left then).
-  TExportProgress(std::ostream& out, bool terminal, std::int64_t expectedFrames,
-                  TNow now = std::chrono::steady_clock::now);
+  // expectedTicks: how many ticks the export will play, 0 when not known (no
+  // bar length and no time left then). columns: the terminal's width.
+  TExportProgress(std::ostream& out, bool terminal, std::int64_t expectedTicks, int columns = 80,
+                  TNow now = TClock::now);
 
-  // One more frame was written, of the named effect.
-  void Frame(const std::string& effect);
-  // Clears the bar and prints "quendle: wrote N frames (T s) to OUTPUT".
-  void Done(const std::string& output);
+  // One more tick was played (and its frame handed to the writer), of the named effect.
+  void Tick(const std::string& effect);
+  // Clears the bar and prints "quendle: wrote N frames (T s) to OUTPUT", with
+  // the ticks played as well when the file holds fewer frames than that.
+  void Done(const std::string& output, std::int64_t framesWritten);
   // Clears the bar (before an error message).
   void Abandon();
 
-  std::int64_t Frames() const { return FFrames; }
+  std::int64_t Ticks() const { return FTicks; }
 
  private:
   void Draw();
+  std::string Line() const;
   std::string TimeLeft() const;
   void Clear();
 
   std::ostream& FOut;
   bool FTerminal;
   std::int64_t FExpected;
+  int FColumns;
   TNow FNow;
-  std::chrono::steady_clock::time_point FStart, FLastDraw;
+  TClock::time_point FFirstTick, FLastDraw;
   bool FDrawn = false;
-  std::int64_t FFrames = 0;
+  std::int64_t FTicks = 0;
   std::string FEffect;
 };
 
 // Whether the descriptor is a terminal (the default for the progress bar).
 bool IsTerminal(int fd);
+// The width of the terminal on fd; 80 when it does not tell.
+int TerminalColumns(int fd);

@@ -15,6 +15,16 @@ namespace {
 
 constexpr int kFrameMs = 10;
 
+// The frames of the assembled animation, as its ANMF chunks count them.
+std::int64_t StoredFrames(const WebPData& data) {
+  WebPMux* mux = WebPMuxCreate(&data, 0);
+  int frames = 0;
+  const bool counted = mux && WebPMuxNumChunks(mux, WEBP_CHUNK_ANMF, &frames) == WEBP_MUX_OK;
+  if (mux) WebPMuxDelete(mux);
+  if (!counted) throw std::runtime_error("WebP encoder: the animation cannot be read back");
+  return frames;
+}
+
 class TWebpWriter : public IFrameWriter {
  public:
   explicit TWebpWriter(const std::string& path) : FFile(path) {
@@ -45,6 +55,7 @@ class TWebpWriter : public IFrameWriter {
     WebPDataInit(&data);
     if (!WebPAnimEncoderAssemble(FEncoder, &data)) EncoderFailed();
     try {
+      FStored = StoredFrames(data);
       FFile.Write(data.bytes, data.size);
     } catch (...) {
       WebPDataClear(&data);
@@ -53,6 +64,8 @@ class TWebpWriter : public IFrameWriter {
     WebPDataClear(&data);
     FFile.Commit();
   }
+
+  std::int64_t Frames() const override { return FStored; }
 
  private:
   void Start() {
@@ -88,6 +101,7 @@ class TWebpWriter : public IFrameWriter {
   WebPAnimEncoder* FEncoder = nullptr;
   int FWidth = 0, FHeight = 0;
   int FFrames = 0;
+  std::int64_t FStored = 0;
 };
 
 }  // namespace

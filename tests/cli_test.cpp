@@ -133,6 +133,9 @@ TEST(Cli, Sheet) {
       {{"sheet", "-o", "a.png", "--output=b.png"}, 2, {}, {"--output", "quendle sheet --help"}},
       {{"sheet", "extra", "-o", "a.png"}, 2, {}, {"extra", "quendle sheet --help"}},
       {{"sheet", "-o", "missing/sheet.png"}, 1, {}, {"cannot write missing/sheet.png"}},
+      {{"sheet", "-o", "sheet.WebP"}, 0, {}, {"to sheet.WebP"}, {"sheet.WebP"}},
+      {{"sheet", "-o", "sheet.bmp"}, 2, {}, {"cannot write sheet.bmp: not a picture format offered", "quendle sheet --help"}},
+      {{"sheet", "-o", "sheet"}, 2, {}, {"cannot write sheet: not a picture format offered"}},
   });
 }
 

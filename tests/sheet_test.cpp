@@ -108,3 +108,35 @@ TEST(Sheet, UnwritablePathThrowsAndLeavesNothing) {
   EXPECT_THROW(WriteContactSheet("missing/effects.png"), std::runtime_error);
   EXPECT_TRUE(std::filesystem::is_empty(work.Dir()));
 }
+
+// The name chooses the format, and the file decodes to the sheet's pixels.
+TEST(Sheet, WritesTheFormatItsNameAsksFor) {
+  TScopedWorkDir work("sheet_formats");
+  const std::vector<std::uint32_t> pixels(Sheet().Data(),
+                                          Sheet().Data() + std::size_t(Sheet().Width()) * std::size_t(Sheet().Height()));
+  WriteContactSheet("sheet.png");
+  const std::vector<std::uint8_t> png = FileBytes("sheet.png");
+  ASSERT_GE(png.size(), 8u);
+  EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+  EXPECT_EQ(ReadPngFile("sheet.png").Pixels, pixels);
+
+  WriteContactSheet("sheet.WEBP");
+  const std::vector<std::uint8_t> webp = FileBytes("sheet.WEBP");
+  ASSERT_GE(webp.size(), 12u);
+  EXPECT_EQ(std::string(webp.begin(), webp.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(webp.begin() + 8, webp.begin() + 12), "WEBP");
+  int w = 0, h = 0;
+  std::uint8_t* rgb = WebPDecodeRGB(webp.data(), webp.size(), &w, &h);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(w, Sheet().Width());
+  EXPECT_EQ(h, Sheet().Height());
+  std::vector<std::uint32_t> decoded;
+  for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i)
+    decoded.push_back(RGBColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]));
+  WebPFree(rgb);
+  EXPECT_EQ(decoded, pixels);  // lossless
+
+  for (const char* name : {"sheet.bmp", "sheet.jpg", "sheet"})
+    EXPECT_THROW(WriteContactSheet(name), std::runtime_error) << name;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
+}

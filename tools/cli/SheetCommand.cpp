@@ -3,16 +3,19 @@
 #include <memory>
 
 #include "cli/Subcommands.h"
+#include "runner/PictureFormat.h"
 #include "runner/Sheet.h"
 
 namespace {
 
 constexpr const char* kAbout =
     "One row per effect (the pause left out), its frames at 0, 25, 50, 75 and\n"
-    "100 % of its run as the demonstration window's button plays it.\n";
+    "100 % of its run as the demonstration window's button plays it. The name\n"
+    "chooses the format: FILE.png (PNG) or FILE.webp (lossless WebP).\n";
 
 int Sheet(const CLI::App& parser, const std::string& out) {
   if (out.empty()) return UsageError(parser, "the output is missing: -o FILE.png");
+  if (!PictureFormatOf(out)) return UsageError(parser, "cannot write " + out + ": " + kSheetFormats);
   try {
     WriteContactSheet(out);
   } catch (const std::exception& e) {
@@ -30,6 +33,6 @@ TSubcommand AddSheetCommand(CLI::App& program) {
   CLI::App* sheet = program.add_subcommand("sheet", "Write a contact sheet of the effects");
   SetUsage(*sheet, "quendle sheet -o FILE");
   sheet->footer(std::string(kAbout) + "\n" + kExitStatusHelp);
-  sheet->add_option("-o,--output", *out, "The picture file to write")->type_name("FILE");
+  sheet->add_option("-o,--output", *out, "The picture to write: FILE.png or FILE.webp")->type_name("FILE");
   return {sheet, [sheet, out] { return Sheet(*sheet, *out); }};
 }

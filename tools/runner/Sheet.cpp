@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "runner/PngWriter.h"
+#include "runner/PictureFormat.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
 #include "surface/Canvas.h"
@@ -115,4 +115,8 @@ std::unique_ptr<TBitmap> MakeContactSheet() {
   return sheet;
 }
 
-void WriteContactSheet(const std::string& path) { WritePng(path, *MakeContactSheet()); }
+void WriteContactSheet(const std::string& path) {
+  const std::optional<TPictureFormat> format = PictureFormatOf(path);
+  if (!format) throw std::runtime_error("cannot write " + path + ": " + kSheetFormats);
+  WritePicture(path, *format, *MakeContactSheet());
+}

@@ -37,5 +37,9 @@ int SheetFrame(int percent, int lastFrame);
 TSheetLayout SheetLayout();
 
 std::unique_ptr<TBitmap> MakeContactSheet();
-// Throws std::runtime_error when the file cannot be written (nothing is left).
+// What the sheet's name may ask for, as an error message tells it.
+constexpr const char* kSheetFormats = "not a picture format offered (use a .png or .webp file)";
+// In the format the name asks for (PictureFormat.h); throws
+// std::runtime_error when the file cannot be written (nothing is left) or its
+// name asks for no format that is offered.
 void WriteContactSheet(const std::string& path);

@@ -32,7 +32,8 @@ int QuendleMain(int argc, char** argv) {
   program.set_version_flag("-V,--version", "quendle " QUENDLE_VERSION,
                            "Print the program's version and exit");
   program.set_help_all_flag("--help-all", "Print the help of every subcommand and exit");
-  program.footer(std::string("'quendle SUBCOMMAND --help' tells about one subcommand.\n") +
+  SetUsage(program, "quendle SUBCOMMAND [OPTIONS] [ARGUMENTS]");
+  program.footer(std::string("'quendle SUBCOMMAND --help' tells about one subcommand.\n\n") +
                  kExitStatusHelp);
   try {
     program.parse(argc, argv);

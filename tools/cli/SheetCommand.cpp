@@ -1,4 +1,5 @@
 // quendle sheet -o FILE.png
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -11,13 +12,45 @@ namespace {
 constexpr const char* kAbout =
     "One row per effect (the pause left out), its frames at 0, 25, 50, 75 and\n"
     "100 % of its run as the demonstration window's button plays it. The name\n"
-    "chooses the format: FILE.png (PNG) or FILE.webp (lossless WebP).\n";
+    "chooses the format: FILE.png (PNG) or FILE.webp (lossless WebP). The effects:\n";
 
-int Sheet(const CLI::App& parser, const std::string& out) {
+// The names, as many to a line as fit in 78 columns.
+std::string EffectList() {
+  std::string text, line;
+  for (const std::string& name : SheetEffects()) {
+    if (!line.empty() && line.size() + 1 + name.size() > 78) {
+      text += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + name;
+  }
+  return text + line + "\n";
+}
+
+// A name of the sheet's effects; the error lists them.
+CLI::Validator EffectName() {
+  return CLI::Validator(
+      [](std::string& name) -> std::string {
+        const std::vector<std::string> names = SheetEffects();
+        if (std::find(names.begin(), names.end(), name) != names.end()) return "";
+        std::string all;
+        for (const std::string& n : names) all += " " + n;
+        return "unknown effect " + name + " (one of:" + all + ")";
+      },
+      "", "effect");
+}
+
+struct TSheetArgs {
+  std::string Output;
+  std::vector<std::string> Effects;
+};
+
+int Sheet(const CLI::App& parser, const TSheetArgs& args) {
+  const std::string& out = args.Output;
   if (out.empty()) return UsageError(parser, "the output is missing: -o FILE.png");
   if (!PictureFormatOf(out)) return UsageError(parser, "cannot write " + out + ": " + kSheetFormats);
   try {
-    WriteContactSheet(out);
+    WriteContactSheet(out, args.Effects.empty() ? SheetEffects() : args.Effects);
   } catch (const std::exception& e) {
     std::cerr << "quendle: " << e.what() << '\n';
     return kExitFailed;
@@ -29,10 +62,14 @@ int Sheet(const CLI::App& parser, const std::string& out) {
 }  // namespace
 
 TSubcommand AddSheetCommand(CLI::App& program) {
-  auto out = std::make_shared<std::string>();
+  auto args = std::make_shared<TSheetArgs>();
   CLI::App* sheet = program.add_subcommand("sheet", "Write a contact sheet of the effects");
-  SetUsage(*sheet, "quendle sheet -o FILE");
-  sheet->footer(std::string(kAbout) + "\n" + kExitStatusHelp);
-  sheet->add_option("-o,--output", *out, "The picture to write: FILE.png or FILE.webp")->type_name("FILE");
-  return {sheet, [sheet, out] { return Sheet(*sheet, *out); }};
+  SetUsage(*sheet, "quendle sheet [--effect NAME]... -o FILE");
+  sheet->footer(std::string(kAbout) + EffectList() + "\n" + kExitStatusHelp);
+  sheet->add_option("-o,--output", args->Output, "The picture to write: FILE.png or FILE.webp")
+      ->type_name("FILE");
+  sheet->add_option("--effect", args->Effects, "Only this effect's row (again for more rows)")
+      ->type_name("NAME")
+      ->check(EffectName());
+  return {sheet, [sheet, args] { return Sheet(*sheet, *args); }};
 }

@@ -92,31 +92,30 @@ std::vector<std::string> SheetEffects() {
 
 int SheetFrame(int percent, int lastFrame) { return percent * lastFrame / 100; }
 
-TSheetLayout SheetLayout() {
+TSheetLayout SheetLayout(const std::vector<std::string>& effects) {
   TSheetLayout layout;
   int widest = 0;
-  for (const std::string& name : SheetEffects())
+  for (const std::string& name : effects)
     widest = std::max(widest, TextExtent(LabelFont(), name).Width);
   layout.LabelWidth = widest + 2 * TSheetLayout::kMargin;
   layout.HeaderHeight = TextExtent(LabelFont(), "0 %").Height + TSheetLayout::kGap;
-  layout.Rows = int(SheetEffects().size());
+  layout.Rows = int(effects.size());
   return layout;
 }
 
-std::unique_ptr<TBitmap> MakeContactSheet() {
-  const TSheetLayout layout = SheetLayout();
+std::unique_ptr<TBitmap> MakeContactSheet(const std::vector<std::string>& effects) {
+  const TSheetLayout layout = SheetLayout(effects);
   auto sheet = std::make_unique<TBitmap>(layout.Width(), layout.Height());
   sheet->Canvas()->Brush.Color = TSheetLayout::kGround;
   sheet->Canvas()->FillRect({0, 0, sheet->Width(), sheet->Height()});
   DrawHeader(*sheet, layout);
-  const std::vector<std::string> effects = SheetEffects();
   for (std::size_t row = 0; row < effects.size(); ++row)
     DrawRow(*sheet, layout, int(row), effects[row]);
   return sheet;
 }
 
-void WriteContactSheet(const std::string& path) {
+void WriteContactSheet(const std::string& path, const std::vector<std::string>& effects) {
   const std::optional<TPictureFormat> format = PictureFormatOf(path);
   if (!format) throw std::runtime_error("cannot write " + path + ": " + kSheetFormats);
-  WritePicture(path, *format, *MakeContactSheet());
+  WritePicture(path, *format, *MakeContactSheet(effects));
 }

@@ -34,12 +34,13 @@ struct TSheetLayout {
 std::vector<std::string> SheetEffects();
 // The frame shown at percent of an effect whose frames are 0 to lastFrame.
 int SheetFrame(int percent, int lastFrame);
-TSheetLayout SheetLayout();
-
-std::unique_ptr<TBitmap> MakeContactSheet();
+// The layout and the sheet for the given rows (all of SheetEffects, or some).
+TSheetLayout SheetLayout(const std::vector<std::string>& effects = SheetEffects());
+std::unique_ptr<TBitmap> MakeContactSheet(const std::vector<std::string>& effects = SheetEffects());
 // What the sheet's name may ask for, as an error message tells it.
 constexpr const char* kSheetFormats = "not a picture format offered (use a .png or .webp file)";
 // In the format the name asks for (PictureFormat.h); throws
 // std::runtime_error when the file cannot be written (nothing is left) or its
 // name asks for no format that is offered.
-void WriteContactSheet(const std::string& path);
+void WriteContactSheet(const std::string& path,
+                       const std::vector<std::string>& effects = SheetEffects());

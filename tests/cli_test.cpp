@@ -136,6 +136,9 @@ TEST(Cli, Sheet) {
       {{"sheet", "-o", "sheet.WebP"}, 0, {}, {"to sheet.WebP"}, {"sheet.WebP"}},
       {{"sheet", "-o", "sheet.bmp"}, 2, {}, {"cannot write sheet.bmp: not a picture format offered", "quendle sheet --help"}},
       {{"sheet", "-o", "sheet"}, 2, {}, {"cannot write sheet: not a picture format offered"}},
+      {{"sheet", "--effect", "WheelIn", "--effect=ZoomOut", "-o", "two.png"}, 0, {}, {"to two.png"}, {"two.png"}},
+      {{"sheet", "--effect", "Nope", "-o", "x.png"}, 2, {}, {"--effect: unknown effect Nope (one of: BurstOut", "quendle sheet --help"}},
+      {{"sheet", "--effect", "Pause", "-o", "x.png"}, 2, {}, {"unknown effect Pause"}},
   });
 }
 

@@ -140,3 +140,23 @@ TEST(Sheet, WritesTheFormatItsNameAsksFor) {
     EXPECT_THROW(WriteContactSheet(name), std::runtime_error) << name;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
 }
+
+// Rows chosen by name: in the order given, each cell as on the whole sheet.
+TEST(Sheet, ChosenRowsMatchTheirRowsOnTheWholeSheet) {
+  const std::vector<std::string> chosen = {"SpotMove", "BurstIn"};
+  const std::unique_ptr<TBitmap> part = MakeContactSheet(chosen);
+  const TSheetLayout partLayout = SheetLayout(chosen), whole = SheetLayout();
+  EXPECT_EQ(partLayout.Rows, 2);
+  EXPECT_EQ(part->Height(), partLayout.Height());
+  const std::vector<std::string> effects = SheetEffects();
+  for (int row = 0; row < 2; ++row) {
+    const int wholeRow = int(std::find(effects.begin(), effects.end(), chosen[std::size_t(row)]) -
+                             effects.begin());
+    for (int column = 0; column < int(TSheetLayout::kPercents.size()); ++column) {
+      const TPoint a = partLayout.CellOrigin(row, column), b = whole.CellOrigin(wholeRow, column);
+      EXPECT_EQ(Block(*part, a.X, a.Y, TSheetLayout::kBoxWidth, TSheetLayout::kBoxHeight),
+                Block(Sheet(), b.X, b.Y, TSheetLayout::kBoxWidth, TSheetLayout::kBoxHeight))
+          << chosen[std::size_t(row)] << " column " << column;
+    }
+  }
+}

@@ -1,7 +1,6 @@
 // Picture files: the runner's `picture FILE` and the window's opener load PNG,
-// JPEG, GIF and BMP auto-sized; a file that cannot be read keeps the picture.
+// JPEG, GIF, WebP and BMP auto-sized; a file that cannot be read keeps the picture.
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cctype>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
+#include "PictureEncoders.h"
 #include "demo/PictureFile.h"
 #include "runner/FrameWriter.h"
 #include "runner/PngWriter.h"
@@ -51,7 +51,21 @@ void WritePattern(const std::string& file) {
   if (ext == ".png") WritePng(file, *BitmapOf(image));
   if (ext == ".bmp") WriteBmpFile(file, image, TBmpFormat::Rgb24);
   if (ext == ".jpg") {
-    ASSERT_TRUE(stbi_write_jpg(file.c_str(), kW, kH, 3, Rgb(image).data(), 100));
+    TJpegSpec jpeg;
+    jpeg.Width = kW;
+    jpeg.Height = kH;
+    jpeg.Quality = 100;
+    jpeg.Samples = Rgb(image);
+    WriteFileBytes(file, EncodeJpeg(jpeg));
+  }
+  if (ext == ".webp") {
+    TWebpSpec webp;
+    webp.Frames.push_back({0, 0, kW, kH, {}});
+    for (std::uint8_t c : Rgb(image)) {
+      webp.Frames[0].Rgba.push_back(c);
+      if (webp.Frames[0].Rgba.size() % 4 == 3) webp.Frames[0].Rgba.push_back(255);
+    }
+    WriteFileBytes(file, EncodeWebp(webp));
   }
   if (ext == ".gif") {
     auto gif = OpenGifWriter(file, true);
@@ -91,7 +105,7 @@ TEST_F(PictureFileTest, RunnerLoadsEachFormatAutoSized) {
   struct Case {
     const char* file;
     int tolerance;  // JPEG is lossy
-  } cases[] = {{"p.png", 0}, {"p.gif", 0}, {"p.bmp", 0}, {"p.jpg", 12}, {"P.BMP", 0}};
+  } cases[] = {{"p.png", 0}, {"p.gif", 0}, {"p.bmp", 0}, {"p.jpg", 12}, {"P.BMP", 0}, {"p.webp", 0}};
   for (const Case& c : cases) {
     WritePattern(c.file);
     const RunResult r = Play(ShowPicture(std::string("picture 40 30\npicture ") + c.file + "\n", kW, kH));
@@ -122,7 +136,7 @@ TEST_F(PictureFileTest, UnreadableFileIsReportedAndKeepsThePicture) {
   } cases[] = {
       {"missing.png", "error: cannot open picture missing.png\n"},
       {"folder.png", "error: cannot open picture folder.png\n"},
-      {"garbage.png", "error: cannot read picture garbage.png: not a PNG, JPEG, GIF or BMP picture ("},
+      {"garbage.png", "error: cannot read picture garbage.png: not a PNG, JPEG, GIF, WebP or BMP picture\n"},
       {"truncated.png", "error: cannot read picture truncated.png: "},
       {"bad.bmp", "error: cannot read picture bad.bmp: not a valid BMP file\n"},
   };
@@ -139,8 +153,10 @@ TEST_F(PictureFileTest, UnreadableFileIsReportedAndKeepsThePicture) {
 
 TEST_F(PictureFileTest, TransparentPartsLieOnBlack) {
   // One opaque and one fully transparent pixel of the same colour.
-  const std::uint8_t rgba[] = {200, 120, 40, 255, 200, 120, 40, 0};
-  ASSERT_TRUE(stbi_write_png("alpha.png", 2, 1, 4, rgba, 8));
+  TPngSpec png;
+  png.Width = 2;
+  png.Rows = {{200, 120, 40, 255, 200, 120, 40, 0}};
+  WriteFileBytes("alpha.png", EncodePng(png));
   const TDecodedImage image = ReadPictureFile("alpha.png");
   EXPECT_EQ(image.Pixels, (std::vector<std::uint32_t>{RGBColor(200, 120, 40), clBlack}));
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "demo/FormDescription.h"
-#include "demo/PictureFile.h"
+#include "picture/PictureFile.h"
 #include "demo/Unit1.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
@@ -120,21 +120,25 @@ class Host {
   void Execute(const TCommand& c) {
     switch (c.Verb) {
       case TVerb::Box:
+        CheckPictureLimit("the box", c.A, c.B, FOptions.MaxPixels);
         FBox->SetBounds(FBox->Left(), FBox->Top(), c.A, c.B);
         FBox->Paint();
         break;
       case TVerb::Picture:
-        if (c.Name.empty())
+        if (c.Name.empty()) {
+          CheckPictureLimit("the picture", c.A, c.B, FOptions.MaxPixels);
           BindBitmap(GeneratedPicture(c.A, c.B));
-        else
+        } else {
           BindFile(c.Name);
+        }
         break;
       case TVerb::Backdrop:
         if (c.None)
           BindBackdrop(nullptr);
-        else if (c.Name.empty())
+        else if (c.Name.empty()) {
+          CheckPictureLimit("the backdrop", c.A, c.B, FOptions.MaxPixels);
           BindBackdrop(GeneratedBackdrop(c.A, c.B));
-        else
+        } else
           BindBackdrop(ReadBitmapFile(c.Name));
         break;
       case TVerb::Load:
@@ -201,9 +205,11 @@ class Host {
   void BindFile(const std::string& fileName) { BindBitmap(ReadBitmapFile(fileName)); }
 
   // The one entry point of the picture files that picture and backdrop lines read.
-  static std::unique_ptr<TBitmap> ReadBitmapFile(const std::string& fileName) {
+  std::unique_ptr<TBitmap> ReadBitmapFile(const std::string& fileName) const {
     auto bitmap = std::make_unique<TBitmap>();
-    bitmap->Adopt(ReadPictureFile(fileName));
+    TPictureOptions picture;
+    picture.MaxPixels = FOptions.MaxPixels;
+    bitmap->Adopt(ReadPictureFile(fileName, picture));
     return bitmap;
   }
 

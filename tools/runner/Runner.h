@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 
+#include "picture/PictureFile.h"
 #include "surface/Bitmap.h"
 
 struct TRunOptions {
@@ -25,6 +26,9 @@ struct TRunOptions {
   bool PlayToEnd = false;
   // Snapshot lines write nothing (for a pass that only counts frames).
   bool SkipSnapshots = false;
+  // The largest picture in pixels: picture files, generated pictures and the
+  // box's size alike.
+  std::int64_t MaxPixels = kDefaultPictureLimit;
 };
 
 // Returns the process exit status: 0 after a run (errors raised while lines ran

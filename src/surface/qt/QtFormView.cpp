@@ -82,7 +82,7 @@ class TFormWindow : public QWidget {
   // A window-modal dialog that does not block the loop: the timers go on.
   void ChooseFile() {
     auto* dialog = new QFileDialog(this, QStringLiteral("Open a picture"), QString(),
-                                   QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp);;"
+                                   QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.webp *.bmp);;"
                                                   "All files (*)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);

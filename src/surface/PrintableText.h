@@ -1,0 +1,9 @@
+#pragma once
+// Text from outside (file names, script lines) made safe to echo in a message:
+// a terminal shown it cannot be steered by escape sequences hidden in it.
+#include <string>
+#include <string_view>
+
+// The text with every control character (C0, DEL and C1) and every byte that
+// is not part of well-formed UTF-8 written as \xHH; all else is kept.
+std::string PrintableText(std::string_view text);

@@ -1,0 +1,210 @@
+#include "PictureEncoders.h"
+
+#include <cstdio>
+// (jpeglib.h needs FILE declared first)
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <libexif/exif-data.h>
+#include <png.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+void Require(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string("test encoder failed: ") + what);
+}
+
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<TFileBytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<TFileBytes*>(gif->UserData);
+  out->insert(out->end(), data, data + length);
+  return length;
+}
+
+}  // namespace
+
+TFileBytes ExifBlock(int orientation) {
+  ExifData* data = exif_data_new();
+  exif_data_set_byte_order(data, EXIF_BYTE_ORDER_INTEL);
+  ExifEntry* entry = exif_entry_new();
+  exif_content_add_entry(data->ifd[EXIF_IFD_0], entry);
+  exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+  exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, ExifShort(orientation));
+  exif_entry_unref(entry);
+  unsigned char* bytes = nullptr;
+  unsigned int size = 0;
+  exif_data_save_data(data, &bytes, &size);
+  exif_data_unref(data);
+  Require(bytes && size > 6, "exif");
+  TFileBytes block(bytes, bytes + size);
+  std::free(bytes);
+  return block;
+}
+
+TFileBytes ExifTiff(int orientation) {
+  TFileBytes block = ExifBlock(orientation);
+  return TFileBytes(block.begin() + 6, block.end());
+}
+
+TFileBytes EncodePng(const TPngSpec& spec) {
+  TFileBytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    Require(false, "png");
+  }
+  png_set_write_fn(png, &out, AppendToBytes, nullptr);
+  png_set_IHDR(png, info, png_uint_32(spec.Width), png_uint_32(spec.Height), spec.BitDepth, spec.ColourType,
+               spec.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  for (std::size_t i = 0; i + 2 < spec.Palette.size(); i += 3)
+    palette.push_back({spec.Palette[i], spec.Palette[i + 1], spec.Palette[i + 2]});
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
+  if (!spec.PaletteAlpha.empty())
+    png_set_tRNS(png, info, spec.PaletteAlpha.data(), int(spec.PaletteAlpha.size()), nullptr);
+  if (!spec.Exif.empty())
+    png_set_eXIf_1(png, info, png_uint_32(spec.Exif.size()), const_cast<png_bytep>(spec.Exif.data()));
+  std::vector<png_bytep> rows;
+  for (const auto& row : spec.Rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TFileBytes EncodeJpeg(const TJpegSpec& spec) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = JDIMENSION(spec.Width);
+  cinfo.image_height = JDIMENSION(spec.Height);
+  cinfo.input_components = spec.Components;
+  cinfo.in_color_space = spec.Components == 1 ? JCS_GRAYSCALE : spec.Components == 4 ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  if (spec.Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+  jpeg_set_quality(&cinfo, spec.Quality, TRUE);
+  for (int c = 0; c < cinfo.num_components; ++c)
+    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = spec.Subsampled && c == 0 ? 2 : 1;
+  if (spec.Progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  if (!spec.Exif.empty())
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, spec.Exif.data(), unsigned(spec.Exif.size()));
+  const std::size_t stride = std::size_t(spec.Width) * std::size_t(spec.Components);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(spec.Samples.data() + cinfo.next_scanline * stride);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  TFileBytes out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
+TFileBytes EncodeGif(const TGifSpec& spec) {
+  TFileBytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, AppendGifBytes, &error);
+  Require(gif, "gif open");
+  std::vector<GifColorType> colours;
+  for (std::size_t i = 0; i + 2 < spec.Palette.size(); i += 3)
+    colours.push_back({spec.Palette[i], spec.Palette[i + 1], spec.Palette[i + 2]});
+  ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
+  Require(map, "gif palette");
+  EGifSetGifVersion(gif, true);
+  Require(EGifPutScreenDesc(gif, spec.ScreenWidth, spec.ScreenHeight, 8, 0, map) == GIF_OK, "gif screen");
+  for (const TGifFrame& f : spec.Frames) {
+    if (f.Transparent >= 0) {
+      GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 10, f.Transparent};
+      GifByteType extension[4];
+      EGifGCBToExtension(&control, extension);
+      Require(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK, "gif control");
+    }
+    Require(EGifPutImageDesc(gif, f.Left, f.Top, f.Width, f.Height, f.Interlaced, nullptr) == GIF_OK, "gif frame");
+    // An interlaced frame takes its rows in the order it stores them.
+    std::vector<int> order;
+    const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (f.Interlaced ? 4 : 1); ++pass)
+      for (int y = f.Interlaced ? start[pass] : 0; y < f.Height; y += f.Interlaced ? step[pass] : 1)
+        order.push_back(y);
+    for (int y : order) {
+      std::vector<GifPixelType> row(f.Indices.begin() + std::ptrdiff_t(y) * f.Width,
+                                    f.Indices.begin() + std::ptrdiff_t(y + 1) * f.Width);
+      Require(EGifPutLine(gif, row.data(), f.Width) == GIF_OK, "gif line");
+    }
+  }
+  Require(EGifCloseFile(gif, &error) == GIF_OK, "gif close");
+  GifFreeMapObject(map);
+  return out;
+}
+
+namespace {
+
+TFileBytes EncodeWebpFrame(const TWebpFrame& f, bool lossless) {
+  std::uint8_t* bytes = nullptr;
+  const int stride = f.Width * 4;
+  const std::size_t size = lossless ? WebPEncodeLosslessRGBA(f.Rgba.data(), f.Width, f.Height, stride, &bytes)
+                                    : WebPEncodeRGBA(f.Rgba.data(), f.Width, f.Height, stride, 95, &bytes);
+  Require(size > 0, "webp frame");
+  TFileBytes out(bytes, bytes + size);
+  WebPFree(bytes);
+  return out;
+}
+
+}  // namespace
+
+TFileBytes EncodeWebp(const TWebpSpec& spec) {
+  WebPMux* mux = WebPMuxNew();
+  std::vector<TFileBytes> frames;
+  for (const TWebpFrame& f : spec.Frames) frames.push_back(EncodeWebpFrame(f, spec.Lossless));
+  if (spec.CanvasWidth == 0) {
+    const WebPData image{frames[0].data(), frames[0].size()};
+    Require(WebPMuxSetImage(mux, &image, 1) == WEBP_MUX_OK, "webp image");
+  } else {
+    Require(WebPMuxSetCanvasSize(mux, spec.CanvasWidth, spec.CanvasHeight) == WEBP_MUX_OK, "webp canvas");
+    WebPMuxAnimParams params{0, 0};
+    Require(WebPMuxSetAnimationParams(mux, &params) == WEBP_MUX_OK, "webp animation");
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      WebPMuxFrameInfo info{};
+      info.bitstream = {frames[i].data(), frames[i].size()};
+      info.x_offset = spec.Frames[i].Left;
+      info.y_offset = spec.Frames[i].Top;
+      info.duration = 100;
+      info.id = WEBP_CHUNK_ANMF;
+      info.dispose_method = WEBP_MUX_DISPOSE_NONE;
+      info.blend_method = WEBP_MUX_BLEND;
+      Require(WebPMuxPushFrame(mux, &info, 1) == WEBP_MUX_OK, "webp frame");
+    }
+  }
+  if (!spec.Exif.empty()) {
+    const WebPData exif{spec.Exif.data(), spec.Exif.size()};
+    Require(WebPMuxSetChunk(mux, "EXIF", &exif, 1) == WEBP_MUX_OK, "webp exif");
+  }
+  WebPData assembled;
+  WebPDataInit(&assembled);
+  Require(WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK, "webp assemble");
+  TFileBytes out(assembled.bytes, assembled.bytes + assembled.size);
+  WebPDataClear(&assembled);
+  WebPMuxDelete(mux);
+  return out;
+}
+
+void WriteFileBytes(const std::string& fileName, const TFileBytes& bytes) {
+  std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}

@@ -102,6 +102,7 @@ TFileBytes EncodeJpeg(const TJpegSpec& spec) {
   for (int c = 0; c < cinfo.num_components; ++c)
     cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = spec.Subsampled && c == 0 ? 2 : 1;
   if (spec.Progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = spec.Arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   if (!spec.Exif.empty())
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, spec.Exif.data(), unsigned(spec.Exif.size()));

@@ -31,7 +31,8 @@ struct TJpegSpec {
   int Components = 3;       // 1 grey, 3 RGB, 4 CMYK (as Adobe stores it: 255 is no ink)
   bool Ycck = false;        // a 4-component file stored as YCCK
   bool Progressive = false;
-  bool Subsampled = false;  // chroma at half size both ways (4:2:0) rather than full
+  bool Subsampled = false;
+  bool Arithmetic = false;  // arithmetic coding rather than Huffman  // chroma at half size both ways (4:2:0) rather than full
   int Quality = 95;
   std::vector<std::uint8_t> Samples;  // Width * Height * Components
   TFileBytes Exif;  // an APP1 block with its header

@@ -17,17 +17,22 @@ constexpr const char* kFormat = "GIF";
 struct TGifSource {
   TBytes File;
   std::size_t Offset = 0;
+  bool RanOut = false;  // giflib asked for bytes past the end
 };
 
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
   auto* source = static_cast<TGifSource*>(gif->UserData);
-  const std::size_t n = std::min<std::size_t>(std::size_t(std::max(length, 0)), source->File.size() - source->Offset);
+  const std::size_t wanted = std::size_t(std::max(length, 0));
+  const std::size_t n = std::min(wanted, source->File.size() - source->Offset);
+  if (n < wanted) source->RanOut = true;
   std::memcpy(out, source->File.data() + source->Offset, n);
   source->Offset += n;
   return int(n);
 }
 
-[[noreturn]] void FailFromGiflib(int error) {
+// Whatever giflib calls an error once it ran out of bytes is the file's end.
+[[noreturn]] void FailFromGiflib(int error, bool ranOut) {
+  if (ranOut) FailTruncated(kFormat);
   switch (error) {
     case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_EOF_TOO_SOON: FailTruncated(kFormat);
@@ -42,7 +47,7 @@ struct TGifCloser {
 using TGifFile = std::unique_ptr<GifFileType, TGifCloser>;
 
 void Check(GifFileType* gif, int result) {
-  if (result == GIF_ERROR) FailFromGiflib(gif->Error);
+  if (result == GIF_ERROR) FailFromGiflib(gif->Error, static_cast<const TGifSource*>(gif->UserData)->RanOut);
 }
 
 // The most pixels LZW codes in so many bytes can stand for: the k-th code
@@ -129,7 +134,7 @@ TDecodedPicture DecodeGif(TBytes file, const TPictureOptions& options) {
   TGifSource source{file};
   int error = 0;
   TGifFile gif(DGifOpen(&source, ReadFromMemory, &error));
-  if (!gif) FailFromGiflib(error);
+  if (!gif) FailFromGiflib(error, source.RanOut);
   const int transparent = SkipToFirstImage(gif.get());
   Check(gif.get(), DGifGetImageDesc(gif.get()));
   const GifImageDesc& frame = gif->Image;

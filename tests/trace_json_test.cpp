@@ -46,9 +46,8 @@ TEST(TraceJson, EveryLineOfATraceWithForeignBytesParses) {
       << "box 10 10\npicture \xFF\xFE.png\npicture 4 4\nset Step 1\nstart Pause\ntick 2\n";
   const TProgramResult run = RunQuendle({"run", "-", "--trace"}, "script.txt");
   ASSERT_EQ(run.Status, 0) << run.Err;
-  EXPECT_NE(run.Out.find("{\"error\":\"cannot open picture " + kReplacement + kReplacement +
-                         ".png\"}\n"),
-            std::string::npos)
+  // The message itself already shows the name's foreign bytes as \xHH.
+  EXPECT_NE(run.Out.find("{\"error\":\"cannot open picture \\\\xFF\\\\xFE.png\"}\n"), std::string::npos)
       << run.Out;
   std::ofstream("trace.jsonl", std::ios::binary) << run.Out;
   const std::string check =

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,6 +123,11 @@ TEST(Cli, Export) {
       {{"export", "show.txt", "-o", "missing/out.gif"}, 1, {}, {"cannot write missing/out.gif"}},
       {{"export", "bad.txt", "-o", "out.gif"}, 2, {}, {"line 2: unknown effect 'Nothing'"}},
       {{"export", "missing.txt", "-o", "out.gif"}, 2, {}, {"cannot open missing.txt"}},
+      {{"export", "show.txt", "-o", "-", "--format", "gif"}, 0, {"GIF89a"}, {"wrote 2 frames (4 ticks, 0.04 s) to standard output"}},
+      {{"export", "show.txt", "-o-", "--format=webp"}, 0, {"RIFF", "WEBP"}, {"to standard output"}},
+      {{"export", "show.txt", "-o", "-"}, 2, {}, {"-o - needs --format webp or --format gif"}},
+      {{"export", "show.txt", "-o", "out.gif", "--format", "gif"}, 2, {}, {"--format is for -o - only"}},
+      {{"export", "show.txt", "-o", "-", "--format", "png"}, 2, {}, {"--format", "quendle export --help"}},
   });
 }
 
@@ -134,12 +140,36 @@ TEST(Cli, Sheet) {
       {{"sheet", "extra", "-o", "a.png"}, 2, {}, {"extra", "quendle sheet --help"}},
       {{"sheet", "-o", "missing/sheet.png"}, 1, {}, {"cannot write missing/sheet.png"}},
       {{"sheet", "-o", "sheet.WebP"}, 0, {}, {"to sheet.WebP"}, {"sheet.WebP"}},
+      {{"sheet", "-o", "-", "--effect", "ZoomIn"}, 0, {"\x89PNG\r\n"}, {"to standard output"}},
       {{"sheet", "-o", "sheet.bmp"}, 2, {}, {"cannot write sheet.bmp: not a picture format offered", "quendle sheet --help"}},
       {{"sheet", "-o", "sheet"}, 2, {}, {"cannot write sheet: not a picture format offered"}},
       {{"sheet", "--effect", "WheelIn", "--effect=ZoomOut", "-o", "two.png"}, 0, {}, {"to two.png"}, {"two.png"}},
       {{"sheet", "--effect", "Nope", "-o", "x.png"}, 2, {}, {"--effect: unknown effect Nope (one of: BurstOut", "quendle sheet --help"}},
       {{"sheet", "--effect", "Pause", "-o", "x.png"}, 2, {}, {"unknown effect Pause"}},
   });
+}
+
+// Standard output gets the very bytes the file would hold.
+TEST(Cli, StandardOutputGetsWhatTheFileWouldHold) {
+  TScopedWorkDir dir("cli_stdout");
+  std::ofstream("show.txt") << kScript;
+  struct Case {
+    std::vector<std::string> toFile, toStdout;
+    std::string file;
+  } cases[] = {
+      {{"sheet", "--effect", "SpotIn", "-o", "sheet.png"}, {"sheet", "--effect", "SpotIn", "-o", "-"}, "sheet.png"},
+      {{"export", "show.txt", "-o", "out.gif"}, {"export", "show.txt", "-o", "-", "--format", "gif"}, "out.gif"},
+      {{"export", "show.txt", "-o", "out.webp"}, {"export", "show.txt", "-o", "-", "--format", "webp"}, "out.webp"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(RunQuendle(c.toFile).Status, 0) << c.file;
+    const TProgramResult piped = RunQuendle(c.toStdout);
+    EXPECT_EQ(piped.Status, 0) << piped.Err;
+    std::ifstream in(c.file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_TRUE(piped.Out == bytes) << c.file << ": " << piped.Out.size() << " bytes, not " << bytes.size();
+  }
 }
 
 TEST(Cli, ErrorsAreTwoLinesNotTheWholeUsage) {

@@ -129,6 +129,7 @@ TEST(Completion, SubcommandsOptionsEffectsAndFiles) {
       {{"quendle", "ex"}, {"export"}},
       {{"quendle", "run", "--t"}, {"--trace"}},
       {{"quendle", "export", "--e"}, {"--every-frame"}},
+      {{"quendle", "export", "-o", "-", "--format", ""}, {"webp", "gif"}},
       {{"quendle", "export", "--sample", "--o"}, {"--output"}},
       {{"quendle", "sheet", "--effect", "Wh"}, {"WheelIn", "WheelOut"}},
       {{"quendle", "sheet", "-o", "x.png", "--effect", "Spi"}, {"SpinVir", "SpinHor"}},

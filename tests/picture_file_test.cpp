@@ -68,7 +68,7 @@ void WritePattern(const std::string& file) {
     WriteFileBytes(file, EncodeWebp(webp));
   }
   if (ext == ".gif") {
-    auto gif = OpenGifWriter(file, true);
+    auto gif = OpenGifWriter(file, TFrameWriterOptions{.EveryFrame = true});
     gif->Add(*BitmapOf(image));
     gif->Finish();
   }

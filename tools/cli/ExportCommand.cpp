@@ -1,4 +1,6 @@
 // quendle export SCRIPT|--sample -o OUT [--every-frame]
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 
@@ -18,6 +20,7 @@ constexpr const char* kFormats =
     "  OUT.gif   animated GIF, every second frame at 20 ms (real time);\n"
     "            --every-frame keeps every frame at 10 ms\n"
     "  OUT/      a directory (or a name without extension): frame-00000.png, ...\n"
+    "  -         standard output, in the format --format names (webp or gif)\n"
     "The sample show's bitmaps (goodnews.bmp, testimage.bmp, earth.bmp, roll.bmp,\n"
     "scroll.bmp) are looked for in the current directory first, then next to this\n"
     "program (the build writes them into build/bin).\n";
@@ -25,6 +28,7 @@ constexpr const char* kFormats =
 struct TExportArgs {
   std::string Script;
   bool Sample = false;
+  std::string Format;  // for -o -
   TExportOptions Options;
 };
 
@@ -46,7 +50,16 @@ int Export(const CLI::App& parser, TExportArgs args) {
     return UsageError(parser, "give either a SCRIPT or --sample");
   const std::string& out = args.Options.Output;
   if (out.empty()) return UsageError(parser, "the output is missing: -o OUT");
-  if (!OutputKindOf(out))
+  if (out == "-") {
+    if (args.Format.empty())
+      return UsageError(parser, "-o - needs --format webp or --format gif (a directory of "
+                                "frames cannot go to standard output)");
+    if (IsTerminal(STDOUT_FILENO))
+      return UsageError(parser, "standard output is a terminal: redirect it, or name a file");
+    args.Options.StandardOutput = args.Format == "gif" ? TOutputKind::Gif : TOutputKind::Webp;
+  } else if (!args.Format.empty()) {
+    return UsageError(parser, "--format is for -o - only: a file's name chooses its format");
+  } else if (!OutputKindOf(out))
     return UsageError(parser, "cannot write " + out +
                                   ": unknown output format (use a .webp or .gif file, or a "
                                   "directory)");
@@ -68,12 +81,16 @@ TSubcommand AddExportCommand(CLI::App& program) {
   CLI::App* exp = program.add_subcommand("export", "Write what a script plays as an animation");
   SetUsage(*exp,
            "quendle export [--every-frame] -o OUT SCRIPT\n"
-           "       quendle export [--every-frame] -o OUT --sample");
+           "       quendle export [--every-frame] -o OUT --sample\n"
+           "       quendle export [--every-frame] -o - --format webp|gif SCRIPT|--sample");
   exp->add_option("SCRIPT", args->Script, "The script: a path, or - for standard input")
       ->type_name("");
   exp->add_flag("--sample", args->Sample, "Play the demonstration's sample show instead");
   exp->add_option("-o,--output", args->Options.Output, "The file or directory to write")
       ->type_name("OUT");
+  exp->add_option("--format", args->Format, "With -o -: the animation's format, webp or gif")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"webp", "gif"}).description(""));
   exp->add_flag("--every-frame", args->Options.EveryFrame,
                 "GIF: keep every frame, at 10 ms");
   exp->footer(std::string(kFormats) + "\n" + kExitStatusHelp);

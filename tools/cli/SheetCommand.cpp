@@ -1,10 +1,13 @@
 // quendle sheet -o FILE.png
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include "cli/Subcommands.h"
 #include "runner/PictureFormat.h"
+#include "runner/Progress.h"
 #include "runner/Sheet.h"
 
 namespace {
@@ -12,7 +15,8 @@ namespace {
 constexpr const char* kAbout =
     "One row per effect (the pause left out), its frames at 0, 25, 50, 75 and\n"
     "100 % of its run as the demonstration window's button plays it. The name\n"
-    "chooses the format: FILE.png (PNG) or FILE.webp (lossless WebP). The effects:\n";
+    "chooses the format: FILE.png (PNG) or FILE.webp (lossless WebP); - writes PNG\n"
+    "to standard output. The effects:\n";
 
 // The names, as many to a line as fit in 78 columns.
 std::string EffectList() {
@@ -48,14 +52,23 @@ struct TSheetArgs {
 int Sheet(const CLI::App& parser, const TSheetArgs& args) {
   const std::string& out = args.Output;
   if (out.empty()) return UsageError(parser, "the output is missing: -o FILE.png");
-  if (!PictureFormatOf(out)) return UsageError(parser, "cannot write " + out + ": " + kSheetFormats);
+  const bool toStandardOutput = out == "-";
+  if (!toStandardOutput && !PictureFormatOf(out))
+    return UsageError(parser, "cannot write " + out + ": " + kSheetFormats);
+  if (toStandardOutput && IsTerminal(STDOUT_FILENO))
+    return UsageError(parser, "standard output is a terminal: redirect it, or name a file");
+  const std::vector<std::string> rows = args.Effects.empty() ? SheetEffects() : args.Effects;
   try {
-    WriteContactSheet(out, args.Effects.empty() ? SheetEffects() : args.Effects);
+    if (toStandardOutput)
+      WriteContactSheetToStandardOutput(rows);
+    else
+      WriteContactSheet(out, rows);
   } catch (const std::exception& e) {
     std::cerr << "quendle: " << e.what() << '\n';
     return kExitFailed;
   }
-  std::cerr << "quendle: wrote the contact sheet to " << out << '\n';
+  std::cerr << "quendle: wrote the contact sheet to "
+            << (toStandardOutput ? std::string("standard output") : out) << '\n';
   return kExitDone;
 }
 
@@ -66,7 +79,7 @@ TSubcommand AddSheetCommand(CLI::App& program) {
   CLI::App* sheet = program.add_subcommand("sheet", "Write a contact sheet of the effects");
   SetUsage(*sheet, "quendle sheet [--effect NAME]... -o FILE");
   sheet->footer(std::string(kAbout) + EffectList() + "\n" + kExitStatusHelp);
-  sheet->add_option("-o,--output", args->Output, "The picture to write: FILE.png or FILE.webp")
+  sheet->add_option("-o,--output", args->Output, "The picture to write: FILE.png, FILE.webp, or - (PNG on standard output)")
       ->type_name("FILE");
   sheet->add_option("--effect", args->Effects, "Only this effect's row (again for more rows)")
       ->type_name("NAME")

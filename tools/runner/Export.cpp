@@ -78,7 +78,11 @@ class TCurrentDir {
 
 int ExportScript(const std::string& script, const TExportOptions& options, std::ostream& err) {
   if (ScriptIsBad(script, err)) return 2;
-  const std::optional<TOutputKind> kind = OutputKindOf(options.Output);
+  const std::optional<TOutputKind> kind =
+      options.StandardOutput ? options.StandardOutput : OutputKindOf(options.Output);
+  const std::string shown = options.StandardOutput ? "standard output" : options.Output;
+  if (kind == TOutputKind::PngFrames && options.StandardOutput)
+    return Fail(err, "cannot write a directory of frames to standard output");
   if (!kind)
     return Fail(err, "cannot write " + options.Output +
                          ": unknown output format (use a .webp or .gif file, or a directory)");
@@ -88,14 +92,15 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
   std::int64_t frames = 0;
   try {
     std::unique_ptr<IFrameWriter> writer =
-        OpenFrameWriter(options.Output, *kind, TFrameWriterOptions{options.EveryFrame});
+        OpenFrameWriter(options.Output, *kind,
+                        TFrameWriterOptions{options.EveryFrame, options.StandardOutput.has_value()});
     Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
       writer->Add(box);
       progress.Tick(EffectName(effect));
     });
     if (progress.Ticks() == 0) {
       progress.Abandon();
-      return Fail(err, "nothing to export to " + options.Output + ": no effect ran");
+      return Fail(err, "nothing to export to " + shown + ": no effect ran");
     }
     writer->Finish();
     frames = writer->Frames();
@@ -103,7 +108,7 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
     progress.Abandon();
     return Fail(err, e.what());
   }
-  progress.Done(options.Output, frames);
+  progress.Done(shown, frames);
   return 0;
 }
 
@@ -122,7 +127,8 @@ std::optional<fs::path> FindShowPictures(const fs::path& besideExecutable) {
 }
 
 int ExportSampleShow(const fs::path& pictureDir, TExportOptions options, std::ostream& err) {
-  if (!options.Output.empty()) options.Output = fs::absolute(options.Output).string();
+  if (!options.Output.empty() && !options.StandardOutput)
+    options.Output = fs::absolute(options.Output).string();
   options.PlayToEnd = true;
   TCurrentDir inPictureDir(pictureDir);
   return ExportScript(SampleShowScript(), options, err);

@@ -7,11 +7,16 @@
 #include <ostream>
 #include <string>
 
+#include "runner/FrameWriter.h"
+
 struct TExportOptions {
   std::string Output;       // the file or directory to write
   bool EveryFrame = false;  // GIF: every frame at 10 ms rather than every second one at 20 ms
   bool Terminal = false;    // progress bar on err (else only the one-line summary)
   int Columns = 80;         // the terminal's width, for the bar
+  // Writes an animation of this format to standard output (Output only names
+  // it in messages); a directory of frames cannot go there.
+  std::optional<TOutputKind> StandardOutput;
   bool PlayToEnd = false;   // after the script, tick on until the component is idle
 };
 

@@ -24,8 +24,8 @@ std::optional<TOutputKind> OutputKindOf(const std::string& path) {
 std::unique_ptr<IFrameWriter> OpenFrameWriter(const std::string& path, TOutputKind kind,
                                               const TFrameWriterOptions& options) {
   switch (kind) {
-    case TOutputKind::Webp: return OpenWebpWriter(path);
-    case TOutputKind::Gif: return OpenGifWriter(path, options.EveryFrame);
+    case TOutputKind::Webp: return OpenWebpWriter(path, options);
+    case TOutputKind::Gif: return OpenGifWriter(path, options);
     case TOutputKind::PngFrames: break;
   }
   return OpenPngFramesWriter(path);

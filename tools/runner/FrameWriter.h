@@ -34,6 +34,8 @@ class IFrameWriter {
 struct TFrameWriterOptions {
   // GIF only: every frame at 10 ms instead of every second one at 20 ms.
   bool EveryFrame = false;
+  // An animation written to standard output rather than to the path.
+  bool StandardOutput = false;
 };
 
 // Opens the output at once (an unwritable path fails before anything plays).
@@ -42,8 +44,10 @@ std::unique_ptr<IFrameWriter> OpenFrameWriter(const std::string& path, TOutputKi
                                               const TFrameWriterOptions& options);
 
 // The writers behind OpenFrameWriter.
-std::unique_ptr<IFrameWriter> OpenWebpWriter(const std::string& path);
-std::unique_ptr<IFrameWriter> OpenGifWriter(const std::string& path, bool everyFrame);
+std::unique_ptr<IFrameWriter> OpenWebpWriter(const std::string& path,
+                                             const TFrameWriterOptions& options);
+std::unique_ptr<IFrameWriter> OpenGifWriter(const std::string& path,
+                                            const TFrameWriterOptions& options);
 std::unique_ptr<IFrameWriter> OpenPngFramesWriter(const std::string& dir);
 
 // The name of PNG frame number index (from 0) in a frames directory.

@@ -15,7 +15,9 @@ namespace {
 
 class TGifWriter : public IFrameWriter {
  public:
-  TGifWriter(const std::string& path, bool everyFrame) : FFile(path), FEveryFrame(everyFrame) {
+  TGifWriter(const std::string& path, const TFrameWriterOptions& options)
+      : FFile(path, StandardOutputOptions(options.StandardOutput)),
+        FEveryFrame(options.EveryFrame) {
     // giflib writes through Output into the safe output file, which also
     // keeps a failed write's reason.
     FBuffer.reserve(kBufferSize);
@@ -140,6 +142,7 @@ class TGifWriter : public IFrameWriter {
 
 }  // namespace
 
-std::unique_ptr<IFrameWriter> OpenGifWriter(const std::string& path, bool everyFrame) {
-  return std::make_unique<TGifWriter>(path, everyFrame);
+std::unique_ptr<IFrameWriter> OpenGifWriter(const std::string& path,
+                                            const TFrameWriterOptions& options) {
+  return std::make_unique<TGifWriter>(path, options);
 }

@@ -62,6 +62,11 @@ void SyncDirectoryOf(const std::string& path) {
 
 TOutputFile::TOutputFile(std::string finalPath, TOutputFileOptions options)
     : FFinal(std::move(finalPath)), FOptions(std::move(options)) {
+  if (FOptions.StandardOutput) {
+    if (FOptions.ShownAs.empty()) FOptions.ShownAs = "standard output";
+    FFd = STDOUT_FILENO;
+    return;
+  }
   // A name taken by anything at all (another run, a planted link) is skipped.
   for (int attempt = 0; FFd < 0; ++attempt) {
     FTemp = TemporaryNameBeside(FFinal);
@@ -80,7 +85,7 @@ TOutputFile::TOutputFile(std::string finalPath, TOutputFileOptions options)
 }
 
 TOutputFile::~TOutputFile() {
-  if (FCommitted) return;
+  if (FCommitted || FOptions.StandardOutput) return;
   if (FFd >= 0) close(FFd);
   unlink(FTemp.c_str());
 }
@@ -90,6 +95,10 @@ void TOutputFile::Write(const void* data, std::size_t size) {
 }
 
 void TOutputFile::Commit() {
+  if (FOptions.StandardOutput) {
+    FCommitted = true;
+    return;
+  }
   if (FOptions.Sync && fsync(FFd) != 0) FailWithErrno(errno);
   const int fd = FFd;
   FFd = -1;

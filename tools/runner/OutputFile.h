@@ -22,7 +22,17 @@ struct TOutputFileOptions {
   // an empty file under the final name. Off for files in a temporary
   // directory that is flushed as a whole.
   bool Sync = true;
+  // Writes straight to standard output instead (the command line's "-"): no
+  // temporary, nothing to rename, and a failure cannot take back what went out.
+  bool StandardOutput = false;
 };
+
+// The options of a file that goes to standard output (when toStandardOutput).
+inline TOutputFileOptions StandardOutputOptions(bool toStandardOutput = true) {
+  TOutputFileOptions options;
+  options.StandardOutput = toStandardOutput;
+  return options;
+}
 
 class TOutputFile {
  public:

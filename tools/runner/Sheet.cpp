@@ -5,7 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "runner/OutputFile.h"
 #include "runner/PictureFormat.h"
+#include "runner/PngWriter.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
 #include "surface/Canvas.h"
@@ -118,4 +120,11 @@ void WriteContactSheet(const std::string& path, const std::vector<std::string>& 
   const std::optional<TPictureFormat> format = PictureFormatOf(path);
   if (!format) throw std::runtime_error("cannot write " + path + ": " + kSheetFormats);
   WritePicture(path, *format, *MakeContactSheet(effects));
+}
+
+void WriteContactSheetToStandardOutput(const std::vector<std::string>& effects) {
+  const std::unique_ptr<TBitmap> sheet = MakeContactSheet(effects);
+  TOutputFile out("-", StandardOutputOptions());
+  WritePng(out, *sheet);
+  out.Commit();
 }

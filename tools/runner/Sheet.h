@@ -44,3 +44,5 @@ constexpr const char* kSheetFormats = "not a picture format offered (use a .png 
 // name asks for no format that is offered.
 void WriteContactSheet(const std::string& path,
                        const std::vector<std::string>& effects = SheetEffects());
+// As PNG to standard output.
+void WriteContactSheetToStandardOutput(const std::vector<std::string>& effects = SheetEffects());

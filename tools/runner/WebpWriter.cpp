@@ -27,7 +27,8 @@ std::int64_t StoredFrames(const WebPData& data) {
 
 class TWebpWriter : public IFrameWriter {
  public:
-  explicit TWebpWriter(const std::string& path) : FFile(path) {
+  TWebpWriter(const std::string& path, const TFrameWriterOptions& options)
+      : FFile(path, StandardOutputOptions(options.StandardOutput)) {
     if (!WebPConfigInit(&FConfig) || !WebPPictureInit(&FPicture))
       FFile.Fail("libwebp version mismatch");
     FConfig.lossless = 1;
@@ -106,6 +107,7 @@ class TWebpWriter : public IFrameWriter {
 
 }  // namespace
 
-std::unique_ptr<IFrameWriter> OpenWebpWriter(const std::string& path) {
-  return std::make_unique<TWebpWriter>(path);
+std::unique_ptr<IFrameWriter> OpenWebpWriter(const std::string& path,
+                                             const TFrameWriterOptions& options) {
+  return std::make_unique<TWebpWriter>(path, options);
 }

@@ -77,6 +77,8 @@ TEST(Cli, TopLevelHelpVersionAndUnknownSubcommands) {
       {{"-V"}, 0, {version}, {}},
       {{"--help"}, 0, {"Usage: quendle", "run", "export", "sheet", "--version", "Exit status"}, {}},
       {{"-h"}, 0, {"Usage: quendle"}, {}},
+      {{"help"}, 0, {"Usage: quendle SUBCOMMAND", "Subcommands:"}, {}},
+      {{"help", "export"}, 0, {"Usage: quendle export", "--every-frame"}, {}},
       {{"--help-all"}, 0, {"--trace", "--every-frame", "--output"}, {}},
       {{"bogus"}, 2, {}, {"quendle: unknown subcommand: bogus", "quendle --help"}},
       {{"--bogus"}, 2, {}, {"--bogus", "quendle --help"}},

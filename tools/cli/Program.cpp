@@ -1,6 +1,9 @@
 #include "cli/Program.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/Subcommands.h"
 
@@ -20,6 +23,18 @@ const CLI::App& DeepestParsed(const CLI::App& parser) {
   return parser;
 }
 
+// The words after the program's name, last first (as CLI11 takes them).
+// "quendle help [SUBCOMMAND]", which the program has always taken, is --help.
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  if (!args.empty() && args.front() == "help") {
+    args.erase(args.begin());
+    args.push_back("--help");
+  }
+  std::reverse(args.begin(), args.end());
+  return args;
+}
+
 }  // namespace
 
 int QuendleMain(int argc, char** argv) {
@@ -36,7 +51,8 @@ int QuendleMain(int argc, char** argv) {
   program.footer(std::string("'quendle SUBCOMMAND --help' tells about one subcommand.\n\n") +
                  kExitStatusHelp);
   try {
-    program.parse(argc, argv);
+    std::vector<std::string> args = Arguments(argc, argv);
+    program.parse(args);
   } catch (const CLI::CallForHelp& e) {
     return program.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

@@ -75,7 +75,7 @@ std::string ManText() {
 
 TEST(Manual, PageShowsEverySubcommandAndOptionOfTheHelp) {
   const std::string page = ManText();
-  ASSERT_NE(page.find(".TH QUENDLE \"1\""), std::string::npos) << page;
+  ASSERT_NE(page.find(".TH QUENDLE \"1\""), std::string::npos) << "no manual page at " QUENDLE_MAN_PAGE;
   const std::string top = Help({"--help"});
   EXPECT_EQ(SubcommandNames(top), kSubcommands);
   for (const std::string& option : OptionNames(top))
@@ -144,9 +144,13 @@ TEST(Completion, SubcommandsOptionsEffectsAndFiles) {
   EXPECT_EQ(Complete({"quendle", "sheet", "--effect", ""}), TWords(effects.begin(), effects.end()));
 }
 
-TEST(Completion, OffersEveryOptionOfEachSubcommandsHelp) {
+// Whatever --help lists: a subcommand added later is completed too, or this fails.
+TEST(Completion, OffersEverySubcommandAndOptionOfTheHelp) {
   TScopedWorkDir dir("completion_options");
-  EXPECT_EQ(Complete({"quendle", "-"}), OptionNames(Help({"--help"})));
-  for (const std::string& sub : kSubcommands)
+  const std::string top = Help({"--help"});
+  const std::vector<std::string> subcommands = SubcommandNames(top);
+  EXPECT_EQ(Complete({"quendle", ""}), TWords(subcommands.begin(), subcommands.end()));
+  EXPECT_EQ(Complete({"quendle", "-"}), OptionNames(top));
+  for (const std::string& sub : subcommands)
     EXPECT_EQ(Complete({"quendle", sub, "-"}), OptionNames(Help({sub, "--help"}))) << sub;
 }

@@ -19,9 +19,10 @@ struct TProgramRun {
 };
 
 // Runs quendle with its standard error on a pseudo-terminal or a pipe.
-// columns: the terminal's width, 0 for one that does not tell.
+// columns: the terminal's width, 0 for one that does not tell. stdoutToo:
+// standard output goes there as well.
 TProgramRun RunQuendle(const std::vector<std::string>& args, bool onTerminal,
-                       unsigned short columns = 0) {
+                       unsigned short columns = 0, bool stdoutToo = false) {
   int readEnd = -1, writeEnd = -1;
   if (onTerminal) {
     winsize size{};
@@ -41,6 +42,7 @@ TProgramRun RunQuendle(const std::vector<std::string>& args, bool onTerminal,
   const pid_t child = fork();
   if (child == 0) {
     dup2(writeEnd, STDERR_FILENO);
+    if (stdoutToo) dup2(writeEnd, STDOUT_FILENO);
     close(readEnd);
     close(writeEnd);
     execv(program.c_str(), argv.data());
@@ -99,5 +101,21 @@ TEST(ExportTerminal, BarFitsANarrowTerminal) {
       at = next;
     }
     EXPECT_NE(run.err.find(columns >= 40 ? "] 1/41 ticks" : "1/41 ticks"), std::string::npos);
+  }
+}
+
+// A picture is not sent to a terminal: "-o -" asks for a pipe or a file.
+TEST(ExportTerminal, StandardOutputOnATerminalIsRefused) {
+  TScopedWorkDir work("export_terminal_stdout");
+  std::ofstream("show.txt") << "box 30 20\npicture 16 10\nset Step 4\nstart SpinHor\ntick 5\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"sheet", "-o", "-"},
+        std::vector<std::string>{"export", "show.txt", "-o", "-", "--format", "gif"}}) {
+    const TProgramRun run = RunQuendle(args, true, 80, true);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_NE(run.err.find("standard output is a terminal: redirect it, or name a file"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("PNG"), std::string::npos);
+    EXPECT_EQ(run.err.find("GIF8"), std::string::npos);
   }
 }

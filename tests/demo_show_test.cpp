@@ -220,3 +220,18 @@ TEST_F(DemoShowTest, IndexStopsAtItsLargestValueInsteadOfWrapping) {
   EXPECT_EQ(Form->FSeqIndex, 0);
   EXPECT_EQ(Form->Quendle->Step(), 30);
 }
+
+TEST_F(DemoShowTest, PicturesComeFromTheChosenDirectoryWhenOneIsSet) {
+  const std::filesystem::path beside = WorkDir->Dir() / "beside";
+  std::filesystem::create_directories(beside);
+  pictures::WriteShowPictures(beside);  // none in the current directory
+  Form->SetShowPictureDir(beside);
+  Click("Sample");
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(Now(), Expected().front());
+  // The same file missing there is named with the directory it was looked for in.
+  std::filesystem::remove(beside / "testimage.bmp");
+  Tick(kShow[0].Step + 1 + kShow[1].Step + 1);
+  EXPECT_EQ(Errors, std::vector<std::string>{FileOpenErrorMessage((beside / "testimage.bmp").string())});
+  EXPECT_EQ(Form->FSeqIndex, 2);
+}

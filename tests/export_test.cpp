@@ -11,6 +11,8 @@
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
+#include "demo/ShowPictureDir.h"
+#include "demo/Unit1.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
 #include "runner/Runner.h"
@@ -242,6 +244,12 @@ TEST(ExportSample, FindsTheShowsBitmapsHereFirstThenBesideTheProgram) {
   EXPECT_EQ(FindShowPictures(beside), beside);
   pictures::WriteShowPictures(here);
   EXPECT_EQ(FindShowPictures(beside), fs::current_path());
+}
+
+TEST(ExportSample, TheGeneratedBitmapsAreTheOnesTheShowLoads) {
+  std::vector<std::string> generated;
+  for (const pictures::TShowPicture& p : pictures::ShowPictures()) generated.emplace_back(p.FileName);
+  EXPECT_EQ(generated, SampleShowFiles());
 }
 
 TEST(ExportSample, PlaysTheWholeShowAndWritesBesideTheCaller) {

@@ -141,6 +141,10 @@ void TForm1::SampleClick(TObject* /*sender*/) {
   QuendleEffectEnd(this);
 }
 
+std::string TForm1::ShowFilePath(const std::string& file) const {
+  return FShowPictureDir.empty() ? file : (FShowPictureDir / file).string();
+}
+
 void TForm1::StartShowEffect(std::int32_t showCode) {
   if (showCode < 1 || showCode >= std::int32_t(std::size(kShowStarts))) return;
   if (showCode == kShowSpotMove) Quendle->SetTipSize(20);
@@ -151,7 +155,7 @@ void TForm1::QuendleEffectEnd(TObject* /*sender*/) {
   if (FSeqIndex >= 0 && FSeqIndex < kSeqEntries) {
     const std::size_t i = std::size_t(FSeqIndex);
     // A failed load leaves at once: nothing written, the index still on this entry.
-    if (!FSeqFile[i].empty()) Image1->LoadBitmapFromFile(FSeqFile[i]);
+    if (!FSeqFile[i].empty()) Image1->LoadBitmapFromFile(ShowFilePath(FSeqFile[i]));
     Quendle->SetStep(FSeqStep[i]);
     Quendle->SetTipSize(5);
     StartShowEffect(FSeqEffect[i]);
@@ -159,4 +163,11 @@ void TForm1::QuendleEffectEnd(TObject* /*sender*/) {
   // The index counts every end of an effect; it stops at the largest value
   // rather than wrapping round to a negative entry.
   if (FSeqIndex < std::numeric_limits<std::int32_t>::max()) ++FSeqIndex;
+}
+
+std::vector<std::string> SampleShowFiles() {
+  std::vector<std::string> files;
+  for (const TScriptEntry& entry : kSampleScript)
+    if (*entry.File) files.emplace_back(entry.File);
+  return files;
 }

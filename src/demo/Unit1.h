@@ -5,9 +5,11 @@
 // component's end-of-effect event.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "quendle/Quendle.h"
 #include "surface/Controls.h"
@@ -69,6 +71,10 @@ class TForm1 : public TForm {
   void SampleClick(TObject* sender);
   void QuendleEffectEnd(TObject* sender);
 
+  // The directory the show opens its bitmaps from. Empty (as created) means
+  // the current directory, by the files' relative names.
+  void SetShowPictureDir(const std::filesystem::path& dir) { FShowPictureDir = dir; }
+
  protected:
   // The sample show's script: entry FSeqIndex is played by the next end of an
   // effect; an index above 20 means no show is running.
@@ -87,6 +93,9 @@ class TForm1 : public TForm {
     std::int32_t Step;
     void (TQuendle::*Start)();
   };
+  std::string ShowFilePath(const std::string& file) const;
+  std::filesystem::path FShowPictureDir;
+
   void PlayEffect(const TEffectSettings& settings);
   void StartShowEffect(std::int32_t showCode);
   TNotifyEvent Handler(std::string_view name);
@@ -94,3 +103,6 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+
+// The bitmap files the sample show loads, in the order it loads them.
+std::vector<std::string> SampleShowFiles();

@@ -6,6 +6,7 @@
 
 #include "cli/ScriptInput.h"
 #include "cli/Subcommands.h"
+#include "demo/ShowPictureDir.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
@@ -33,7 +34,7 @@ struct TExportArgs {
 };
 
 int ExportSample(TExportOptions options) {
-  const std::filesystem::path besideExe = ExecutableDir();
+  const std::filesystem::path besideExe = ProgramDir();
   const auto dir = FindShowPictures(besideExe);
   if (!dir) {
     std::cerr << "quendle: the sample show's bitmaps (goodnews.bmp and four more) are neither in "

@@ -1,11 +1,7 @@
 #pragma once
 // Where the subcommands that play a script read it from.
-#include <filesystem>
 #include <string>
 
 // The whole of the named file, or of standard input for "-". False, with the
 // reason in why, when the file cannot be read.
 bool ReadScript(const std::string& name, std::string& text, std::string& why);
-
-// The directory of the running program; empty when it cannot be told.
-std::filesystem::path ExecutableDir();

@@ -4,7 +4,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "makepictures/Pictures.h"
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
 #include "runner/Runner.h"
@@ -113,18 +112,6 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
 }
 
 std::string SampleShowScript() { return "client 532 230\nclick Sample\n"; }
-
-std::optional<fs::path> FindShowPictures(const fs::path& besideExecutable) {
-  auto holdsAll = [](const fs::path& dir) {
-    std::error_code ec;
-    for (const pictures::TShowPicture& p : pictures::ShowPictures())
-      if (!fs::is_regular_file(dir / p.FileName, ec)) return false;
-    return true;
-  };
-  if (holdsAll(fs::current_path())) return fs::current_path();
-  if (!besideExecutable.empty() && holdsAll(besideExecutable)) return besideExecutable;
-  return std::nullopt;
-}
 
 int ExportSampleShow(const fs::path& pictureDir, TExportOptions options, std::ostream& err) {
   if (!options.Output.empty() && !options.StandardOutput)

@@ -3,7 +3,6 @@
 // in which an effect ran (a pause included, so that its time is kept), as an
 // animated WebP or GIF file or a directory of numbered PNG files.
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -28,10 +27,6 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
 // The sample show as a script: the demonstration window at its designed
 // client size, and a click on Sample.
 std::string SampleShowScript();
-
-// The directory that holds all five of the sample show's bitmaps: the current
-// one first, then besideExecutable; none when neither does.
-std::optional<std::filesystem::path> FindShowPictures(const std::filesystem::path& besideExecutable);
 
 // Plays the sample show to its end with pictureDir as the current directory
 // (the show opens its bitmaps by relative names); a relative Output is taken

@@ -1,6 +1,7 @@
 // The demonstration window in real widgets (Qt's offscreen platform): layout,
 // captions and fonts of the buttons, a click that draws in the component as
-// the window shows it, resizing, the error box, and closing.
+// the window shows it, resizing, the error box, closing, the keys, and the
+// context menu and tooltip that tell about opening pictures.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,10 +11,12 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
@@ -99,6 +102,27 @@ class QtWindowTest : public ::testing::Test {
       for (int x = 0; x < surface.Width(); ++x)
         if ((shown.pixel(x, y) & 0xFFFFFF) != surface.Row(y)[x]) return false;
     return true;
+  }
+
+  // The view that shows the component (the hidden picture has one too).
+  TQtBitmapView* ComponentView() const {
+    const TQuendle& q = *Form->Quendle;
+    for (QWidget* w : Window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (auto* view = dynamic_cast<TQtBitmapView*>(w))
+        if (view->geometry() == QRect(q.Left(), q.Top(), q.Width(), q.Height())) return view;
+    return nullptr;
+  }
+  // The menu that a right click over the widget opens; none if no menu opens.
+  QMenu* ContextMenuOver(QWidget* widget) const {
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  static QAction* ActionNamed(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
   }
 
   std::unique_ptr<TForm1> Form;
@@ -202,6 +226,72 @@ TEST(QtRun, ClosingTheWindowEndsTheLoop) {
 
 namespace {
 
+struct TKeyCase {
+  std::string Name;
+  int Key;
+  Qt::KeyboardModifiers Modifiers;
+};
+void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.Name; }
+std::string KeyCaseName(const testing::TestParamInfo<TKeyCase>& c) { return c.param.Name; }
+
+class QtCloseKeyTest : public QtWindowTest, public testing::WithParamInterface<TKeyCase> {};
+class QtPressKeyTest : public QtWindowTest, public testing::WithParamInterface<TKeyCase> {};
+
+}  // namespace
+
+// Whichever button has the focus, the key closes the window.
+TEST_P(QtCloseKeyTest, KeyClosesTheWindow) {
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+  Button("SpotIn")->setFocus();
+  QTest::keyClick(Button("SpotIn"), Qt::Key(GetParam().Key), GetParam().Modifiers);
+  EXPECT_FALSE(Window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Qt, QtCloseKeyTest,
+                         testing::Values(TKeyCase{"Esc", Qt::Key_Escape, Qt::NoModifier},
+                                         TKeyCase{"CtrlW", Qt::Key_W, Qt::ControlModifier},
+                                         TKeyCase{"CtrlQ", Qt::Key_Q, Qt::ControlModifier}),
+                         KeyCaseName);
+
+TEST_P(QtPressKeyTest, KeyPressesTheFocusedButton) {
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+  QPushButton* zoomIn = Button("ZoomIn");
+  zoomIn->setFocus();
+  ASSERT_EQ(Form->Quendle->Effect(), kIdle);
+  QTest::keyClick(zoomIn, Qt::Key(GetParam().Key), GetParam().Modifiers);
+  ASSERT_TRUE(WaitUntil([&] { return Form->Quendle->Effect() == kZoomIn; }));
+  EXPECT_EQ(Form->Quendle->Step(), 30) << "the button's own settings";
+  EXPECT_TRUE(Window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Qt, QtPressKeyTest,
+                         testing::Values(TKeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+                                         TKeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                                         TKeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
+                         KeyCaseName);
+
+TEST_F(QtWindowTest, ContextMenuOverAButtonOffersClosingWithItsKeys) {
+  QMenu* menu = ContextMenuOver(Button("WheelIn"));
+  ASSERT_NE(menu, nullptr);
+  QAction* close = ActionNamed(menu, "Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::Key_Escape),
+                                                      QKeySequence(Qt::CTRL | Qt::Key_W),
+                                                      QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+  EXPECT_EQ(ActionNamed(menu, "Open a picture..."), nullptr) << "this window takes no files";
+  close->trigger();
+  EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(QtWindowTest, NoTooltipWhereNoFileCanBeOpened) {
+  ASSERT_NE(ComponentView(), nullptr);
+  EXPECT_TRUE(ComponentView()->toolTip().isEmpty());
+}
+
+namespace {
+
 // A window that takes picture files, as Project1 sets it up.
 class QtOpenFileTest : public QtWindowTest {
  public:
@@ -275,4 +365,26 @@ TEST_F(QtOpenFileTest, CtrlOOpensAFileDialogWhoseChoiceIsLoaded) {
   static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
   EXPECT_EQ(Form->Image1->Width(), 31);
   EXPECT_EQ(Form->Image1->Height(), 17);
+}
+
+TEST_F(QtOpenFileTest, ContextMenuTellsAboutCtrlOAndDroppingAndOpensTheDialog) {
+  ASSERT_NE(ComponentView(), nullptr);
+  QMenu* menu = ContextMenuOver(ComponentView());
+  ASSERT_NE(menu, nullptr);
+  QAction* open = ActionNamed(menu, "Open a picture...");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->shortcut(), QKeySequence(QKeySequence::Open));
+  QAction* hint = ActionNamed(menu, "(or drop a picture file onto the window)");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->isEnabled());
+  EXPECT_NE(ActionNamed(menu, "Close"), nullptr);
+  open->trigger();
+  EXPECT_TRUE(WaitUntil([&] { return Window->findChild<QFileDialog*>() != nullptr; }));
+}
+
+TEST_F(QtOpenFileTest, TheComponentsTooltipTellsAboutDroppingAndCtrlO) {
+  ASSERT_NE(ComponentView(), nullptr);
+  const QString tip = ComponentView()->toolTip();
+  EXPECT_TRUE(tip.contains("Drop a picture file here")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("Ctrl+O")) << tip.toStdString();
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "surface/FormShow.h"
+#include "surface/qt/QtDisplay.h"
 #include "surface/qt/QtFormView.h"
 
 struct TQtBackend::TImpl {
@@ -39,7 +40,9 @@ void DisablePixelDensityScaling() {
 TQtBackend::TQtBackend(int& argc, char** argv) : FImpl(std::make_unique<TImpl>()) {
   if (!QApplication::instance()) {
     DisablePixelDensityScaling();
-    FImpl->OwnApp = std::make_unique<QApplication>(argc, argv);
+    WithPlatformFailureAsExit(argc > 0 ? argv[0] : nullptr, [&] {
+      FImpl->OwnApp = std::make_unique<QApplication>(argc, argv);
+    });
   }
   FImpl->Context = std::make_unique<QObject>();
   Application->SetBackend(this);

@@ -15,7 +15,8 @@ class TQtBackend : public IAppBackend, public IScheduler {
   // Creates the Qt application (one screen pixel per bitmap pixel: no scaling
   // for pixel density) unless one exists, and installs itself as the
   // application's backend and scheduler. Create it before any form or timer
-  // and free every form before it.
+  // and free every form before it. When Qt cannot reach a window system, the
+  // process ends with a one-line message and status 1 (see QtDisplay.h).
   TQtBackend(int& argc, char** argv);
   ~TQtBackend() override;
   TQtBackend(const TQtBackend&) = delete;

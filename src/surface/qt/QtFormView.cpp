@@ -3,11 +3,14 @@
 #include "surface/FontFiles.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -48,17 +51,29 @@ QString DroppedFile(const QMimeData* data) {
   return {};
 }
 
+// Esc, Ctrl+W and Ctrl+Q close a form's window.
+QList<QKeySequence> CloseKeys() {
+  return {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
+          QKeySequence(Qt::CTRL | Qt::Key_Q)};
+}
+
 // The top-level window: its size is the form's client area.
 class TFormWindow : public QWidget {
  public:
   TFormWindow(TForm& form, std::function<void()> onClosed,
               std::function<void(const std::string&)> onOpenFile)
       : FForm(form), FOnClosed(std::move(onClosed)), FOnOpenFile(std::move(onOpenFile)) {
+    for (const QKeySequence& keys : CloseKeys()) {
+      auto* close = new QShortcut(keys, this);
+      QObject::connect(close, &QShortcut::activated, this, [this] { this->close(); });
+    }
     if (!FOnOpenFile) return;
     setAcceptDrops(true);
     auto* open = new QShortcut(QKeySequence::Open, this);
     QObject::connect(open, &QShortcut::activated, this, [this] { ChooseFile(); });
   }
+
+  bool TakesFiles() const { return bool(FOnOpenFile); }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override {
@@ -76,6 +91,32 @@ class TFormWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     event->accept();
     if (FOnClosed) FOnClosed();
+  }
+  // A button in a plain window takes Space but not Enter; the key comes here
+  // unused, and presses the focused button as Space would.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button && button->isEnabled() && !event->isAutoRepeat()) {
+      button->animateClick();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+  // What the window does beyond its buttons, with the keys that do it.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (FOnOpenFile) {
+      QAction* open = menu->addAction(QStringLiteral("Open a picture..."), this,
+                                      [this] { ChooseFile(); });
+      open->setShortcut(QKeySequence::Open);
+      menu->addAction(QStringLiteral("(or drop a picture file onto the window)"))->setEnabled(false);
+      menu->addSeparator();
+    }
+    QAction* close = menu->addAction(QStringLiteral("Close"), this, [this] { this->close(); });
+    close->setShortcuts(CloseKeys());
+    menu->popup(event->globalPos());
   }
 
  private:
@@ -104,6 +145,7 @@ TQtFormView::TQtFormView(TForm& form, std::function<void()> onClosed,
                          std::function<void(const std::string&)> onOpenFile) {
   auto* window = new TFormWindow(form, std::move(onClosed), std::move(onOpenFile));
   FWindow = window;
+  FTakesFiles = window->TakesFiles();
   window->setWindowTitle(QString::fromStdString(form.Caption));
   window->setFont(ToQFont(EffectiveFont(&form)));
   SetGround(window, form.Color);
@@ -154,6 +196,9 @@ QWidget* TQtFormView::CreateWidget(TControl& control, QWidget* parentWidget) {
     widget = frame;
   } else if (auto* box = dynamic_cast<TPaintBox*>(&control)) {
     auto* view = new TQtBitmapView([box] { return &box->Surface(); }, parentWidget);
+    if (FTakesFiles)
+      view->setToolTip(QStringLiteral("Drop a picture file here, or press Ctrl+O to open one.\n"
+                                      "Esc closes the window; the right mouse button shows more."));
     FViews.emplace_back(view);
     widget = view;
   } else if (auto* image = dynamic_cast<TImage*>(&control)) {

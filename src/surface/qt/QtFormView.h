@@ -3,7 +3,9 @@
 // caption and client size, a lowered frame per panel, a push button per
 // button, and a bitmap view per paint box or image. Each widget follows its
 // control's bounds and visibility; resizing the window resizes the form,
-// whose alignment then places the controls again.
+// whose alignment then places the controls again. Esc, Ctrl+W and Ctrl+Q close
+// the window, Enter (like Space) presses the focused button, and the window's
+// context menu lists what it does beyond its buttons.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -18,7 +20,7 @@ class TQtFormView {
  public:
   // onClosed runs when the user closes the window. With onOpenFile, the window
   // takes a file dropped onto it, and Ctrl+O opens a file dialog; either way
-  // onOpenFile gets the file's name. The view must be freed before the form:
+  // onOpenFile gets the file's name. A paint box's tooltip then tells so. The view must be freed before the form:
   // its widgets read the form's controls when they paint.
   TQtFormView(TForm& form, std::function<void()> onClosed,
               std::function<void(const std::string&)> onOpenFile = {});
@@ -37,6 +39,7 @@ class TQtFormView {
   void ChainTabOrder(const TWinControl& parent, std::vector<QWidget*>& chain) const;
 
   QPointer<QWidget> FWindow;
+  bool FTakesFiles = false;  // a paint box's view then tells how to give it one
   std::vector<QPointer<TQtBitmapView>> FViews;
   std::vector<std::pair<const TControl*, QWidget*>> FWidgets;
 };

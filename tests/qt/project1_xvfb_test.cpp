@@ -1,0 +1,208 @@
+// Project1 on a real X display (a private Xvfb), worked as a person works it
+// (xdotool's pointer and keys, screenshots with ImageMagick's import): started
+// from a directory without the show's bitmaps, it finds them beside itself and
+// plays the whole sample show without an error box, ending on the pixels the
+// headless show ends on; Esc closes it. A copy of the program with no bitmaps
+// anywhere shows the file error in a box, which the same checks see.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kBinDir = QUENDLE_BIN_DIR;
+
+// The component's area in the window, and a spot of the button panel with no
+// button (the pointer rests there, away from the tooltips).
+constexpr int kComponentLeft = 249, kComponentWidth = 283, kComponentHeight = 230;
+constexpr int kSampleX = 166 + 37, kSampleY = 200 + 12;
+constexpr int kRestX = 86 + 37, kRestY = 200 + 12;
+
+void Pause(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+
+// A directory of the test's own, removed at the end.
+class TTempDir {
+ public:
+  explicit TTempDir(const std::string& name)
+      : FPath(fs::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(FPath);
+    fs::create_directories(FPath);
+  }
+  ~TTempDir() {
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+  }
+  const fs::path& Path() const { return FPath; }
+
+ private:
+  fs::path FPath;
+};
+
+// A private X server on the first free display number, which it reports itself.
+class TXvfb {
+ public:
+  TXvfb() : FServer("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline && FServer.Running()) {
+      const std::string out = FServer.Out();
+      if (out.find('\n') != std::string::npos) {
+        FDisplay = ":" + out.substr(0, out.find('\n'));
+        return;
+      }
+      Pause(50ms);
+    }
+    ADD_FAILURE() << "Xvfb reported no display: " << FServer.Err();
+  }
+  const std::string& Display() const { return FDisplay; }
+  // Programs that talk to this display only.
+  TChildOptions On(const fs::path& dir = {}) const {
+    return {dir, {{"DISPLAY", FDisplay}, {"WAYLAND_DISPLAY", {}}, {"QT_QPA_PLATFORM", {}}}};
+  }
+
+ private:
+  TChildProcess FServer;
+  std::string FDisplay;
+};
+
+class Project1OnXvfb : public testing::Test {
+ public:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup --dev installs it)";
+    Server.emplace();
+    ASSERT_FALSE(Server->Display().empty());
+  }
+
+  std::string Xdo(const std::vector<std::string>& args) {
+    const TChildResult r = RunChild("xdotool", args, Server->On(), 30s);
+    return r.Out;
+  }
+
+  // The window's id once it is shown; empty if it never is.
+  std::string WaitForWindow(const std::string& title) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::istringstream ids(Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}));
+      std::string id;
+      if (ids >> id) return id;
+      Pause(100ms);
+    }
+    return {};
+  }
+
+  // The titles of the shown top-level windows that have one.
+  std::vector<std::string> ShownWindowTitles() {
+    std::vector<std::string> titles;
+    std::istringstream ids(Xdo({"search", "--onlyvisible", "--maxdepth", "1", "--name", ""}));
+    for (std::string id; ids >> id;) {
+      std::string title = Xdo({"getwindowname", id});
+      while (!title.empty() && title.back() == '\n') title.pop_back();
+      if (!title.empty()) titles.push_back(title);
+    }
+    return titles;
+  }
+
+  void Click(const std::string& window, int x, int y) {
+    Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+    Xdo({"mousemove", "--window", window, std::to_string(kRestX), std::to_string(kRestY)});
+  }
+
+  // The component's area as the screen shows it.
+  QImage ComponentShot(const std::string& window) {
+    const std::string file = (Work.Path() / "shot.png").string();
+    RunChild("import", {"-window", window, "png:" + file}, Server->On(), 30s);
+    QImage shot(QString::fromStdString(file));
+    return shot.isNull() ? shot : shot.copy(kComponentLeft, 0, kComponentWidth, kComponentHeight);
+  }
+
+  TTempDir Work{"project1_xvfb"};
+  std::optional<TXvfb> Server;
+};
+
+// How many pixels of a differ from b (every one when the sizes differ).
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height() + 1;
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differ += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+  return differ;
+}
+
+// The sample show played headless to its end in the window's designed client
+// area: the component's last pixels.
+QImage HeadlessShowEnd(const fs::path& dir) {
+  const fs::path script = dir / "show.txt", end = dir / "end.png";
+  std::ofstream(script) << "client 532 230\nclick Sample\ntick 700\nsnapshot " << end.string()
+                        << "\n";
+  TChildOptions inBin;
+  inBin.Dir = kBinDir;  // the show opens its bitmaps from the current directory
+  const TChildResult r = RunChild(kBinDir + "/quendle", {"run", script.string()}, inBin);
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  return QImage(QString::fromStdString(end.string()));
+}
+
+}  // namespace
+
+TEST_F(Project1OnXvfb, FromAnotherDirectoryPlaysTheWholeSampleShowAndEscCloses) {
+  const QImage expected = HeadlessShowEnd(Work.Path());
+  ASSERT_EQ(expected.size(), QSize(kComponentWidth, kComponentHeight));
+  const fs::path elsewhere = Work.Path() / "elsewhere";  // no bitmaps here
+  fs::create_directories(elsewhere);
+  TChildProcess program(kBinDir + "/Project1", {}, Server->On(elsewhere));
+  const std::string window = WaitForWindow("Form1");
+  ASSERT_FALSE(window.empty()) << program.Err();
+
+  Click(window, kSampleX, kSampleY);
+  const auto clicked = std::chrono::steady_clock::now();
+  // The show ends on a black area with the end caption, which it also passes
+  // through at its pause: the end is the picture that stays.
+  const auto deadline = clicked + 180s;
+  int sameInARow = 0, differ = 0;
+  while (sameInARow < 6 && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_EQ(ShownWindowTitles(), std::vector<std::string>{"Form1"}) << "an error box opened";
+    differ = DifferingPixels(ComponentShot(window), expected);
+    sameInARow = differ == 0 ? sameInARow + 1 : 0;
+    Pause(300ms);
+  }
+  ASSERT_EQ(sameInARow, 6) << "the window never stayed on the show's last picture: " << differ
+                           << " pixels differ";
+  // 594 frames at one per 10 ms tick.
+  EXPECT_GT(std::chrono::steady_clock::now() - clicked, 5900ms);
+  EXPECT_EQ(ShownWindowTitles(), std::vector<std::string>{"Form1"});
+  EXPECT_TRUE(program.Running());
+
+  Xdo({"windowfocus", "--sync", window});
+  Xdo({"key", "Escape"});
+  EXPECT_EQ(program.Wait(30s), std::optional<int>(0)) << program.Err();
+}
+
+TEST_F(Project1OnXvfb, WithoutTheBitmapsAnywhereSampleShowsTheFileErrorInABox) {
+  // A copy of the program in a directory of its own: nothing beside it.
+  const fs::path bin = Work.Path() / "bin", elsewhere = Work.Path() / "elsewhere";
+  fs::create_directories(bin);
+  fs::create_directories(elsewhere);
+  fs::copy_file(kBinDir + "/Project1", bin / "Project1");
+  TChildProcess program((bin / "Project1").string(), {}, Server->On(elsewhere));
+  const std::string window = WaitForWindow("Form1");
+  ASSERT_FALSE(window.empty()) << program.Err();
+
+  Click(window, kSampleX, kSampleY);
+  // The box is titled with the program's name.
+  ASSERT_FALSE(WaitForWindow("Project1").empty());
+  const std::vector<std::string> titles = ShownWindowTitles();
+  EXPECT_EQ(titles.size(), 2u);
+  EXPECT_TRUE(program.Running());
+}

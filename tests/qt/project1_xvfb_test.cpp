@@ -67,9 +67,14 @@ class TXvfb {
     ADD_FAILURE() << "Xvfb reported no display: " << FServer.Err();
   }
   const std::string& Display() const { return FDisplay; }
-  // Programs that talk to this display only.
+  // Programs that talk to this display only. Under LeakSanitizer the system
+  // libraries' own leaks are left out.
   TChildOptions On(const fs::path& dir = {}) const {
-    return {dir, {{"DISPLAY", FDisplay}, {"WAYLAND_DISPLAY", {}}, {"QT_QPA_PLATFORM", {}}}};
+    return {dir,
+            {{"DISPLAY", FDisplay},
+             {"WAYLAND_DISPLAY", {}},
+             {"QT_QPA_PLATFORM", {}},
+             {"LSAN_OPTIONS", "suppressions=" QUENDLE_TEST_DATA "/qt/system-libraries.supp"}}};
   }
 
  private:

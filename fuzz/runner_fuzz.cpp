@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRunOptions options;
   options.Trace = true;
   const int status = RunScript(script, null, null, options);
-  if (status != 0 && status != 2) std::abort();
+  if (status < 0 || status > 2) std::abort();
   for (const std::string& name : written) {
     std::error_code ignored;
     fs::remove(name, ignored);

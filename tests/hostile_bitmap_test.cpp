@@ -156,13 +156,14 @@ class HostileBitmap : public testing::Test {
   fs::path FDir;
 };
 
-// The runner's output lines for a script.
-std::vector<std::string> RunnerLines(const std::string& script) {
+// The runner's output lines for a script, which ends with the given status (1
+// once a line raised an error).
+std::vector<std::string> RunnerLines(const std::string& script, int status = 0) {
   std::istringstream in(script);
   std::ostringstream out, err;
   TRunOptions options;
   options.Trace = true;
-  EXPECT_EQ(RunScript(in, out, err, options), 0);
+  EXPECT_EQ(RunScript(in, out, err, options), status);
   std::vector<std::string> lines;
   std::istringstream text(out.str());
   for (std::string l; std::getline(text, l);) lines.push_back(l);
@@ -215,11 +216,12 @@ TEST_F(HostileBitmap, PictureControlKeepsItsPicture) {
 // frame before the effect's end stamps its caption over the small box).
 TEST_F(HostileBitmap, RunnerReportsAndDrawsThePreviousPicture) {
   const std::string snapshot = (FDir / "snapshot.png").string();
-  const auto play = [&](const std::string& loadLine) {
+  const auto play = [&](const std::string& loadLine, int status = 0) {
     fs::remove(snapshot);
     const std::vector<std::string> lines = RunnerLines(
         "box 20 16\npicture 9 7\n" + loadLine +
-        "set EndRate 2\nset Step 2\nstart ZoomIn\ntick 2\nsnapshot " + snapshot + "\n");
+        "set EndRate 2\nset Step 2\nstart ZoomIn\ntick 2\nsnapshot " + snapshot + "\n",
+        status);
     return std::make_pair(lines, ReadAll(snapshot));
   };
   const auto [plainLines, plainPicture] = play("");
@@ -232,7 +234,7 @@ TEST_F(HostileBitmap, RunnerReportsAndDrawsThePreviousPicture) {
     SCOPED_TRACE(c.Name);
     if (Skipped(c)) continue;
     const std::string path = Place(c);
-    const auto [lines, picture] = play("load " + path + "\n");
+    const auto [lines, picture] = play("load " + path + "\n", 1);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "{\"error\":" + JsonString(Expected(c, path)) + "}");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), plainLines);

@@ -145,7 +145,7 @@ TEST_F(PictureFileTest, UnreadableFileIsReportedAndKeepsThePicture) {
   const std::vector<std::uint32_t> before = ReadPngFile("shown.png").Pixels;
   for (const Case& c : cases) {
     const RunResult r = Play(ShowPicture(std::string("picture 20 10\npicture ") + c.file + "\n", 20, 10));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     EXPECT_EQ(ReadPngFile("shown.png").Pixels, before) << c.file;
   }

@@ -83,7 +83,8 @@ TEST(Runner, ErrorsAreReportedAndTheScriptGoesOn) {
   const std::string missing = (std::filesystem::path(testing::TempDir()) / "nope.bmp").string();
   const RunResult r = PlayScript("load x.bmp\npicture 120 80\nload " + missing +
                           "\nset TipSize -5\nset Step 1\nstart Pause\ntick 2\n");
-  EXPECT_EQ(r.status, 0);
+  // Status 1: lines raised errors, though the script went on to its end.
+  EXPECT_EQ(r.status, 1);
   std::istringstream lines(r.out);
   std::vector<std::string> got;
   for (std::string l; std::getline(lines, l);) got.push_back(l);
@@ -99,7 +100,7 @@ TEST(Runner, ErrorsAreReportedAndTheScriptGoesOn) {
 
 TEST(Runner, WithoutTraceErrorsGoToStandardError) {
   const RunResult r = PlayScript("load x.bmp\n", false);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "error: no picture is bound\n");
 }

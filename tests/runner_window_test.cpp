@@ -65,7 +65,7 @@ TEST(RunnerWindow, ShowErrorsAreReportedAndTheScriptGoesOn) {
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
 
-  EXPECT_EQ(missing.status, 0);
+  EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "error: ﾌｧｲﾙ goodnews.bmp は開けません\n");
   // With the bitmaps there, the show's WheelIn copies one tile per cell of the
   // good-news picture's grid at TipSize 5.

@@ -45,7 +45,7 @@ TEST(TraceJson, EveryLineOfATraceWithForeignBytesParses) {
   std::ofstream("script.txt", std::ios::binary)
       << "box 10 10\npicture \xFF\xFE.png\npicture 4 4\nset Step 1\nstart Pause\ntick 2\n";
   const TProgramResult run = RunQuendle({"run", "-", "--trace"}, "script.txt");
-  ASSERT_EQ(run.Status, 0) << run.Err;
+  ASSERT_EQ(run.Status, 1) << run.Err;  // the line that named the missing file failed
   // The message itself already shows the name's foreign bytes as \xHH.
   EXPECT_NE(run.Out.find("{\"error\":\"cannot open picture \\\\xFF\\\\xFE.png\"}\n"), std::string::npos)
       << run.Out;

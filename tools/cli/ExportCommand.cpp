@@ -68,9 +68,12 @@ int Export(const CLI::App& parser, TExportArgs args) {
   if (args.Options.Terminal) args.Options.Columns = TerminalColumns(2);
   if (args.Sample) return ExportSample(args.Options);
   std::string text, why;
-  if (!ReadScript(args.Script, text, why)) {
-    std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
-    return kExitUsage;
+  switch (ReadScript(args.Script, text, why)) {
+    case TScriptRead::Read: break;
+    case TScriptRead::CannotOpen:
+      std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
+      return kExitUsage;
+    case TScriptRead::TooLong: std::cerr << why << '\n'; return kExitUsage;
   }
   return ExportScript(text, args.Options, std::cerr);
 }

@@ -21,11 +21,14 @@ struct TRunArgs {
 int Run(const CLI::App& parser, const TRunArgs& args) {
   if (args.Script.empty()) return UsageError(parser, "the SCRIPT to play is missing");
   std::string text, why;
-  if (!ReadScript(args.Script, text, why)) {
-    std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
-    return kExitUsage;
+  switch (ReadScript(args.Script, text, why)) {
+    case TScriptRead::Read: break;
+    case TScriptRead::CannotOpen:
+      std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
+      return kExitUsage;
+    case TScriptRead::TooLong: std::cerr << why << '\n'; return kExitUsage;
   }
-  std::istringstream in(text);
+  std::istringstream in(std::move(text));
   return RunScript(in, std::cout, std::cerr, TRunOptions(args.Trace));
 }
 

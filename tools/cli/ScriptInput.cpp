@@ -7,27 +7,28 @@
 #include <iostream>
 #include <sstream>
 
-bool ReadScript(const std::string& name, std::string& text, std::string& why) {
-  std::stringstream s;
+#include "runner/Script.h"
+
+TScriptRead ReadScript(const std::string& name, std::string& text, std::string& why) {
   if (name == "-") {
-    s << std::cin.rdbuf();
-  } else {
-    std::error_code ec;
-    if (std::filesystem::is_directory(name, ec)) {
-      why = std::strerror(EISDIR);
-      return false;
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      why = std::strerror(errno);
-      return false;
-    }
-    s << in.rdbuf();
-    if (in.bad()) {
-      why = "read error";
-      return false;
-    }
+    text = ReadScriptText(std::cin, why);
+    return why.empty() ? TScriptRead::Read : TScriptRead::TooLong;
   }
-  text = s.str();
-  return true;
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) {
+    why = std::strerror(EISDIR);
+    return TScriptRead::CannotOpen;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    why = std::strerror(errno);
+    return TScriptRead::CannotOpen;
+  }
+  text = ReadScriptText(in, why);
+  if (!why.empty()) return TScriptRead::TooLong;
+  if (in.bad()) {
+    why = "read error";
+    return TScriptRead::CannotOpen;
+  }
+  return TScriptRead::Read;
 }

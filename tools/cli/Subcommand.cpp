@@ -26,8 +26,9 @@ void SetUsage(CLI::App& parser, std::string usage) { Usages()[&parser] = std::mo
 std::shared_ptr<CLI::Formatter> UsageFormatter() { return std::make_shared<TUsageFormatter>(); }
 
 const char* const kExitStatusHelp =
-    "Exit status: 0 done, 1 failed (nothing, or not all, was written; a file that\n"
-    "failed is removed), 2 bad usage or a bad script.";
+    "Exit status: 0 done, 1 failed (a line of the script raised an error, or\n"
+    "nothing, or not all, was written; a file that failed is removed), 2 bad usage\n"
+    "or a bad script.";
 
 std::string CommandName(const CLI::App& parser) {
   const CLI::App* parent = parser.get_parent();

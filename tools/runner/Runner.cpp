@@ -3,6 +3,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "demo/FormDescription.h"
@@ -54,6 +57,7 @@ class Host {
     };
     FSavedReport = Application->OnShowException;
     Application->OnShowException = [this](const std::string& message) {
+      FAnyLineFailed = true;
       if (FTrace)
         FWriter.Line("{\"error\":" + JsonString(message) + "}");
       else
@@ -81,6 +85,9 @@ class Host {
     });
   }
 
+  // Whether an error was reported while a line ran.
+  bool AnyLineFailed() const { return FAnyLineFailed; }
+
   // The frame callback's failure, once the run has stopped for it.
   std::exception_ptr FrameFailure() const { return FFrameFailure; }
 
@@ -90,6 +97,8 @@ class Host {
     Application->Guarded([&] {
       try {
         f();
+      } catch (const std::bad_alloc&) {
+        throw Exception("not enough memory");
       } catch (const TStopRun&) {
         // FFrameFailure holds the reason; RunScript rethrows it.
       }
@@ -289,29 +298,57 @@ class Host {
   TPendingTick FPending;
   bool FLastTickRan = false;
   std::exception_ptr FFrameFailure;
+  bool FAnyLineFailed = false;
   std::function<void(const std::string&)> FSavedReport;
 };
 
 }  // namespace
 
-int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
-              const TRunOptions& options) {
-  TParseResult parsed = ParseScript(script);
-  if (!parsed.Error.empty()) {
-    err << parsed.Error << '\n';
+namespace {
+
+// Checks the whole script, then plays it line by line from the start again:
+// no more than one line of it is held at a time.
+int CheckAndPlay(std::istream& script, std::ostream& out, std::ostream& err, const TRunOptions& options) {
+  const std::istream::pos_type start = script.tellg();
+  const TScriptCheck check = CheckScript(script);
+  if (!check.Error.empty()) {
+    err << check.Error << '\n';
     return 2;
   }
+  script.clear();
+  script.seekg(start);
   std::exception_ptr frameFailure;
+  bool lineFailed = false;
   {
-    Host host(out, err, options, NeedsWindow(parsed.Commands));
-    for (const TCommand& c : parsed.Commands) {
-      host.Run(c);
+    Host host(out, err, options, check.NeedsWindow);
+    std::string line, error;
+    std::optional<TCommand> c;
+    for (int number = 1; ReadScriptLine(script, line) == TLineRead::Line; ++number) {
+      if (!ParseScriptLine(line, number, c, error)) break;  // the file changed since the check
+      if (!c) continue;
+      host.Run(*c);
       if (host.FrameFailure()) break;
     }
     if (options.PlayToEnd && !host.FrameFailure()) host.PlayToEnd();
     frameFailure = host.FrameFailure();
+    lineFailed = host.AnyLineFailed();
   }
   out.flush();
   if (frameFailure) std::rethrow_exception(frameFailure);
-  return 0;
+  return lineFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
+              const TRunOptions& options) {
+  if (script.tellg() != std::istream::pos_type(-1)) return CheckAndPlay(script, out, err, options);
+  // A stream that cannot go back (a pipe) is held as text, read line by line.
+  std::string error;
+  std::istringstream text(ReadScriptText(script, error));
+  if (!error.empty()) {
+    err << error << '\n';
+    return 2;
+  }
+  return CheckAndPlay(text, out, err, options);
 }

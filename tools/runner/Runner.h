@@ -31,8 +31,9 @@ struct TRunOptions {
   std::int64_t MaxPixels = kDefaultPictureLimit;
 };
 
-// Returns the process exit status: 0 after a run (errors raised while lines ran
-// are reported and the script goes on), 2 for a bad script. A failure of
-// options.OnFrame is rethrown once the host is gone.
+// Returns the process exit status: 0 after a run in which no line raised an
+// error, 1 when one did (each error is reported and the script goes on to its
+// end), 2 for a bad script (a bad or too long line; nothing runs). A failure
+// of options.OnFrame is rethrown once the host is gone.
 int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
               const TRunOptions& options);

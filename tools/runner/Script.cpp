@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "demo/Form1Description.h"
+#include "surface/PrintableText.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ std::optional<float> ParseFloat(const std::string& s) {
   return v;
 }
 
+// A word of the script as an error message shows it.
+std::string Shown(const std::string& word) { return PrintableText(word); }
+
 struct LineParser {
   int number;
   std::vector<std::string> w;
@@ -45,14 +49,21 @@ struct LineParser {
   }
   bool Arity(std::size_t lo, std::size_t hi) {
     if (w.size() - 1 < lo || w.size() - 1 > hi)
-      return Fail("'" + w[0] + "' takes " +
+      return Fail("'" + Shown(w[0]) + "' takes " +
                   (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
                   " argument" + (hi == 1 ? "" : "s"));
     return true;
   }
+  // A NUL byte would cut the name short where the system takes it.
+  bool FileName(std::size_t i, TCommand& c) {
+    if (w[i].find('\0') != std::string::npos)
+      return Fail("the file name '" + Shown(w[i]) + "' holds a NUL byte");
+    c.Name = w[i];
+    return true;
+  }
   bool Int(std::size_t i, std::int32_t& out, std::int32_t lo, std::int32_t hi) {
     auto v = ParseInt(w[i]);
-    if (!v || *v < lo || *v > hi) return Fail("bad number '" + w[i] + "'");
+    if (!v || *v < lo || *v > hi) return Fail("bad number '" + Shown(w[i]) + "'");
     out = *v;
     return true;
   }
@@ -71,15 +82,14 @@ struct LineParser {
       if (!Arity(1, 1)) return false;
       const auto& names = ButtonNames();
       if (std::find(names.begin(), names.end(), w[1]) == names.end())
-        return Fail("unknown button '" + w[1] + "'");
+        return Fail("unknown button '" + Shown(w[1]) + "'");
       c.Name = w[1];
       return true;
     }
     if (verb == "load" || verb == "snapshot") {
       c.Verb = verb == "load" ? TVerb::Load : TVerb::Snapshot;
       if (!Arity(1, 1)) return false;
-      c.Name = w[1];
-      return true;
+      return FileName(1, c);
     }
     if (verb == "unbind") {
       c.Verb = TVerb::Unbind;
@@ -91,7 +101,7 @@ struct LineParser {
       if (!Arity(1, 1)) return false;
       const auto& names = EffectNames();
       if (std::find(names.begin(), names.end(), w[1]) == names.end())
-        return Fail("unknown effect '" + w[1] + "'");
+        return Fail("unknown effect '" + Shown(w[1]) + "'");
       c.Name = w[1];
       return true;
     }
@@ -104,17 +114,14 @@ struct LineParser {
       c.A = 1;
       return Arity(0, 1) && (w.size() == 1 || Int(1, c.A, 0, INT32_MAX));
     }
-    return Fail("unknown command '" + verb + "'");
+    return Fail("unknown command '" + Shown(verb) + "'");
   }
 
   // picture W H: a generated picture; picture FILE: a picture file.
   bool ParsePicture(TCommand& c) {
     c.Verb = TVerb::Picture;
     if (!Arity(1, 2)) return false;
-    if (w.size() == 2) {
-      c.Name = w[1];
-      return true;
-    }
+    if (w.size() == 2) return FileName(1, c);
     return Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
   }
 
@@ -124,8 +131,7 @@ struct LineParser {
     if (!Arity(1, 2)) return false;
     if (w.size() == 3) return Int(1, c.A, 0, 32767) && Int(2, c.B, 0, 32767);
     c.None = w[1] == "none";
-    if (!c.None) c.Name = w[1];
-    return true;
+    return c.None || FileName(1, c);
   }
 
   bool ParseSet(TCommand& c) {
@@ -135,11 +141,11 @@ struct LineParser {
     if (c.Name == "Step" || c.Name == "TipSize") return Int(2, c.A, INT32_MIN, INT32_MAX);
     if (c.Name == "StartRate" || c.Name == "EndRate") {
       auto v = ParseFloat(w[2]);
-      if (!v) return Fail("bad number '" + w[2] + "'");
+      if (!v) return Fail("bad number '" + Shown(w[2]) + "'");
       c.Rate = *v;
       return true;
     }
-    return Fail("unknown property '" + c.Name + "'");
+    return Fail("unknown property '" + Shown(c.Name) + "'");
   }
 };
 
@@ -169,21 +175,88 @@ bool NeedsWindow(const std::vector<TCommand>& commands) {
   });
 }
 
+TLineRead ReadScriptLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return TLineRead::End;
+  for (;;) {
+    const int ch = buffer->sbumpc();
+    if (ch == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? TLineRead::End : TLineRead::Line;
+    }
+    if (ch == '\n') break;
+    if (line.size() == kMaxScriptLine) return TLineRead::TooLong;
+    line.push_back(char(ch));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return TLineRead::Line;
+}
+
+namespace {
+
+std::string TooLong(int number) { return "line " + std::to_string(number) + ": too long"; }
+
+// Calls onLine(line, number) for every line until it returns false; the
+// too-long error, if a line passes the bound.
+template <class F>
+std::string ForEachLine(std::istream& in, F&& onLine) {
+  std::string line;
+  for (int number = 1;; ++number) {
+    const TLineRead read = ReadScriptLine(in, line);
+    if (read == TLineRead::End) return {};
+    if (read == TLineRead::TooLong) return TooLong(number);
+    if (!onLine(line, number)) return {};
+  }
+}
+
+}  // namespace
+
+std::string ReadScriptText(std::istream& in, std::string& error) {
+  std::string text;
+  error = ForEachLine(in, [&](const std::string& line, int) {
+    text += line;
+    text += '\n';
+    return true;
+  });
+  return text;
+}
+
+bool ParseScriptLine(const std::string& line, int number, std::optional<TCommand>& command,
+                     std::string& error) {
+  command.reset();
+  LineParser p{number, Words(line), {}};
+  if (p.w.empty() || p.w[0][0] == '#') return true;
+  TCommand c;
+  if (!p.Parse(c)) {
+    error = p.error;
+    return false;
+  }
+  command = std::move(c);
+  return true;
+}
+
+TScriptCheck CheckScript(std::istream& in) {
+  TScriptCheck check;
+  std::optional<TCommand> c;
+  const std::string tooLong = ForEachLine(in, [&](const std::string& line, int number) {
+    if (!ParseScriptLine(line, number, c, check.Error)) return false;
+    if (c && (c->Verb == TVerb::Client || c->Verb == TVerb::Click)) check.NeedsWindow = true;
+    return true;
+  });
+  if (check.Error.empty()) check.Error = tooLong;
+  return check;
+}
+
 TParseResult ParseScript(std::istream& in) {
   TParseResult result;
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    LineParser p{number, Words(line), {}};
-    if (p.w.empty() || p.w[0][0] == '#') continue;
-    TCommand c;
-    if (!p.Parse(c)) {
-      result.Error = p.error;
-      result.Commands.clear();
-      return result;
-    }
-    result.Commands.push_back(std::move(c));
-  }
+  std::optional<TCommand> c;
+  const std::string tooLong = ForEachLine(in, [&](const std::string& line, int number) {
+    if (!ParseScriptLine(line, number, c, result.Error)) return false;
+    if (c) result.Commands.push_back(std::move(*c));
+    return true;
+  });
+  if (result.Error.empty()) result.Error = tooLong;
+  if (!result.Error.empty()) result.Commands.clear();
   return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Scenario scripts: one command per line, parsed and checked as a whole before
-// anything runs.
+// anything runs. Lines are read with a bounded length, so that a script of any
+// size is checked holding one line at a time.
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -28,6 +29,30 @@ struct TParseResult {
 };
 
 TParseResult ParseScript(std::istream& in);
+
+// The longest line a script may have, in bytes ('\n' not counted).
+constexpr std::size_t kMaxScriptLine = 64 * 1024;
+
+enum class TLineRead { Line, End, TooLong };
+// Reads the next line into line, without its '\n' (nor a '\r' before it).
+// TooLong once it passes kMaxScriptLine: the rest of it stays unread.
+TLineRead ReadScriptLine(std::istream& in, std::string& line);
+
+// The whole script's text, read line by line with the bounded length; the
+// "line N: too long" error (and the text so far) when a line passes it.
+std::string ReadScriptText(std::istream& in, std::string& error);
+
+// One line: false with a "line N: ..." error when it is bad; a blank or
+// comment line gives no command (command stays empty).
+bool ParseScriptLine(const std::string& line, int number, std::optional<TCommand>& command,
+                     std::string& error);
+
+struct TScriptCheck {
+  std::string Error;         // "line N: ..." for the first bad line
+  bool NeedsWindow = false;  // a client or click line
+};
+// Checks every line of the script, keeping none of its commands.
+TScriptCheck CheckScript(std::istream& in);
 
 // A script with a client or click line plays in the demonstration window.
 bool NeedsWindow(const std::vector<TCommand>& commands);

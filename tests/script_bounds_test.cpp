@@ -1,0 +1,181 @@
+// Scripts from anywhere: lines have a bounded length, a script is checked
+// without holding its commands, echoed words cannot steer a terminal, file
+// names cannot be cut short by a NUL byte, and a run in which a line failed
+// ends with status 1.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ProgramRun.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct TPlayed {
+  int Status;
+  std::string Err;
+};
+
+TPlayed Play(std::istream& in, const TRunOptions& options = TRunOptions{}) {
+  std::ostringstream out, err;
+  const int status = RunScript(in, out, err, options);
+  return {status, err.str()};
+}
+
+// Text read as from a pipe: the stream cannot tell or change its place.
+class TPipeText : public std::streambuf {
+ public:
+  explicit TPipeText(std::string text) : FText(std::move(text)) { setg(FText.data(), FText.data(), FText.data() + FText.size()); }
+
+ private:
+  std::string FText;
+};
+
+TPlayed Play(const std::string& script) {
+  std::istringstream in(script);
+  return Play(in);
+}
+
+std::int64_t StatusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size()));
+  return -1;
+}
+
+}  // namespace
+
+TEST(ScriptBounds, ALineMayHold64KiBAndNoMore) {
+  const std::string longest = "#" + std::string(kMaxScriptLine - 1, 'x');
+  EXPECT_EQ(Play("box 4 4\n" + longest + "\ntick\n").Status, 0);
+  const TPlayed tooLong = Play("box 4 4\n" + longest + "x\ntick\n");
+  EXPECT_EQ(tooLong.Status, 2);
+  EXPECT_EQ(tooLong.Err, "line 2: too long\n");
+  // The same through a stream that cannot go back, whose last line has no '\n'.
+  TPipeText pipe("tick\n" + std::string(kMaxScriptLine + 1, ' '));
+  std::istream fromPipe(&pipe);
+  ASSERT_EQ(fromPipe.tellg(), std::istream::pos_type(-1));
+  const TPlayed lastLine = Play(fromPipe);
+  EXPECT_EQ(lastLine.Status, 2);
+  EXPECT_EQ(lastLine.Err, "line 2: too long\n");
+  TPipeText good("box 4 4\npicture none.png\ntick");
+  std::istream goodPipe(&good);
+  const TPlayed played = Play(goodPipe);
+  EXPECT_EQ(played.Status, 1);
+  EXPECT_EQ(played.Err, "error: cannot open picture none.png\n");
+}
+
+TEST(ScriptBounds, EndlessZeroBytesStopAtTheFirstLineWithoutEchoingThem) {
+  for (const char* command : {"run", "export"}) {
+    SCOPED_TRACE(command);
+    const std::string dir = testing::TempDir();
+    const TProgramResult r = std::string(command) == "run"
+                                 ? RunQuendle({"run", "-"}, "/dev/zero")
+                                 : RunQuendle({"export", "-", "-o", dir + "/zero.webp"}, "/dev/zero");
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Err, "line 1: too long\n");
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, (kSanitized ? 256 : 64) * 1024);
+  }
+}
+
+TEST(ScriptBounds, ALongScriptIsCheckedWithoutHoldingItsCommands) {
+  // Two million lines: holding their commands would take well over 100 MiB.
+  std::string script = "box 4 4\n";
+  for (int i = 0; i < 2'000'000; ++i) script += "tick 0\n";
+  std::istringstream in(std::move(script));
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const std::int64_t before = StatusKiB("VmRSS:");
+  EXPECT_EQ(Play(in).Status, 0);
+  EXPECT_LT(StatusKiB("VmHWM:") - before, 32 * 1024);
+}
+
+TEST(ScriptBounds, EchoedWordsShowControlCharactersAndForeignBytesEscaped) {
+  struct Case {
+    std::string script, error;
+  } cases[] = {
+      {"\x1b[31mred\n", "line 1: unknown command '\\x1B[31mred'\n"},
+      {"start Burst\x07Out\n", "line 1: unknown effect 'Burst\\x07Out'\n"},
+      {"box 4 \xFF\xFE\n", "line 1: bad number '\\xFF\\xFE'\n"},
+      {"click caf\xC3\xA9\n", "line 1: unknown button 'caf\xC3\xA9'\n"},  // UTF-8 stays
+      {"set \xC2\x9B" "2J 1\n", "line 1: unknown property '\\xC2\\x9B2J'\n"},  // a C1 control
+  };
+  for (const Case& c : cases) {
+    const TPlayed r = Play(c.script);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Err, c.error);
+  }
+}
+
+TEST(ScriptBounds, AFileNameHoldingANulByteIsRefused) {
+  for (const char* verb : {"picture", "backdrop", "load", "snapshot"}) {
+    const TPlayed r = Play(std::string(verb) + " shot" + std::string(1, '\0') + ".png\n");
+    EXPECT_EQ(r.Status, 2) << verb;
+    EXPECT_EQ(r.Err, "line 1: the file name 'shot\\x00.png' holds a NUL byte\n") << verb;
+  }
+  // The picture module refuses one too, for callers other than scripts.
+  EXPECT_THROW(ReadPictureFile(std::string("a\0b.png", 7)), EFOpenError);
+}
+
+TEST(ScriptBounds, AFailedLineMakesTheStatus1AndTheScriptGoesOn) {
+  const TPlayed failed = Play("picture none.png\nbox 8 8\npicture 4 4\ntick\n");
+  EXPECT_EQ(failed.Status, 1);
+  EXPECT_EQ(failed.Err, "error: cannot open picture none.png\n");
+  EXPECT_EQ(Play("box 8 8\npicture 4 4\ntick\n").Status, 0);
+}
+
+TEST(ScriptBounds, GeneratedPicturesAndTheBoxKeepThePixelLimit) {
+  TRunOptions options;
+  options.MaxPixels = 100;
+  std::istringstream in("box 10 10\nbox 11 10\npicture 20 5\npicture 5 21\nbackdrop 101 1\n");
+  const TPlayed r = Play(in, options);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err,
+            "error: the box is 11x10, larger than the limit of 100 pixels\n"
+            "error: the picture is 5x21, larger than the limit of 100 pixels\n"
+            "error: the backdrop is 101x1, larger than the limit of 100 pixels\n");
+}
+
+// Run out of memory inside a line (a child process with a small address
+// space): the line is reported like any error and the next one still runs.
+TEST(ScriptBounds, OutOfMemoryInALineIsReported) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator cannot run in a small address space";
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    const rlim_t room = rlim_t(StatusKiB("VmSize:") * 1024) + (rlim_t(1) << 30);
+    const rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+    TRunOptions options;
+    options.MaxPixels = std::int64_t(1) << 40;
+    std::istringstream in("picture 32767 32767\npicture 4 4\nbox 4 4\nsnapshot /dev/null\n");
+    const TPlayed r = Play(in, options);
+    const std::string report = std::to_string(r.Status) + ":" + r.Err;
+    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, std::size_t(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(report, "1:error: not enough memory\n");
+}

@@ -252,9 +252,93 @@ std::vector<THostileCase> HostilePictureCases() {
   };
 }
 
+namespace {
+
+TFileBytes VariantPng(int colourType, int bitDepth, bool interlaced, int orientation) {
+  TPngSpec spec;
+  spec.Width = 9;
+  spec.Height = 7;
+  spec.ColourType = colourType;
+  spec.BitDepth = bitDepth;
+  spec.Interlaced = interlaced;
+  const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  const std::size_t rowBytes = (std::size_t(9 * channels * bitDepth) + 7) / 8;
+  for (int y = 0; y < 7; ++y) {
+    std::vector<std::uint8_t> row;
+    for (std::size_t i = 0; i < rowBytes; ++i) row.push_back(std::uint8_t(i * 37 + std::size_t(y) * 11));
+    spec.Rows.push_back(row);
+  }
+  if (colourType == 3) {
+    spec.Palette = Gradient(16, 1, 3);
+    spec.PaletteAlpha = {255, 0, 128, 64};
+  }
+  if (orientation > 1) spec.Exif = ExifTiff(orientation);
+  return EncodePng(spec);
+}
+
+TFileBytes VariantJpeg(int components, bool ycck, bool progressive, int orientation) {
+  TJpegSpec spec;
+  spec.Width = 17;
+  spec.Height = 11;
+  spec.Components = components;
+  spec.Ycck = ycck;
+  spec.Progressive = progressive;
+  spec.Subsampled = components == 3 && progressive;
+  spec.Quality = 60;
+  spec.Samples = Gradient(17, 11, components);
+  if (orientation > 1) spec.Exif = ExifBlock(orientation);
+  return EncodeJpeg(spec);
+}
+
+TFileBytes AnimatedGif() {
+  TGifSpec spec;
+  spec.ScreenWidth = 12;
+  spec.ScreenHeight = 10;
+  spec.Palette = Gradient(4, 1, 3);
+  TGifFrame first;
+  first.Left = 3, first.Top = 2, first.Width = 6, first.Height = 5;
+  first.Interlaced = true;
+  first.Transparent = 1;
+  for (int i = 0; i < 30; ++i) first.Indices.push_back(std::uint8_t(i % 4));
+  TGifFrame second = first;
+  second.Left = 0, second.Top = 0;
+  spec.Frames = {first, second};
+  return EncodeGif(spec);
+}
+
+TFileBytes AnimatedWebp() {
+  TWebpSpec spec;
+  spec.CanvasWidth = 14;
+  spec.CanvasHeight = 10;
+  TWebpFrame first;
+  first.Left = 2, first.Top = 4, first.Width = 8, first.Height = 5;
+  first.Rgba = Gradient(8, 5, 4);
+  TWebpFrame second = first;
+  second.Left = 0, second.Top = 0;
+  spec.Frames = {first, second};
+  spec.Exif = ExifTiff(6);
+  return EncodeWebp(spec);
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, TFileBytes>> GoodPictureSeeds() {
-  TFileBytes progressive = SmallJpeg(true);
-  return {{"good.png", SmallPng()},       {"good.gif", SmallGif()},
-          {"good.jpg", SmallJpeg(false)}, {"good-progressive.jpg", progressive},
-          {"good-lossless.webp", SmallWebp(true)}, {"good-lossy.webp", SmallWebp(false)}};
+  return {{"good.png", SmallPng()},
+          {"good-grey1.png", VariantPng(0, 1, false, 1)},
+          {"good-grey16-interlaced.png", VariantPng(0, 16, true, 1)},
+          {"good-greyalpha8.png", VariantPng(4, 8, false, 1)},
+          {"good-rgb16-interlaced.png", VariantPng(2, 16, true, 1)},
+          {"good-rgba8-exif6.png", VariantPng(6, 8, false, 6)},
+          {"good-palette4-trns-interlaced.png", VariantPng(3, 4, true, 1)},
+          {"good.gif", SmallGif()},
+          {"good-animated-interlaced.gif", AnimatedGif()},
+          {"good.jpg", SmallJpeg(false)},
+          {"good-progressive.jpg", SmallJpeg(true)},
+          {"good-grey-exif8.jpg", VariantJpeg(1, false, false, 8)},
+          {"good-progressive-420-exif3.jpg", VariantJpeg(3, false, true, 3)},
+          {"good-cmyk.jpg", VariantJpeg(4, false, false, 1)},
+          {"good-ycck-progressive.jpg", VariantJpeg(4, true, true, 1)},
+          {"good-lossless.webp", SmallWebp(true)},
+          {"good-lossy.webp", SmallWebp(false)},
+          {"good-animated-exif6.webp", AnimatedWebp()}};
 }

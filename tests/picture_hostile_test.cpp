@@ -74,3 +74,16 @@ TEST_F(PictureHostileTest, DecodingBytesGivesTheReasonWithoutAName) {
     }
   }
 }
+
+// The good files beside the hostile ones (the fuzz seeds) all decode, with the
+// orientation their names give.
+TEST(PictureSeeds, GoodFilesDecode) {
+  for (const auto& [name, bytes] : GoodPictureSeeds()) {
+    SCOPED_TRACE(name);
+    const TDecodedPicture picture = DecodePicture(bytes);
+    EXPECT_GT(picture.Image.Width, 0);
+    EXPECT_EQ(picture.Image.Pixels.size(), std::size_t(picture.Image.Width) * std::size_t(picture.Image.Height));
+    const std::size_t exif = name.find("exif");
+    EXPECT_EQ(picture.Orientation, exif == std::string::npos ? 1 : name[exif + 4] - '0');
+  }
+}

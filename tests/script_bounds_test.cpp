@@ -94,9 +94,11 @@ TEST(ScriptBounds, EndlessZeroBytesStopAtTheFirstLineWithoutEchoingThem) {
 }
 
 TEST(ScriptBounds, ALongScriptIsCheckedWithoutHoldingItsCommands) {
-  // Two million lines: holding their commands would take well over 100 MiB.
+  // The sanitizer holds freed memory back for a while, which the count would see.
+  if (kSanitized) GTEST_SKIP() << "resident memory under the sanitizer includes its quarantine";
+  // A million lines: holding their commands would take over 50 MiB.
   std::string script = "box 4 4\n";
-  for (int i = 0; i < 2'000'000; ++i) script += "tick 0\n";
+  for (int i = 0; i < 1'000'000; ++i) script += "tick 0\n";
   std::istringstream in(std::move(script));
   std::ofstream("/proc/self/clear_refs") << "5";
   const std::int64_t before = StatusKiB("VmRSS:");

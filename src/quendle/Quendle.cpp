@@ -5,10 +5,6 @@
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
-namespace {
-constexpr const char* kCaption = "TQuendle Demo";
-}
-
 TQuendle::TQuendle(TComponent* owner) : TPaintBox(owner) {
   // Owners that are not windowed controls simply give the box no parent.
   SetParent(dynamic_cast<TWinControl*>(owner));
@@ -130,8 +126,10 @@ void TQuendle::FitWork() {
 }
 
 void TQuendle::FinishEffect() {
-  Canvas()->Font.Color = clRed;
-  Canvas()->TextOut(1, 1, kCaption);
+  if (!FCaption.empty()) {
+    Canvas()->Font.Color = clRed;
+    Canvas()->TextOut(1, 1, FCaption);
+  }
   FCount = 0;
   FEffect = kIdle;
   if (FOnEffectEnd) FOnEffectEnd(this);

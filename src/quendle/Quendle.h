@@ -11,6 +11,7 @@
 // backdrop that shows wherever a frame has nothing of the picture (Backdrop.cpp).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lintdim2/LintDim2.h"
@@ -51,6 +52,10 @@ class TQuendle : public TPaintBox {
   // Freeing the control unbinds it.
   TImage* Backdrop() const { return FBackdrop; }
   void SetBackdrop(TImage* value);
+  // The text stamped in red at (1, 1) of the box when an effect ends; an empty
+  // text stamps nothing.
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(std::string text) { FCaption = std::move(text); }
 
   // ---- start operations ----
   void BurstOut();
@@ -185,6 +190,7 @@ class TQuendle : public TPaintBox {
   TImage* FBackdrop = nullptr;
   // Scratch of the masked effects with a backdrop: the backdrop under the mask.
   TBitmap FGround;
+  std::string FCaption = "TQuendle Demo";
 
   // Kept between frames to save work; never part of what a frame shows.
   struct TWheelCorner {

@@ -11,14 +11,10 @@
 
 void TQuendle::SetBackdrop(TImage* value) {
   if (value == FBackdrop) return;
-  if (FBackdrop) RemoveFreeNotification(FBackdrop);
+  TImage* old = FBackdrop;
   FBackdrop = value;
-  if (FBackdrop) FreeNotification(FBackdrop);
-}
-
-void TQuendle::Notification(TComponent* component, TOperation operation) {
-  TPaintBox::Notification(component, operation);
-  if (operation == TOperation::opRemove && component == FBackdrop) FBackdrop = nullptr;
+  FreeNotification(value);
+  ReleasePicture(old);
 }
 
 TCanvas* TQuendle::BackdropCanvas() const {

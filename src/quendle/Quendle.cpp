@@ -44,7 +44,12 @@ void TQuendle::SetDrawObserver(IDrawObserver* observer) {
 // ---- property writers ------------------------------------------------------
 
 void TQuendle::SetImage(TImage* value) {
+  // Linked while bound: a picture freed while bound never leaves a dangling
+  // reference behind.
+  TImage* old = FImage;
   FImage = value;
+  FreeNotification(value);
+  ReleasePicture(old);
   FTimer->SetEnabled(true);  // for good, also when value is none
   SetTipSize(FTipSize);
 }
@@ -70,6 +75,17 @@ void TQuendle::SetTipSize(std::int32_t value) {
   }
   FScatterX->ReDim(FCols, FRows, false);
   FScatterY->ReDim(FCols, FRows, false);
+}
+
+void TQuendle::Notification(TComponent* component, TOperation operation) {
+  TPaintBox::Notification(component, operation);
+  if (operation != TOperation::opRemove) return;
+  if (component == FImage) FImage = nullptr;
+  if (component == FBackdrop) FBackdrop = nullptr;
+}
+
+void TQuendle::ReleasePicture(TImage* old) {
+  if (old && old != FImage && old != FBackdrop) RemoveFreeNotification(old);
 }
 
 // ---- start operations ----------------------------------------------------------

@@ -105,10 +105,14 @@ class TQuendle : public TPaintBox {
   void SetDrawObserver(IDrawObserver* observer);
 
  protected:
+  // A bound picture or backdrop is being freed: the component lets go of it.
+  // Without a picture any running effect holds (as after SetImage(nullptr)).
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void Start(std::uint8_t effect);
+  // Drops the free-notification link to a picture control no property refers to any more.
+  void ReleasePicture(TImage* old);
   void ResetCount() { FCount = 0; }
   void Clear();
   void FitWork();

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "surface/Controls.h"
 #include "surface/Timer.h"
@@ -40,13 +41,36 @@ class TApplication {
   void Guarded(const std::function<void()>& f);
   std::function<void(const std::string&)> OnShowException;
 
-  IScheduler& Scheduler() { return *FScheduler; }
-  void SetScheduler(IScheduler* s);
+  // The scheduler that delivers timer events: the one installed last and not
+  // yet removed, or none. Every live timer is attached to it, wherever and
+  // whenever the timer was made: a timer made while no scheduler is installed
+  // waits, and attaches to the first one installed.
+  IScheduler* Scheduler() const { return FSchedulers.empty() ? nullptr : FSchedulers.back(); }
+  // Installs s over the current scheduler, which keeps its place underneath;
+  // every timer moves to s.
+  void InstallScheduler(IScheduler* s);
+  // Ends s: it stops and lets go of every timer, which move to the scheduler
+  // installed before it (or wait for the next one). Schedulers end in the
+  // reverse order of their installing; another order is asserted in debug
+  // builds and stays safe otherwise.
+  void RemoveScheduler(IScheduler* s);
+
   void SetBackend(IAppBackend* b) { FBackend = b; }
   IAppBackend* Backend() const { return FBackend; }
 
  private:
-  IScheduler* FScheduler;
+  friend class TTimer;
+  friend class IScheduler;
+  void TimerCreated(TTimer* t);
+  void TimerChanged(TTimer* t);
+  void TimerDestroyed(TTimer* t);
+  // A scheduler freed without being removed: dropped without calling it.
+  void SchedulerDestroyed(IScheduler* s);
+  void AttachAll(IScheduler* s);
+  void DetachAll(IScheduler* s);
+
+  std::vector<IScheduler*> FSchedulers;  // the current one last
+  std::vector<TTimer*> FTimers;          // every live timer, in creation order
   IAppBackend* FBackend = nullptr;
   TForm* FMainForm = nullptr;
 };

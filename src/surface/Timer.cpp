@@ -2,11 +2,11 @@
 
 #include "surface/Application.h"
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), FScheduler(&Application->Scheduler()) {
-  Changed();
-}
+// A timer holds no scheduler of its own: the application passes each change
+// to whichever scheduler is installed at the time.
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { Application->TimerCreated(this); }
 
-TTimer::~TTimer() { FScheduler->TimerRemoved(this); }
+TTimer::~TTimer() { Application->TimerDestroyed(this); }
 
 void TTimer::SetEnabled(bool v) {
   if (v == FEnabled) return;
@@ -25,7 +25,7 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
   Changed();
 }
 
-void TTimer::Changed() { FScheduler->TimerChanged(this); }
+void TTimer::Changed() { Application->TimerChanged(this); }
 
 void TTimer::Fire() {
   if (!Active()) return;

@@ -5,9 +5,12 @@
 
 class TTimer;
 
+// A scheduler is installed with Application->InstallScheduler and ended with
+// RemoveScheduler before it is freed; the application attaches and detaches
+// the timers through the two calls below.
 class IScheduler {
  public:
-  virtual ~IScheduler() = default;
+  virtual ~IScheduler();
   // The timer's Enabled, Interval or OnTimer changed.
   virtual void TimerChanged(TTimer* timer) = 0;
   // The timer is being destroyed.
@@ -37,5 +40,4 @@ class TTimer : public TComponent {
   bool FEnabled = true;
   int FInterval = 1000;
   TNotifyEvent FOnTimer;
-  IScheduler* FScheduler;
 };

@@ -224,6 +224,29 @@ TEST(QtRun, ClosingTheWindowEndsTheLoop) {
                            [](QWidget* w) { return w->isVisible() && w->windowTitle() == "Form1"; }));
 }
 
+// A backend that ends while a window's timers live stops and lets go of them:
+// they go back to the backend installed before it, and the window may be
+// freed afterwards.
+TEST(QtSchedulerLifetime, EndedBackendHandsItsTimersBackAndTheFormOutlivesIt) {
+  static int argc = 1;
+  static char name[] = "second";
+  static char* argv[] = {name, nullptr};
+  auto second = std::make_unique<TQtBackend>(argc, argv);
+  auto form = std::make_unique<TForm1>(nullptr);
+  second->Show(form.get());
+  int ends = 0;
+  form->Quendle->SetOnEffectEnd([&](TObject*) { ++ends; });
+  form->Quendle->SetStep(1);
+  form->Quendle->Pause();
+  ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
+  second.reset();
+  Application->SetBackend(gBackend);
+  EXPECT_EQ(Application->Scheduler(), gBackend);
+  form->Quendle->Pause();  // now on the first backend's timers
+  EXPECT_TRUE(WaitUntil([&] { return ends == 2; }));
+  form.reset();
+}
+
 namespace {
 
 struct TKeyCase {

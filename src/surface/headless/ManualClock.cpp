@@ -38,8 +38,6 @@ void TManualClock::Advance(std::int64_t ms) {
   FNow = target;
 }
 
-TManualClockScope::TManualClockScope() : FPrevious(&Application->Scheduler()) {
-  Application->SetScheduler(&FClock);
-}
+TManualClockScope::TManualClockScope() { Application->InstallScheduler(&FClock); }
 
-TManualClockScope::~TManualClockScope() { Application->SetScheduler(FPrevious); }
+TManualClockScope::~TManualClockScope() { Application->RemoveScheduler(&FClock); }

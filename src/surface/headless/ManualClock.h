@@ -27,15 +27,18 @@ class TManualClock : public IScheduler {
   std::int64_t FNow = 0;
 };
 
-// Installs a manual clock as the application's scheduler for its lifetime and
-// puts back the previous one afterwards.
+// Installs a manual clock as the application's scheduler for its lifetime:
+// every live timer runs on it, also those made before. When the scope ends the
+// clock stops and lets go of them (a form may outlive it), and they go back to
+// the scheduler installed before, if any.
 class TManualClockScope {
  public:
   TManualClockScope();
   ~TManualClockScope();
+  TManualClockScope(const TManualClockScope&) = delete;
+  TManualClockScope& operator=(const TManualClockScope&) = delete;
   TManualClock& Clock() { return FClock; }
 
  private:
   TManualClock FClock;
-  IScheduler* FPrevious;
 };

@@ -46,15 +46,16 @@ TQtBackend::TQtBackend(int& argc, char** argv) : FImpl(std::make_unique<TImpl>()
   }
   FImpl->Context = std::make_unique<QObject>();
   Application->SetBackend(this);
-  Application->SetScheduler(this);
+  Application->InstallScheduler(this);
 }
 
 TQtBackend::~TQtBackend() {
+  // Stops and lets go of every timer first: forms may outlive the backend.
+  Application->RemoveScheduler(this);
   FImpl->Views.clear();
   FImpl->Timers.clear();
-  FImpl->Context.reset();  // the timers with it
+  FImpl->Context.reset();  // the Qt timers with it
   if (Application->Backend() == this) Application->SetBackend(nullptr);
-  if (&Application->Scheduler() == this) Application->SetScheduler(nullptr);
 }
 
 void TQtBackend::Show(TForm* form) {

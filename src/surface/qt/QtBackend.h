@@ -14,9 +14,10 @@ class TQtBackend : public IAppBackend, public IScheduler {
  public:
   // Creates the Qt application (one screen pixel per bitmap pixel: no scaling
   // for pixel density) unless one exists, and installs itself as the
-  // application's backend and scheduler. Create it before any form or timer
-  // and free every form before it. When Qt cannot reach a window system, the
-  // process ends with a one-line message and status 1 (see QtDisplay.h).
+  // application's backend and scheduler; timers made before it attach to it.
+  // When it ends, it stops and lets go of every timer, so a form may outlive
+  // it (though it shows no window any more). When Qt cannot reach a window
+  // system, the process ends with a one-line message and status 1 (see QtDisplay.h).
   TQtBackend(int& argc, char** argv);
   ~TQtBackend() override;
   TQtBackend(const TQtBackend&) = delete;

@@ -38,7 +38,7 @@ class TFrameTimes {
   std::vector<std::vector<double>> FByFrame;
 };
 
-void EffectFrames(benchmark::State& state, TScene scene, const TEffectSetting& e) {
+void EffectFrames(benchmark::State& state, TScene scene, const TEffect& e) {
   TEffectHost host(scene.Box, scene.Picture, e);
   const std::vector<std::uint64_t> bytesOf = host.BytesPerFrame();  // a traced run: a warm-up
   host.Restart();
@@ -87,15 +87,16 @@ std::int64_t RunsFor(const TScene& scene) {
 }
 
 void RegisterEffectBenchmarks() {
-  for (const TEffectSetting& e : EffectSettings())
+  for (const TEffect& e : ButtonEffects())
     for (const TScene& scene : EffectScenes()) {
-      const std::string name = EffectName(e.Name, SizeName(scene.Picture), SizeName(scene.Box));
+      const std::string name =
+          EffectName(std::string(e.Name), SizeName(scene.Picture), SizeName(scene.Box));
       benchmark::RegisterBenchmark(name.c_str(), [scene, &e](benchmark::State& state) {
         EffectFrames(state, scene, e);
       })
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
-          ->Iterations(RunsFor(scene) * (std::int64_t(e.Step) + 1));
+          ->Iterations(RunsFor(scene) * (std::int64_t(e.Button->Step) + 1));
     }
 }
 

@@ -1,60 +1,25 @@
 #include "EffectHost.h"
 
-#include <cmath>
-
 #include "ByteBound.h"
 #include "quendle/Rtl.h"
 #include "runner/GeneratedPicture.h"
 
 namespace bench {
 
-namespace {
-
-constexpr float kKeep = NAN;
-
-}  // namespace
-
-// The demo's buttons (tip size, end rate, step); the circle wipe and the zoom
-// keep the tip size 10 of the window's description.
-const std::vector<TEffectSetting>& EffectSettings() {
-  static const std::vector<TEffectSetting> settings = {
-      {"BurstOut", &TQuendle::BurstOut, 5, kKeep, 50},
-      {"BurstIn", &TQuendle::BurstIn, 5, kKeep, 50},
-      {"WheelOut", &TQuendle::WheelOut, 5, 4.0f, 50},
-      {"WheelIn", &TQuendle::WheelIn, 5, 4.0f, 50},
-      {"ZoomOut", &TQuendle::ZoomOut, 10, 2.0f, 30},
-      {"ZoomIn", &TQuendle::ZoomIn, 10, 2.0f, 30},
-      {"MosaicOut", &TQuendle::MosaicOut, 20, kKeep, 10},
-      {"MosaicIn", &TQuendle::MosaicIn, 20, kKeep, 10},
-      {"CirWipeIn", &TQuendle::CirWipeIn, 10, kKeep, 30},
-      {"CirWipeOut", &TQuendle::CirWipeOut, 10, kKeep, 30},
-      {"SpotIn", &TQuendle::SpotIn, 10, kKeep, 50},
-      {"SpotOut", &TQuendle::SpotOut, 10, kKeep, 50},
-      {"SpotMove", &TQuendle::SpotMove, 20, kKeep, 100},
-      {"SpinVir", &TQuendle::SpinVir, 5, kKeep, 42},
-      {"SpinHor", &TQuendle::SpinHor, 10, kKeep, 42},
-      {"RollUp", &TQuendle::RollUp, 5, kKeep, 50},
-      {"RollDown", &TQuendle::RollDown, 5, kKeep, 50},
-      {"RollLeft", &TQuendle::RollLeft, 5, kKeep, 50},
-      {"RollRight", &TQuendle::RollRight, 5, kKeep, 50},
-  };
-  return settings;
+const std::vector<TEffect>& ButtonEffects() {
+  static const std::vector<TEffect> effects = [] {
+    std::vector<TEffect> list;
+    for (const TEffect& e : kEffects)
+      if (e.Button) list.push_back(e);
+    return list;
+  }();
+  return effects;
 }
 
-TEffectHost::TEffectHost(TSize box, TSize picture, const TEffectSetting& effect)
-    : Form(std::make_unique<TForm>(nullptr)), Effect(effect) {
-  Form->Color = clBlack;
-  Form->SetClientSize(box.W, box.H);
-  Box = new TQuendle(Form.get());
-  Box->SetBounds(0, 0, box.W, box.H);
-  Box->Color = clBlack;
-  Box->ParentColor = false;
-  Box->Paint();
-  Picture = new TImage(Form.get());
-  Picture->SetVisible(false);
-  Picture->AutoSize = true;
-  Picture->Picture().SetGraphic(GeneratedPicture(picture.W, picture.H));
-  Box->SetImage(Picture);
+TEffectHost::TEffectHost(TSize box, TSize picture, const TEffect& effect)
+    : Host(box.W, box.H), Box(&Host.Box()), Effect(effect) {
+  Host.SetBoxSize(box.W, box.H);
+  Picture = &Host.BindPicture(GeneratedPicture(picture.W, picture.H));
   Restart();
 }
 
@@ -62,10 +27,7 @@ TEffectHost::~TEffectHost() = default;
 
 void TEffectHost::Restart() {
   rtl::SetRandSeed(0);
-  if (Effect.TipSize >= 0) Box->SetTipSize(Effect.TipSize);
-  if (!std::isnan(Effect.EndRate)) Box->SetEndRate(Effect.EndRate);
-  Box->SetStep(Effect.Step);
-  (Box->*Effect.Start)();
+  PlayAsButton(*Box, Effect);
 }
 
 std::vector<std::uint64_t> TEffectHost::BytesPerFrame() {

@@ -1,28 +1,21 @@
 #pragma once
-// A headless host that plays one effect over and over: a black form, one
-// TQuendle box and a bound picture control holding a gradient bitmap. Frames
-// are driven by calling the component's tick directly, so a frame's cost is
-// the renderer's alone.
+// Plays one effect over and over in the shared headless host, with a bound
+// picture control holding a gradient bitmap. Frames are driven by calling the
+// component's tick directly, so a frame's cost is the renderer's alone.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "quendle/Effects.h"
+#include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 
 namespace bench {
 
-// One effect as the demo's button starts it: its properties, then its start
-// operation. A negative tip size or a NaN end rate leaves that property alone.
-struct TEffectSetting {
-  const char* Name;
-  void (TQuendle::*Start)();
-  std::int32_t TipSize;
-  float EndRate;
-  std::int32_t Step;
-};
-
-const std::vector<TEffectSetting>& EffectSettings();
+// The effects that the demo's buttons start, each as its button starts it
+// (the pause, which has no button, is left out).
+const std::vector<TEffect>& ButtonEffects();
 
 struct TSize {
   int W, H;
@@ -30,11 +23,11 @@ struct TSize {
 
 class TEffectHost {
  public:
-  TEffectHost(TSize box, TSize picture, const TEffectSetting& effect);
+  TEffectHost(TSize box, TSize picture, const TEffect& effect);
   ~TEffectHost();
 
   // Plays another effect from now on (the next Restart starts it).
-  void SetEffect(const TEffectSetting& effect) { Effect = effect; }
+  void SetEffect(const TEffect& effect) { Effect = effect; }
   // Starts the effect afresh, with the generator seeded as at program start, so
   // that every run draws the same frames.
   void Restart();
@@ -42,7 +35,7 @@ class TEffectHost {
   void Frame() { Box->TimerTick(nullptr); }
   bool Running() const { return Box->Effect() != 0; }
   std::int32_t FrameNumber() const { return Box->Count(); }
-  std::int32_t FramesPerRun() const { return Effect.Step + 1; }
+  std::int32_t FramesPerRun() const { return Effect.Button->Step + 1; }
   // The bytes each frame of a run must move, by frame number (one traced run).
   std::vector<std::uint64_t> BytesPerFrame();
   // Bytes of the box, the picture and the work image as they stand now.
@@ -50,10 +43,10 @@ class TEffectHost {
   TQuendle* Component() const { return Box; }
 
  private:
-  std::unique_ptr<TForm> Form;
+  THeadlessHost Host;
   TQuendle* Box = nullptr;
   TImage* Picture = nullptr;
-  TEffectSetting Effect;
+  TEffect Effect;
 };
 
 std::string SizeName(TSize s);

@@ -27,10 +27,10 @@ void LoadCaptionFont() {
 
 int MemoryRunChild() {
   LoadCaptionFont();
-  const std::vector<TEffectSetting>& effects = EffectSettings();
+  const std::vector<TEffect>& effects = ButtonEffects();
   TEffectHost host({2880, 1620}, {1920, 1080}, effects.front());
   std::uint64_t surfaces = 0, allocations = 0;
-  for (const TEffectSetting& e : effects) {
+  for (const TEffect& e : effects) {
     host.SetEffect(e);
     host.Restart();
     std::uint64_t mine = 0;
@@ -40,7 +40,7 @@ int MemoryRunChild() {
       host.Frame();
       if (later) mine += HeapCounters().Allocations - before;
     }
-    if (mine) std::printf("allocating %s:%llu\n", e.Name, static_cast<unsigned long long>(mine));
+    if (mine) std::printf("allocating %s:%llu\n", std::string(e.Name).c_str(), static_cast<unsigned long long>(mine));
     allocations += mine;
     surfaces = std::max(surfaces, host.SurfaceBytes());
   }

@@ -136,24 +136,25 @@ void PrintEffectHeader(std::FILE* out, bool bounds) {
 void PrintEffects(std::FILE* out, const TCollector& results, TTargets& targets) {
   const std::optional<double> bandwidth = Bandwidth(results);
   const std::vector<TScene>& scenes = EffectScenes();
-  const std::size_t all = EffectSettings().size() * scenes.size();
+  const std::size_t all = ButtonEffects().size() * scenes.size();
   std::size_t measured = 0;
-  for (const TEffectSetting& e : EffectSettings())
+  for (const TEffect& e : ButtonEffects())
     for (const TScene& s : scenes) {
       const std::string picture = SizeName(s.Picture), box = SizeName(s.Box);
-      auto r = results.Find(EffectName(e.Name, picture, box));
+      const std::string name(e.Name);
+      auto r = results.Find(EffectName(name, picture, box));
       if (!r) continue;
       if (measured++ == 0) PrintEffectHeader(out, bandwidth.has_value());
       const double p99 = r->Counter("p99");
       const double slowest = r->Counter("slowest");
-      std::fprintf(out, "%-10s %-9s %-9s %8.4f %8.4f %8.4f %8.4f", e.Name, picture.c_str(),
+      std::fprintf(out, "%-10s %-9s %-9s %8.4f %8.4f %8.4f %8.4f", name.c_str(), picture.c_str(),
                    box.c_str(), Ms(r->Seconds), Ms(r->Counter("p50")), Ms(p99), Ms(slowest));
       if (bandwidth) {
         const double bound = r->Counter("bytes") / *bandwidth;
         std::fprintf(out, " %8.4f %7.2f", Ms(bound), bound > 0 ? r->Seconds / bound : 0);
       }
       std::fprintf(out, " %7.2f\n", r->Counter("allocs"));
-      const std::string where = std::string(e.Name) + " " + picture + " in " + box;
+      const std::string where = name + " " + picture + " in " + box;
       targets.Check(r->Counter("allocs") == 0, where + ": no allocation after frame 0");
       if (s.Picture.W == 1280 && s.Box.W == 1920)
         targets.Check(p99 < kLargeFrameP99, where + ": p99 under 10 ms");

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "quendle/Effects.h"
+#include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "runner/GeneratedPicture.h"
@@ -70,15 +72,10 @@ class TInput {
 };
 
 
-using TStart = void (TQuendle::*)();
-const TStart kStarts[] = {
-    &TQuendle::BurstOut,  &TQuendle::BurstIn,    &TQuendle::WheelOut,  &TQuendle::WheelIn,
-    &TQuendle::ZoomOut,   &TQuendle::ZoomIn,     &TQuendle::MosaicOut, &TQuendle::MosaicIn,
-    &TQuendle::CirWipeIn, &TQuendle::CirWipeOut, &TQuendle::SpotIn,    &TQuendle::SpotOut,
-    &TQuendle::SpotMove,  &TQuendle::SpinVir,    &TQuendle::SpinHor,   &TQuendle::RollUp,
-    &TQuendle::RollDown,  &TQuendle::RollLeft,   &TQuendle::RollRight, &TQuendle::Pause};
+// Starts the effect that an input byte picks.
+void StartPicked(TQuendle& box, std::uint8_t pick) { kEffects[pick % kEffects.size()].Start(box); }
 
-// One component in a black form on a manual clock, with its picture control.
+// One component in the shared headless host on a manual clock, with its picture control.
 class THarness {
  public:
   THarness() {
@@ -91,21 +88,12 @@ class THarness {
           message != "Memory Allocation Faild")
         std::abort();
     };
-    FForm = std::make_unique<TForm>(nullptr);
-    FForm->Color = clBlack;
-    FForm->SetClientSize(kMaxSide, kMaxSide);
-    FBox = new TQuendle(FForm.get());
-    FBox->Color = clBlack;
-    FBox->ParentColor = false;
-    FBox->Paint();
-    FPicture = new TImage(FForm.get());
-    FPicture->SetVisible(false);
-    FPicture->AutoSize = true;
-    FPicture->Picture().SetGraphic(GeneratedPicture(120, 80));
-    FBox->SetImage(FPicture);
+    FHost = std::make_unique<THeadlessHost>(kMaxSide, kMaxSide);
+    FBox = &FHost->Box();
+    FPicture = &FHost->BindPicture(GeneratedPicture(120, 80));
   }
   ~THarness() {
-    FForm.reset();
+    FHost.reset();
     Application->OnShowException = FSaved;
   }
 
@@ -139,7 +127,7 @@ class THarness {
       case 2: FBox->SetStartRate(in.Rate()); break;
       case 3: FBox->SetEndRate(in.Rate()); break;
       case 4:
-      case 5: (FBox->*kStarts[in.U8() % std::size(kStarts)])(); break;
+      case 5: StartPicked(*FBox, in.U8()); break;
       case 6:
       case 7: Tick(1 + in.U8() % 8); break;
       case 8: {
@@ -215,19 +203,19 @@ class THarness {
 
   void SetHandler(TInput& in) {
     const std::uint8_t kind = in.U8() % 4;
-    const std::uint8_t effect = in.U8() % std::size(kStarts);
+    const std::uint8_t effect = in.U8();
     const std::int32_t value = in.Int();
     switch (kind) {
       case 0: FBox->SetOnEffectEnd(nullptr); break;
       case 1: FBox->SetOnEffectEnd([](TObject*) { throw Exception(kHandlerFailure); }); break;
       case 2:  // chains the next effect, as the sample show does
-        FBox->SetOnEffectEnd([this, effect](TObject*) { (FBox->*kStarts[effect])(); });
+        FBox->SetOnEffectEnd([this, effect](TObject*) { StartPicked(*FBox, effect); });
         break;
       case 3:
         FBox->SetOnEffectEnd([this, value, effect](TObject*) {
           FBox->SetStep(value);
           FBox->SetTipSize(value);
-          (FBox->*kStarts[effect])();
+          StartPicked(*FBox, effect);
         });
         break;
     }
@@ -243,7 +231,7 @@ class THarness {
   }
 
   TManualClockScope FClock;  // first: outlives the form and its timer
-  std::unique_ptr<TForm> FForm;
+  std::unique_ptr<THeadlessHost> FHost;
   TQuendle* FBox = nullptr;
   TImage* FPicture = nullptr;
   TImage* FBackdrop = nullptr;

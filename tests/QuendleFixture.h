@@ -1,13 +1,14 @@
 #pragma once
-// A headless host for component tests: a black form on a manual clock, one
-// TQuendle in it, a picture control with a generated bitmap, and a recorder
-// that keeps every drawing call as its trace line.
+// Component tests: the shared headless host on a manual clock, pictures made
+// by the picture generator, and a recorder that keeps every drawing call as
+// its trace line.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "runner/GeneratedPicture.h"
@@ -37,13 +38,9 @@ class QuendleTest : public ::testing::Test {
     SavedReport = Application->OnShowException;
     Application->OnShowException = [this](const std::string& m) { Reports.push_back(m); };
     rtl::SetRandSeed(0);
-    Form = std::make_unique<TForm>(nullptr);
-    Form->Color = clBlack;
-    Form->SetClientSize(600, 600);
-    Box = new TQuendle(Form.get());
-    Box->Color = clBlack;
-    Box->ParentColor = false;
-    Box->Paint();
+    Host = std::make_unique<THeadlessHost>(600, 600);
+    Form = &Host->Form();
+    Box = &Host->Box();
     Box->SetDrawObserver(&Rec);
     Box->SetOnEffectEnd([this](TObject* sender) {
       ++EndEvents;
@@ -51,25 +48,16 @@ class QuendleTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    Form.reset();
+    Host.reset();
     Application->OnShowException = SavedReport;
   }
 
   // Sets the box's size and paints it, as the runner's `box` line does.
-  void SetBox(int w, int h) {
-    Box->SetBounds(0, 0, w, h);
-    Box->Paint();
-  }
+  void SetBox(int w, int h) { Host->SetBoxSize(w, h); }
   // Binds a new auto-sized picture control holding a gradient bitmap.
   TImage* BindPicture(int w, int h) {
-    auto* image = new TImage(Form.get());
-    image->SetVisible(false);
-    image->AutoSize = true;
-    image->SetTrace(&Rec, "picture");
-    image->Picture().SetGraphic(GeneratedPicture(w, h));
-    Picture = image;
-    Box->SetImage(image);
-    return image;
+    Picture = &Host->BindPicture(GeneratedPicture(w, h), &Rec);
+    return Picture;
   }
   // The demo's 120 x 80 picture centred in a box whose brush, what Clear
   // paints, is ground; the recorder starts empty.
@@ -86,7 +74,8 @@ class QuendleTest : public ::testing::Test {
   TColor BoxPixel(int x, int y) { return Box->Canvas()->Pixels(x, y); }
 
   TManualClockScope Clock;  // declared first: outlives the form
-  std::unique_ptr<TForm> Form;
+  std::unique_ptr<THeadlessHost> Host;
+  TForm* Form = nullptr;
   TQuendle* Box = nullptr;
   TImage* Picture = nullptr;
   TCallRecorder Rec;

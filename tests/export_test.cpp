@@ -13,6 +13,7 @@
 #include "ExportFiles.h"
 #include "demo/ShowPictureDir.h"
 #include "demo/Unit1.h"
+#include "quendle/Effects.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
 #include "runner/Runner.h"
@@ -271,7 +272,7 @@ TEST(ExportSample, PlaysTheWholeShowAndWritesBesideTheCaller) {
     TRunOptions options;
     options.PlayToEnd = true;
     options.OnFrame = [&](const TBitmap&, std::uint8_t effect) {
-      const std::string& name = EffectNames()[effect - 1];
+      const std::string name(EffectOfCode(effect)->Name);
       if (played.empty() || played.back().first != name) played.push_back({name, -1});
       ++played.back().second;  // ends at the last frame number, Step
     };

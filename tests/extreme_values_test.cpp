@@ -13,26 +13,17 @@
 #include <sstream>
 
 #include "QuendleFixture.h"
+#include "quendle/Effects.h"
 #include "TraceQuery.h"
 #include "runner/Runner.h"
 
 namespace {
 
-// The twenty start operations in effect-code order. Plain functions rather than
-// member pointers: g++ 12 with both sanitizers miscompiles a member-pointer call
-// on a fixture member (it corrupts the loop around it).
-using TStart = void (*)(TQuendle&);
-const TStart kStarts[] = {
-    [](TQuendle& q) { q.BurstOut(); },   [](TQuendle& q) { q.BurstIn(); },
-    [](TQuendle& q) { q.WheelOut(); },   [](TQuendle& q) { q.WheelIn(); },
-    [](TQuendle& q) { q.ZoomOut(); },    [](TQuendle& q) { q.ZoomIn(); },
-    [](TQuendle& q) { q.MosaicOut(); },  [](TQuendle& q) { q.MosaicIn(); },
-    [](TQuendle& q) { q.CirWipeIn(); },  [](TQuendle& q) { q.CirWipeOut(); },
-    [](TQuendle& q) { q.SpotIn(); },     [](TQuendle& q) { q.SpotOut(); },
-    [](TQuendle& q) { q.SpotMove(); },   [](TQuendle& q) { q.SpinVir(); },
-    [](TQuendle& q) { q.SpinHor(); },    [](TQuendle& q) { q.RollUp(); },
-    [](TQuendle& q) { q.RollDown(); },   [](TQuendle& q) { q.RollLeft(); },
-    [](TQuendle& q) { q.RollRight(); },  [](TQuendle& q) { q.Pause(); }};
+// The twenty start operations in effect-code order. The table calls them
+// through plain functions rather than member pointers: g++ 12 with both
+// sanitizers miscompiles a member-pointer call on a fixture member (it
+// corrupts the loop around it).
+const auto& kStarts = kEffects;
 
 void ExpectDimError(const std::function<void()>& f, const std::string& message) {
   try {
@@ -107,7 +98,7 @@ TEST_F(ExtremeValues, EveryEffectEndsWithAnyTipSize) {
       SCOPED_TRACE("TipSize " + std::to_string(tip) + ", effect " + std::to_string(e + 1));
       SetStepAndTipSize(3, tip);
       const int events = EndEvents;
-      kStarts[e](*Box);
+      kStarts[e].Start(*Box);
       Tick(3);
       EXPECT_EQ(Box->Count(), 3);
       Tick(1);
@@ -125,7 +116,7 @@ TEST_F(ExtremeValues, EveryEffectRunsWithTheLargestStep) {
   Box->SetStep(INT32_MAX);
   for (std::size_t e = 0; e < std::size(kStarts); ++e) {
     SCOPED_TRACE("effect " + std::to_string(e + 1));
-    kStarts[e](*Box);
+    kStarts[e].Start(*Box);
     Tick(3);
     EXPECT_EQ(Box->Count(), 3);
     EXPECT_EQ(Box->Effect(), e + 1);
@@ -270,7 +261,7 @@ TEST_F(ExtremeValues, RefusedNegativeTipSizeDrawsNoTiles) {
   ASSERT_EQ(Box->Cols(), -1);
   ASSERT_EQ(Box->Rows(), 1);
   for (int e : {kBurstOut, kWheelOut, kWheelIn, kMosaicIn}) {
-    kStarts[e - 1](*Box);
+    kStarts[e - 1].Start(*Box);
     Rec.Clear();
     Tick();
     EXPECT_TRUE(Reports.empty()) << e << ": " << (Reports.empty() ? "" : Reports[0]);

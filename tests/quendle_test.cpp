@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "QuendleFixture.h"
+#include "quendle/Effects.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int CountOps(const TCallRecorder& rec, TDrawOp op) {
 }  // namespace
 
 TEST_F(QuendleCore, NewComponentState) {
-  TQuendle q(Form.get());
+  TQuendle q(Form);
   EXPECT_EQ(q.Width(), 100);
   EXPECT_EQ(q.Height(), 100);
   EXPECT_EQ(q.Step(), 30);
@@ -36,7 +37,7 @@ TEST_F(QuendleCore, NewComponentState) {
   EXPECT_EQ(q.ScatterX().Count1(), 1);
   EXPECT_EQ(q.ScatterX().Count2(), 1);
   EXPECT_EQ(q.ScatterY().Count1(), 1);
-  EXPECT_EQ(q.Parent(), Form.get());
+  EXPECT_EQ(q.Parent(), Form);
   EXPECT_EQ(q.Work()->Parent(), nullptr);
 }
 
@@ -201,28 +202,14 @@ TEST_F(QuendleCore, MosaicStartsFillTheBoxOthersDrawNothing) {
   EXPECT_EQ(Rec.Lines.size(), 2u);
   EXPECT_EQ(Box->Effect(), kMosaicIn);
   Rec.Clear();
-  using Op = void (TQuendle::*)();
-  for (Op op : {&TQuendle::BurstOut, &TQuendle::BurstIn, &TQuendle::WheelOut, &TQuendle::WheelIn,
-                &TQuendle::ZoomOut, &TQuendle::ZoomIn, &TQuendle::CirWipeIn,
-                &TQuendle::CirWipeOut, &TQuendle::SpotIn, &TQuendle::SpotOut,
-                &TQuendle::SpotMove, &TQuendle::SpinVir, &TQuendle::SpinHor, &TQuendle::RollUp,
-                &TQuendle::RollDown, &TQuendle::RollLeft, &TQuendle::RollRight,
-                &TQuendle::Pause})
-    std::invoke(op, *Box);
+  for (const TEffect& e : kEffects)
+    if (e.Code != kMosaicOut && e.Code != kMosaicIn) e.Start(*Box);
   EXPECT_TRUE(Rec.Calls.empty());
 }
 
 TEST_F(QuendleCore, StartOperationsSetTheirCodes) {
-  using Op = void (TQuendle::*)();
-  const Op ops[] = {&TQuendle::BurstOut,  &TQuendle::BurstIn,   &TQuendle::WheelOut,
-                    &TQuendle::WheelIn,   &TQuendle::ZoomOut,   &TQuendle::ZoomIn,
-                    &TQuendle::MosaicOut, &TQuendle::MosaicIn,  &TQuendle::CirWipeIn,
-                    &TQuendle::CirWipeOut, &TQuendle::SpotIn,   &TQuendle::SpotOut,
-                    &TQuendle::SpotMove,  &TQuendle::SpinVir,   &TQuendle::SpinHor,
-                    &TQuendle::RollUp,    &TQuendle::RollDown,  &TQuendle::RollLeft,
-                    &TQuendle::RollRight, &TQuendle::Pause};
   for (int code = 1; code <= 20; ++code) {
-    std::invoke(ops[code - 1], *Box);
+    kEffects[std::size_t(code - 1)].Start(*Box);
     EXPECT_EQ(Box->Effect(), code);
     EXPECT_EQ(Box->Count(), 0);
   }
@@ -286,7 +273,7 @@ TEST_F(QuendleCore, NegativeTipSizeRaisesAndKeepsGridDimensions) {
 
 TEST_F(QuendleCore, DestroyingARunningComponentFiresNothing) {
   BindPicture(120, 80);
-  auto* q = new TQuendle(Form.get());
+  auto* q = new TQuendle(Form);
   int events = 0;
   q->SetOnEffectEnd([&](TObject*) { ++events; });
   q->SetImage(Picture);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "demo/Form1Description.h"
+#include "quendle/Effects.h"
 #include "surface/Exceptions.h"
 
 TForm1* Form1 = nullptr;
@@ -52,14 +53,11 @@ const TScriptEntry kSampleScript[] = {
     {4, 50, ""},               // BurstOut
 };
 
-// The show codes' start operations, by code; 0 starts nothing.
-void (TQuendle::*const kShowStarts[])() = {
-    nullptr,
-    &TQuendle::WheelIn,   &TQuendle::WheelOut,   &TQuendle::BurstIn,  &TQuendle::BurstOut,
-    &TQuendle::SpotIn,    &TQuendle::SpotOut,    &TQuendle::SpotMove, &TQuendle::MosaicIn,
-    &TQuendle::MosaicOut, &TQuendle::CirWipeIn,  &TQuendle::CirWipeOut, &TQuendle::ZoomIn,
-    &TQuendle::ZoomOut,   &TQuendle::SpinVir,    &TQuendle::SpinHor,  &TQuendle::RollUp,
-    &TQuendle::RollDown,  &TQuendle::RollLeft,   &TQuendle::RollRight, &TQuendle::Pause,
+// The show's own numbering: the effect code of each show code; 0 starts nothing.
+constexpr std::uint8_t kShowEffects[] = {
+    kIdle,      kWheelIn,   kWheelOut, kBurstIn,  kBurstOut, kSpotIn,    kSpotOut,
+    kSpotMove,  kMosaicIn,  kMosaicOut, kCirWipeIn, kCirWipeOut, kZoomIn, kZoomOut,
+    kSpinVir,   kSpinHor,   kRollUp,   kRollDown, kRollLeft, kRollRight, kPause,
 };
 constexpr std::int32_t kShowSpotMove = 7;
 
@@ -101,32 +99,28 @@ void TForm1::FormCreate(TObject* /*sender*/) { FSeqIndex = 99; }
 
 // ---- the effect buttons ------------------------------------------------------
 
-void TForm1::PlayEffect(const TEffectSettings& settings) {
-  if (settings.TipSize) Quendle->SetTipSize(*settings.TipSize);
-  if (settings.EndRate) Quendle->SetEndRate(*settings.EndRate);
-  Quendle->SetStep(settings.Step);
-  (Quendle->*settings.Start)();
-}
+// Each button writes what the effect table gives for it, then starts its effect.
+void TForm1::PlayButton(std::uint8_t effect) { PlayAsButton(*Quendle, *EffectOfCode(effect)); }
 
-void TForm1::WheelInClick(TObject*) { PlayEffect({5, 4.0f, 50, &TQuendle::WheelIn}); }
-void TForm1::WheelOutClick(TObject*) { PlayEffect({5, {}, 50, &TQuendle::WheelOut}); }
-void TForm1::BurstInClick(TObject*) { PlayEffect({5, {}, 50, &TQuendle::BurstIn}); }
-void TForm1::BurstOutClick(TObject*) { PlayEffect({5, {}, 50, &TQuendle::BurstOut}); }
-void TForm1::SpotInClick(TObject*) { PlayEffect({10, {}, 50, &TQuendle::SpotIn}); }
-void TForm1::SpotOutClick(TObject*) { PlayEffect({10, {}, 50, &TQuendle::SpotOut}); }
-void TForm1::SpotMoveClick(TObject*) { PlayEffect({20, {}, 100, &TQuendle::SpotMove}); }
-void TForm1::MosaicInClick(TObject*) { PlayEffect({20, {}, 10, &TQuendle::MosaicIn}); }
-void TForm1::MosaicOutClick(TObject*) { PlayEffect({20, {}, 10, &TQuendle::MosaicOut}); }
-void TForm1::CirWipeInClick(TObject*) { PlayEffect({{}, {}, 30, &TQuendle::CirWipeIn}); }
-void TForm1::CirWipeOutClick(TObject*) { PlayEffect({{}, {}, 30, &TQuendle::CirWipeOut}); }
-void TForm1::ZoomInClick(TObject*) { PlayEffect({{}, 2.0f, 30, &TQuendle::ZoomIn}); }
-void TForm1::ZoomOutClick(TObject*) { PlayEffect({{}, 2.0f, 30, &TQuendle::ZoomOut}); }
-void TForm1::SpinVirClick(TObject*) { PlayEffect({5, {}, 42, &TQuendle::SpinVir}); }
-void TForm1::SpinHorClick(TObject*) { PlayEffect({10, {}, 42, &TQuendle::SpinHor}); }
-void TForm1::RollUpClick(TObject*) { PlayEffect({5, {}, 50, &TQuendle::RollUp}); }
-void TForm1::RollDownClick(TObject*) { PlayEffect({5, {}, 50, &TQuendle::RollDown}); }
-void TForm1::RollLeftClick(TObject*) { PlayEffect({5, {}, 50, &TQuendle::RollLeft}); }
-void TForm1::RollRightClick(TObject*) { PlayEffect({5, {}, 50, &TQuendle::RollRight}); }
+void TForm1::WheelInClick(TObject*) { PlayButton(kWheelIn); }
+void TForm1::WheelOutClick(TObject*) { PlayButton(kWheelOut); }
+void TForm1::BurstInClick(TObject*) { PlayButton(kBurstIn); }
+void TForm1::BurstOutClick(TObject*) { PlayButton(kBurstOut); }
+void TForm1::SpotInClick(TObject*) { PlayButton(kSpotIn); }
+void TForm1::SpotOutClick(TObject*) { PlayButton(kSpotOut); }
+void TForm1::SpotMoveClick(TObject*) { PlayButton(kSpotMove); }
+void TForm1::MosaicInClick(TObject*) { PlayButton(kMosaicIn); }
+void TForm1::MosaicOutClick(TObject*) { PlayButton(kMosaicOut); }
+void TForm1::CirWipeInClick(TObject*) { PlayButton(kCirWipeIn); }
+void TForm1::CirWipeOutClick(TObject*) { PlayButton(kCirWipeOut); }
+void TForm1::ZoomInClick(TObject*) { PlayButton(kZoomIn); }
+void TForm1::ZoomOutClick(TObject*) { PlayButton(kZoomOut); }
+void TForm1::SpinVirClick(TObject*) { PlayButton(kSpinVir); }
+void TForm1::SpinHorClick(TObject*) { PlayButton(kSpinHor); }
+void TForm1::RollUpClick(TObject*) { PlayButton(kRollUp); }
+void TForm1::RollDownClick(TObject*) { PlayButton(kRollDown); }
+void TForm1::RollLeftClick(TObject*) { PlayButton(kRollLeft); }
+void TForm1::RollRightClick(TObject*) { PlayButton(kRollRight); }
 
 // ---- the sample show -----------------------------------------------------------
 
@@ -146,9 +140,9 @@ std::string TForm1::ShowFilePath(const std::string& file) const {
 }
 
 void TForm1::StartShowEffect(std::int32_t showCode) {
-  if (showCode < 1 || showCode >= std::int32_t(std::size(kShowStarts))) return;
+  if (showCode < 1 || showCode >= std::int32_t(std::size(kShowEffects))) return;
   if (showCode == kShowSpotMove) Quendle->SetTipSize(20);
-  (Quendle->*kShowStarts[showCode])();
+  EffectOfCode(kShowEffects[showCode])->Start(*Quendle);
 }
 
 void TForm1::QuendleEffectEnd(TObject* /*sender*/) {

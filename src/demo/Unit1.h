@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,18 +84,10 @@ class TForm1 : public TForm {
   std::array<std::string, kSeqEntries> FSeqFile{};
 
  private:
-  // What an effect button writes before it starts its effect; an empty value
-  // leaves that property as it is.
-  struct TEffectSettings {
-    std::optional<std::int32_t> TipSize;
-    std::optional<float> EndRate;
-    std::int32_t Step;
-    void (TQuendle::*Start)();
-  };
   std::string ShowFilePath(const std::string& file) const;
   std::filesystem::path FShowPictureDir;
 
-  void PlayEffect(const TEffectSettings& settings);
+  void PlayButton(std::uint8_t effect);
   void StartShowEffect(std::int32_t showCode);
   TNotifyEvent Handler(std::string_view name);
   void BindFields();

@@ -92,37 +92,15 @@ void TQuendle::ReleasePicture(TImage* old) {
 
 void TQuendle::Start(std::uint8_t effect) {
   ResetCount();
+  // The mosaics start on a box filled with the brush colour.
+  if (effect == kMosaicOut || effect == kMosaicIn) Clear();
   FEffect = effect;
 }
 
-void TQuendle::BurstOut() { Start(kBurstOut); }
-void TQuendle::BurstIn() { Start(kBurstIn); }
-void TQuendle::WheelOut() { Start(kWheelOut); }
-void TQuendle::WheelIn() { Start(kWheelIn); }
-void TQuendle::ZoomOut() { Start(kZoomOut); }
-void TQuendle::ZoomIn() { Start(kZoomIn); }
-void TQuendle::MosaicOut() {
-  ResetCount();
-  Clear();
-  FEffect = kMosaicOut;
-}
-void TQuendle::MosaicIn() {
-  ResetCount();
-  Clear();
-  FEffect = kMosaicIn;
-}
-void TQuendle::CirWipeIn() { Start(kCirWipeIn); }
-void TQuendle::CirWipeOut() { Start(kCirWipeOut); }
-void TQuendle::SpotIn() { Start(kSpotIn); }
-void TQuendle::SpotOut() { Start(kSpotOut); }
-void TQuendle::SpotMove() { Start(kSpotMove); }
-void TQuendle::SpinVir() { Start(kSpinVir); }
-void TQuendle::SpinHor() { Start(kSpinHor); }
-void TQuendle::RollUp() { Start(kRollUp); }
-void TQuendle::RollDown() { Start(kRollDown); }
-void TQuendle::RollLeft() { Start(kRollLeft); }
-void TQuendle::RollRight() { Start(kRollRight); }
-void TQuendle::Pause() { Start(kPause); }
+#define QUENDLE_DEFINE_START(Name, ...) \
+  void TQuendle::Name() { Start(k##Name); }
+QUENDLE_EFFECTS(QUENDLE_DEFINE_START)
+#undef QUENDLE_DEFINE_START
 
 // ---- shared drawing steps ---------------------------------------------------
 

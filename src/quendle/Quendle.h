@@ -15,18 +15,17 @@
 #include <vector>
 
 #include "lintdim2/LintDim2.h"
+#include "quendle/EffectList.h"
 #include "surface/Controls.h"
 #include "surface/Timer.h"
 
 class IDrawObserver;
 
-// Effect codes: 0 is idle, 1 to 20 the running effect.
-enum : std::uint8_t {
-  kIdle = 0,
-  kBurstOut = 1, kBurstIn, kWheelOut, kWheelIn, kZoomOut, kZoomIn, kMosaicOut, kMosaicIn,
-  kCirWipeIn, kCirWipeOut, kSpotIn, kSpotOut, kSpotMove, kSpinVir, kSpinHor,
-  kRollUp, kRollDown, kRollLeft, kRollRight, kPause,
-};
+// Effect codes: 0 is idle, 1 to 20 the running effect (kBurstOut to kPause,
+// named after their start operations).
+#define QUENDLE_EFFECT_CODE(Name, Code, ...) k##Name = Code,
+enum : std::uint8_t { kIdle = 0, QUENDLE_EFFECTS(QUENDLE_EFFECT_CODE) };
+#undef QUENDLE_EFFECT_CODE
 
 class TQuendle : public TPaintBox {
  public:

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "quendle/Effects.h"
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
 #include "runner/Runner.h"
@@ -13,10 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& EffectName(std::uint8_t code) {
-  static const std::string unknown = "?";
-  const auto& names = EffectNames();
-  return code >= 1 && code <= names.size() ? names[code - 1] : unknown;
+std::string_view EffectName(std::uint8_t code) {
+  const TEffect* effect = EffectOfCode(code);
+  return effect ? effect->Name : "?";
 }
 
 // Plays the script with every drawn frame handed to onFrame; the trace and

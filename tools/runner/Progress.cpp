@@ -34,7 +34,7 @@ TExportProgress::TExportProgress(std::ostream& out, bool terminal, std::int64_t 
       FColumns(std::max(columns, 1)),
       FNow(std::move(now)) {}
 
-void TExportProgress::Tick(const std::string& effect) {
+void TExportProgress::Tick(std::string_view effect) {
   ++FTicks;
   if (!FTerminal) return;
   FEffect = effect;

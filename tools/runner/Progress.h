@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 class TExportProgress {
  public:
@@ -20,7 +21,7 @@ class TExportProgress {
                   TNow now = TClock::now);
 
   // One more tick was played (and its frame handed to the writer), of the named effect.
-  void Tick(const std::string& effect);
+  void Tick(std::string_view effect);
   // Clears the bar and prints "quendle: wrote N frames (T s) to OUTPUT", with
   // the ticks played as well when the file holds fewer frames than that.
   void Done(const std::string& output, std::int64_t framesWritten);

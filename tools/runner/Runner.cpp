@@ -11,6 +11,8 @@
 #include "demo/FormDescription.h"
 #include "picture/PictureFile.h"
 #include "demo/Unit1.h"
+#include "quendle/Effects.h"
+#include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "runner/GeneratedPicture.h"
@@ -66,7 +68,8 @@ class Host {
   }
   ~Host() {
     Application->OnShowException = FSavedReport;
-    FForm.reset();
+    FWindowOwner.reset();
+    FBare.reset();
   }
 
   void Run(const TCommand& c) {
@@ -170,23 +173,17 @@ class Host {
   }
 
   void CreateBareComponent() {
-    FForm = std::make_unique<TForm>(nullptr);
-    FForm->Color = clBlack;
-    FForm->SetClientSize(100, 100);
-    FBox = new TQuendle(FForm.get());
-    FBox->Color = clBlack;
-    FBox->ParentColor = false;
-    FBox->Paint();
+    FBare = std::make_unique<THeadlessHost>(100, 100);
+    FBox = &FBare->Box();
     FBox->SetOnEffectEnd([this](TObject*) { TraceEffectEnd(); });
   }
 
   void CreateWindow() {
-    auto window = std::make_unique<TForm1>(nullptr);
-    FBox = window->Quendle;
-    FPicture = window->Image1;
-    FWindow = window.get();
-    FForm = std::move(window);
-    PaintBoxesOnShow(*FForm);
+    FWindowOwner = std::make_unique<TForm1>(nullptr);
+    FWindow = FWindowOwner.get();
+    FBox = FWindow->Quendle;
+    FPicture = FWindow->Image1;
+    PaintBoxesOnShow(*FWindow);
     FPicture->SetTrace(FTrace ? &FWriter : nullptr, "picture");
     // The event line comes first, then the window's own handler (the show).
     FBox->SetOnEffectEnd([this, handler = FBox->OnEffectEnd()](TObject* sender) {
@@ -246,15 +243,7 @@ class Host {
       FBox->SetImage(FPicture);
       return;
     }
-    auto* image = new TImage(FForm.get());
-    image->SetVisible(false);
-    image->AutoSize = true;
-    image->SetTrace(FTrace ? &FWriter : nullptr, "picture");
-    image->Picture().SetGraphic(std::move(bitmap));
-    TImage* old = FPicture;
-    FPicture = image;
-    FBox->SetImage(image);
-    delete old;
+    FPicture = &FBare->BindPicture(std::move(bitmap), FTrace ? &FWriter : nullptr);
   }
 
   void SetProperty(const TCommand& c) {
@@ -265,16 +254,7 @@ class Host {
   }
 
   void StartEffect(const std::string& name) {
-    using Op = void (TQuendle::*)();
-    static const Op ops[] = {
-        &TQuendle::BurstOut,  &TQuendle::BurstIn,    &TQuendle::WheelOut, &TQuendle::WheelIn,
-        &TQuendle::ZoomOut,   &TQuendle::ZoomIn,     &TQuendle::MosaicOut, &TQuendle::MosaicIn,
-        &TQuendle::CirWipeIn, &TQuendle::CirWipeOut, &TQuendle::SpotIn,   &TQuendle::SpotOut,
-        &TQuendle::SpotMove,  &TQuendle::SpinVir,    &TQuendle::SpinHor,  &TQuendle::RollUp,
-        &TQuendle::RollDown,  &TQuendle::RollLeft,   &TQuendle::RollRight, &TQuendle::Pause};
-    const auto& names = EffectNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) std::invoke(ops[i], *FBox);
+    if (const TEffect* effect = EffectNamed(name)) effect->Start(*FBox);
   }
 
   // The box's state before its tick, checked once the tick is over.
@@ -289,8 +269,9 @@ class Host {
   const TRunOptions& FOptions;
   TraceWriter FWriter;
   TManualClockScope FClock;
-  std::unique_ptr<TForm> FForm;
-  TForm1* FWindow = nullptr;  // FForm when the run hosts the demonstration window
+  std::unique_ptr<THeadlessHost> FBare;   // a run with one bare component
+  std::unique_ptr<TForm1> FWindowOwner;  // a run in the demonstration window
+  TForm1* FWindow = nullptr;
   TQuendle* FBox = nullptr;
   TImage* FPicture = nullptr;
   TImage* FBackdrop = nullptr;

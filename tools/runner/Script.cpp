@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "demo/Form1Description.h"
+#include "quendle/Effects.h"
 #include "surface/PrintableText.h"
 
 namespace {
@@ -99,9 +100,7 @@ struct LineParser {
     if (verb == "start") {
       c.Verb = TVerb::Start;
       if (!Arity(1, 1)) return false;
-      const auto& names = EffectNames();
-      if (std::find(names.begin(), names.end(), w[1]) == names.end())
-        return Fail("unknown effect '" + Shown(w[1]) + "'");
+      if (!EffectNamed(w[1])) return Fail("unknown effect '" + Shown(w[1]) + "'");
       c.Name = w[1];
       return true;
     }
@@ -150,14 +149,6 @@ struct LineParser {
 };
 
 }  // namespace
-
-const std::vector<std::string>& EffectNames() {
-  static const std::vector<std::string> names = {
-      "BurstOut",   "BurstIn", "WheelOut", "WheelIn", "ZoomOut", "ZoomIn",  "MosaicOut",
-      "MosaicIn",   "CirWipeIn", "CirWipeOut", "SpotIn", "SpotOut", "SpotMove", "SpinVir",
-      "SpinHor",    "RollUp",  "RollDown", "RollLeft", "RollRight", "Pause"};
-  return names;
-}
 
 const std::vector<std::string>& ButtonNames() {
   static const std::vector<std::string> names = [] {

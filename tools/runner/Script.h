@@ -57,7 +57,5 @@ TScriptCheck CheckScript(std::istream& in);
 // A script with a client or click line plays in the demonstration window.
 bool NeedsWindow(const std::vector<TCommand>& commands);
 
-// The twenty start operations' names, in effect-code order (code = index + 1).
-const std::vector<std::string>& EffectNames();
 // The demonstration window's button names, as its description stores them.
 const std::vector<std::string>& ButtonNames();

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "quendle/Effects.h"
 #include "runner/OutputFile.h"
 #include "runner/PictureFormat.h"
 #include "runner/PngWriter.h"
@@ -87,8 +88,9 @@ int TSheetLayout::Width() const { return CellOrigin(0, int(kPercents.size())).X 
 int TSheetLayout::Height() const { return CellOrigin(Rows, 0).Y - kGap + kMargin; }
 
 std::vector<std::string> SheetEffects() {
-  std::vector<std::string> names = EffectNames();
-  names.erase(std::remove(names.begin(), names.end(), "Pause"), names.end());
+  std::vector<std::string> names;
+  for (const TEffect& effect : kEffects)
+    if (effect.Button) names.emplace_back(effect.Name);  // each row is a button's click
   return names;
 }
 

@@ -73,7 +73,7 @@ TEST(BenchSummary, FilteredToOneEffectPrintsOnlyThatAndClaimsNothingElse) {
   EXPECT_FALSE(Has(s, "/bound")) << s;
   EXPECT_TRUE(Has(s, "WheelIn    120x80    180x120")) << s;
   EXPECT_FALSE(Has(s, "WheelOut")) << s;
-  const std::size_t runs = EffectSettings().size() * EffectScenes().size();
+  const std::size_t runs = ButtonEffects().size() * EffectScenes().size();
   EXPECT_TRUE(Has(s, "(" + std::to_string(runs - 1) + " of " + std::to_string(runs) +
                          " not measured)")) << s;
   EXPECT_TRUE(Has(s, "Targets: all measured ones met")) << s;
@@ -108,9 +108,9 @@ TEST(BenchSummary, AWholeRunMeetingEveryTargetSaysAllMet) {
   TCollector results;
   results.Add(kMemcpyName, Memcpy());
   for (const TPrimCase& c : PrimitiveCases()) results.Add(PrimitiveName(c.Name), FastPrimitive());
-  for (const TEffectSetting& e : EffectSettings())
+  for (const TEffect& e : ButtonEffects())
     for (const TScene& scene : EffectScenes())
-      results.Add(EffectName(e.Name, SizeName(scene.Picture), SizeName(scene.Box)), FastEffect());
+      results.Add(EffectName(std::string(e.Name), SizeName(scene.Picture), SizeName(scene.Box)), FastEffect());
   const std::string s = Summary(results);
   EXPECT_TRUE(Has(s, "GB/s")) << s;
   EXPECT_TRUE(Has(s, "/bound")) << s;

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "quendle/Effects.h"
 #include "quendle/Quendle.h"
 #include "surface/Bitmap.h"
 #include "surface/Color.h"
@@ -32,39 +33,44 @@ inline std::unique_ptr<TBitmap> BackdropPicture(int w, int h) {
   return b;
 }
 
-// The twenty effects as the backdrop tests play them.
-using TStart = void (*)(TQuendle&);  // plain functions: see extreme_values_test.cpp
-
+// The twenty effects as the backdrop tests play them: the table's effect with
+// the tile size, step and end rate of the test's own.
 struct TEffectCase {
   std::string Name;
-  TStart Start;
+  void (*Start)(TQuendle& box);
   std::int32_t TipSize, Step;
   float EndRate;
   bool ShowsGround;  // the effect clears the box or masks the picture
 };
 inline void PrintTo(const TEffectCase& c, std::ostream* os) { *os << c.Name; }
 
+inline TEffectCase BackdropCase(std::uint8_t code, std::int32_t tipSize, std::int32_t step,
+                                float endRate, bool showsGround) {
+  const TEffect& e = *EffectOfCode(code);
+  return {std::string(e.Name), e.Start, tipSize, step, endRate, showsGround};
+}
+
 // Tile sizes that divide the pictures' sides give burst tiles and mosaic blocks
 // wholly beyond the picture; the rolls and the pause never paint the ground.
-inline const TEffectCase kEffects[] = {
-    {"BurstOut", [](TQuendle& q) { q.BurstOut(); }, 10, 12, 1.0f, true},
-    {"BurstIn", [](TQuendle& q) { q.BurstIn(); }, 10, 12, 1.0f, true},
-    {"WheelOut", [](TQuendle& q) { q.WheelOut(); }, 10, 12, 2.0f, true},
-    {"WheelIn", [](TQuendle& q) { q.WheelIn(); }, 10, 12, 2.0f, true},
-    {"ZoomOut", [](TQuendle& q) { q.ZoomOut(); }, 5, 10, 1.5f, true},
-    {"ZoomIn", [](TQuendle& q) { q.ZoomIn(); }, 5, 10, 1.5f, true},
-    {"MosaicOut", [](TQuendle& q) { q.MosaicOut(); }, 20, 10, 1.0f, true},
-    {"MosaicIn", [](TQuendle& q) { q.MosaicIn(); }, 20, 10, 1.0f, true},
-    {"CirWipeIn", [](TQuendle& q) { q.CirWipeIn(); }, 5, 10, 1.0f, true},
-    {"CirWipeOut", [](TQuendle& q) { q.CirWipeOut(); }, 5, 10, 1.0f, true},
-    {"SpotIn", [](TQuendle& q) { q.SpotIn(); }, 5, 10, 1.0f, true},
-    {"SpotOut", [](TQuendle& q) { q.SpotOut(); }, 5, 10, 1.0f, true},
-    {"SpotMove", [](TQuendle& q) { q.SpotMove(); }, 20, 16, 1.0f, true},
-    {"SpinVir", [](TQuendle& q) { q.SpinVir(); }, 7, 16, 1.0f, true},
-    {"SpinHor", [](TQuendle& q) { q.SpinHor(); }, 9, 16, 1.0f, true},
-    {"RollUp", [](TQuendle& q) { q.RollUp(); }, 13, 10, 1.0f, false},
-    {"RollDown", [](TQuendle& q) { q.RollDown(); }, 13, 10, 1.0f, false},
-    {"RollLeft", [](TQuendle& q) { q.RollLeft(); }, 13, 10, 1.0f, false},
-    {"RollRight", [](TQuendle& q) { q.RollRight(); }, 13, 10, 1.0f, false},
-    {"Pause", [](TQuendle& q) { q.Pause(); }, 5, 3, 1.0f, false},
+inline const TEffectCase kBackdropCases[] = {
+    BackdropCase(kBurstOut, 10, 12, 1.0f, true),
+    BackdropCase(kBurstIn, 10, 12, 1.0f, true),
+    BackdropCase(kWheelOut, 10, 12, 2.0f, true),
+    BackdropCase(kWheelIn, 10, 12, 2.0f, true),
+    BackdropCase(kZoomOut, 5, 10, 1.5f, true),
+    BackdropCase(kZoomIn, 5, 10, 1.5f, true),
+    BackdropCase(kMosaicOut, 20, 10, 1.0f, true),
+    BackdropCase(kMosaicIn, 20, 10, 1.0f, true),
+    BackdropCase(kCirWipeIn, 5, 10, 1.0f, true),
+    BackdropCase(kCirWipeOut, 5, 10, 1.0f, true),
+    BackdropCase(kSpotIn, 5, 10, 1.0f, true),
+    BackdropCase(kSpotOut, 5, 10, 1.0f, true),
+    BackdropCase(kSpotMove, 20, 16, 1.0f, true),
+    BackdropCase(kSpinVir, 7, 16, 1.0f, true),
+    BackdropCase(kSpinHor, 9, 16, 1.0f, true),
+    BackdropCase(kRollUp, 13, 10, 1.0f, false),
+    BackdropCase(kRollDown, 13, 10, 1.0f, false),
+    BackdropCase(kRollLeft, 13, 10, 1.0f, false),
+    BackdropCase(kRollRight, 13, 10, 1.0f, false),
+    BackdropCase(kPause, 5, 3, 1.0f, false),
 };

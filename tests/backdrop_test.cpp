@@ -39,14 +39,8 @@ class BackdropHost : public QuendleTest {
     Form->Color = kStale;  // what the box shows before an effect
     Box->Color = kGround;  // what Clear paints
     SetBox(g.BoxW, g.BoxH);
-    auto* image = new TImage(Form.get());
-    image->SetVisible(false);
-    image->AutoSize = true;
-    image->SetTrace(&Rec, "picture");
-    image->Picture().SetGraphic(PictureWithoutBlack(g.PictureW, g.PictureH));
-    Picture = image;
-    Box->SetImage(image);
-    Ground = new TImage(Form.get());
+    Picture = &Host->BindPicture(PictureWithoutBlack(g.PictureW, g.PictureH), &Rec);
+    Ground = new TImage(Form);
     Ground->SetVisible(false);
     Ground->AutoSize = true;
     Ground->SetTrace(&Rec, "backdrop");
@@ -136,14 +130,14 @@ TEST_P(BackdropEffects, ShowsTheBackdropWhereverTheGroundShowed) {
   EXPECT_EQ(groundSeen, e.ShowsGround);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backdrop, BackdropEffects, testing::ValuesIn(kEffects), CaseName);
+INSTANTIATE_TEST_SUITE_P(Backdrop, BackdropEffects, testing::ValuesIn(kBackdropCases), CaseName);
 
 class BackdropBinding : public BackdropHost {};
 
 // Without a backdrop, or after it is set back to none, every call is as before.
 TEST_F(BackdropBinding, NoneDrawsExactlyAsWithout) {
   Prepare(kGeometries[0]);
-  for (const TEffectCase& e : kEffects) {
+  for (const TEffectCase& e : kBackdropCases) {
     SCOPED_TRACE(e.Name);
     Play(e, nullptr);
     const std::vector<std::string> before = Rec.Lines;
@@ -158,7 +152,7 @@ TEST_F(BackdropBinding, NoneDrawsExactlyAsWithout) {
 // without one, and nothing reads the freed control (the sanitizer build).
 TEST_F(BackdropBinding, FreedBackdropUnbindsItself) {
   Prepare(kGeometries[0]);
-  const TEffectCase& spot = kEffects[10];
+  const TEffectCase& spot = kBackdropCases[10];
   const std::vector<TFrame> plain = Play(spot, nullptr);
   Box->SetBackdrop(Ground);
   EXPECT_EQ(Box->Backdrop(), Ground);
@@ -196,10 +190,10 @@ TEST_F(BackdropBinding, ComponentFreedFirst) {
 // A backdrop control without a bitmap draws nothing and is given no bitmap.
 TEST_F(BackdropBinding, ControlWithoutABitmapCountsAsNone) {
   Prepare(kGeometries[0]);
-  const TEffectCase& zoom = kEffects[5];
+  const TEffectCase& zoom = kBackdropCases[5];
   Play(zoom, nullptr);
   const std::vector<std::string> plain = Rec.Lines;
-  auto* empty = new TImage(Form.get());
+  auto* empty = new TImage(Form);
   Play(zoom, empty);
   EXPECT_EQ(Rec.Lines, plain);
   EXPECT_EQ(empty->Picture().Graphic(), nullptr);
@@ -209,7 +203,7 @@ TEST_F(BackdropBinding, ControlWithoutABitmapCountsAsNone) {
 // backdrop's centre shows on frame 0, the picture's centre on the last frame.
 TEST_F(BackdropBinding, SpotInOpensThePictureOverTheBackdrop) {
   Prepare(kGeometries[0]);
-  const std::vector<TFrame> frames = Play(kEffects[10], Ground);
+  const std::vector<TFrame> frames = Play(kBackdropCases[10], Ground);
   const int cx = Box->Width() / 2, cy = Box->Height() / 2;
   const std::size_t centre = std::size_t(cy) * Box->Width() + cx;
   const int gx = cx - (Box->Width() - Ground->Width()) / 2;

@@ -7,6 +7,7 @@
 
 #include "BackdropKit.h"
 #include "CountingNew.h"
+#include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
@@ -30,16 +31,14 @@ TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
 
   TManualClockScope clock;
   rtl::SetRandSeed(0);
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetClientSize(400, 300);
-  auto* box = new TQuendle(form.get());
-  box->SetBounds(0, 0, 240, 180);
+  THeadlessHost host(400, 300);
+  TQuendle* box = &host.Box();
+  host.SetBoxSize(240, 180);
   box->Color = kGround;
-  box->ParentColor = false;
   box->Paint();
-  box->SetImage(HiddenPicture(form.get(), PictureWithoutBlack(160, 100)));
-  box->SetBackdrop(HiddenPicture(form.get(), BackdropPicture(200, 150)));
-  for (const TEffectCase& e : kEffects) {
+  host.BindPicture(PictureWithoutBlack(160, 100));
+  box->SetBackdrop(HiddenPicture(&host.Form(), BackdropPicture(200, 150)));
+  for (const TEffectCase& e : kBackdropCases) {
     SCOPED_TRACE(e.Name);
     box->SetTipSize(e.TipSize);
     box->SetStep(e.Step);

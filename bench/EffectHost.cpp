@@ -50,7 +50,7 @@ std::vector<std::uint64_t> TEffectHost::BytesPerFrame() {
 std::uint64_t TEffectHost::SurfaceBytes() const {
   auto bytes = [](int w, int h) { return std::uint64_t(w) * std::uint64_t(h) * 4; };
   return bytes(Box->Width(), Box->Height()) + bytes(Picture->Width(), Picture->Height()) +
-         bytes(Box->Work()->Width(), Box->Work()->Height());
+         bytes(Inside(*Box).Work()->Width(), Inside(*Box).Work()->Height());
 }
 
 std::string SizeName(TSize s) { return std::to_string(s.W) + "x" + std::to_string(s.H); }

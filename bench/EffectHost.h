@@ -10,6 +10,7 @@
 #include "quendle/Effects.h"
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 
 namespace bench {
 
@@ -32,7 +33,7 @@ class TEffectHost {
   // that every run draws the same frames.
   void Restart();
   // Draws one frame of the running effect.
-  void Frame() { Box->TimerTick(nullptr); }
+  void Frame() { Inside(*Box).TimerTick(nullptr); }
   bool Running() const { return Box->Effect() != 0; }
   std::int32_t FrameNumber() const { return Box->Count(); }
   std::int32_t FramesPerRun() const { return Effect.Button->Step + 1; }

@@ -18,6 +18,7 @@
 #include "quendle/Effects.h"
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "runner/GeneratedPicture.h"
 #include "surface/Application.h"
@@ -226,7 +227,7 @@ class THarness {
     if (FBox->Effect() == kIdle && FBox->Count() != 0) std::abort();
     // Every renderer leaves the box's brush as the box's paint step set it.
     if (FBox->Canvas()->Brush.Color != clBlack) std::abort();
-    if (FBox->Work()->Width() < 0 || FBox->Work()->Height() < 0) std::abort();
+    if (Inside(*FBox).Work()->Width() < 0 || Inside(*FBox).Work()->Height() < 0) std::abort();
     if (FBox->Backdrop() && FBox->Backdrop() != FBackdrop) std::abort();
   }
 

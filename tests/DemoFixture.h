@@ -13,6 +13,7 @@
 #include "makepictures/Pictures.h"
 #include "demo/FormDescription.h"
 #include "demo/Unit1.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Application.h"
 #include "surface/FormShow.h"

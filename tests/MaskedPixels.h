@@ -33,7 +33,7 @@ TMaskTally CheckMaskedBox(TQuendle& box, TImage& picture, int workX, int workY, 
   TMaskTally t;
   for (int y = 0; y < picture.Height(); ++y)
     for (int x = 0; x < picture.Width(); ++x) {
-      const int bx = box.OffsetX() + x, by = box.OffsetY() + y;
+      const int bx = Inside(box).OffsetX() + x, by = Inside(box).OffsetY() + y;
       if (bx < 0 || by < 0 || bx >= box.Width() || by >= box.Height()) continue;
       const TMaskSide s = side(workX + x, workY + y);
       if (s == TMaskSide::Edge) continue;
@@ -55,8 +55,8 @@ inline bool Contains(const TRect& r, int x, int y) {
 // Box pixels outside the picture's rectangle (and outside `ignore`) whose colour
 // is not `ground`.
 inline int OutsidePictureNot(TQuendle& box, TImage& picture, TColor ground, TRect ignore = {}) {
-  const TRect frame{box.OffsetX(), box.OffsetY(), box.OffsetX() + picture.Width(),
-                    box.OffsetY() + picture.Height()};
+  const TRect frame{Inside(box).OffsetX(), Inside(box).OffsetY(), Inside(box).OffsetX() + picture.Width(),
+                    Inside(box).OffsetY() + picture.Height()};
   int n = 0;
   for (int y = 0; y < box.Height(); ++y)
     for (int x = 0; x < box.Width(); ++x) {

@@ -14,7 +14,7 @@ inline int PixelsOffPicture(QuendleTest& t, bool whole) {
   int wrong = 0;
   for (int y = 20; y < t.Box->Height(); ++y)
     for (int x = 0; x < t.Box->Width(); ++x) {
-      const int px = x - t.Box->OffsetX(), py = y - t.Box->OffsetY();
+      const int px = x - Inside(*t.Box).OffsetX(), py = y - Inside(*t.Box).OffsetY();
       const bool inside =
           whole && px >= 0 && px < t.Picture->Width() && py >= 0 && py < t.Picture->Height();
       wrong += t.BoxPixel(x, y) != (inside ? GradientAt(px, py) : clBlack);

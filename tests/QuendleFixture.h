@@ -10,6 +10,7 @@
 
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "runner/GeneratedPicture.h"
 #include "surface/Application.h"

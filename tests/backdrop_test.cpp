@@ -210,7 +210,7 @@ TEST_F(BackdropBinding, SpotInOpensThePictureOverTheBackdrop) {
   const int gy = cy - (Box->Height() - Ground->Height()) / 2;
   EXPECT_EQ(frames.front()[centre], Ground->Canvas()->Pixels(gx, gy));
   EXPECT_EQ(frames.back()[centre],
-            Picture->Canvas()->Pixels(cx - Box->OffsetX(), cy - Box->OffsetY()));
+            Picture->Canvas()->Pixels(cx - Inside(*Box).OffsetX(), cy - Inside(*Box).OffsetY()));
 }
 
 }  // namespace

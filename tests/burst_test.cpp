@@ -43,8 +43,8 @@ TEST_F(BurstTest, ScatterReplaysTheGeneratorAndMovesTilesAlongIt) {
         const int dx = hx - g.Next(c.boxW);
         const int dy = hy - g.Next(c.boxH);
         offsets.push_back({dx, dy});
-        ASSERT_EQ(Box->ScatterX().GetValue(i, j), dx) << c.boxW << " tile " << i << "," << j;
-        ASSERT_EQ(Box->ScatterY().GetValue(i, j), dy) << c.boxW << " tile " << i << "," << j;
+        ASSERT_EQ(Inside(*Box).ScatterX().GetValue(i, j), dx) << c.boxW << " tile " << i << "," << j;
+        ASSERT_EQ(Inside(*Box).ScatterY().GetValue(i, j), dy) << c.boxW << " tile " << i << "," << j;
       }
     EXPECT_EQ(rtl::RandSeed(), g.Seed()) << "exactly two draws per tile";
 
@@ -58,8 +58,8 @@ TEST_F(BurstTest, ScatterReplaysTheGeneratorAndMovesTilesAlongIt) {
           const TDrawCall& b = blits[std::size_t(i * rows + j)];
           const auto [dx, dy] = offsets[std::size_t(i * rows + j)];
           const int moveX = frame == 1 ? dx / 2 : dx, moveY = frame == 1 ? dy / 2 : dy;
-          EXPECT_EQ(b.X, Box->OffsetX() + 10 * i + moveX) << frame << " tile " << i << "," << j;
-          EXPECT_EQ(b.Y, Box->OffsetY() + 10 * j + moveY) << frame << " tile " << i << "," << j;
+          EXPECT_EQ(b.X, Inside(*Box).OffsetX() + 10 * i + moveX) << frame << " tile " << i << "," << j;
+          EXPECT_EQ(b.Y, Inside(*Box).OffsetY() + 10 * j + moveY) << frame << " tile " << i << "," << j;
           EXPECT_EQ((std::array{b.SX, b.SY}), (std::array{10 * i, 10 * j}));
           EXPECT_EQ(b.W, frame == 1 ? 5 : 0);
           EXPECT_EQ(b.H, b.W);
@@ -91,12 +91,12 @@ TEST_F(BurstTest, TravelIsTruncatedFromTheExtendedProduct) {
     rtl::SetRandSeed(SeedYielding(0, 141 - c.offset, 283));
     std::invoke(c.start, *Box);  // not ->*: GCC 12's UBSan misreports it
     Tick(c.frame);
-    ASSERT_EQ(Box->ScatterX().GetValue(0, 0), c.offset);
+    ASSERT_EQ(Inside(*Box).ScatterX().GetValue(0, 0), c.offset);
     Rec.Clear();
     Tick();
     const auto blits = Blits();
     ASSERT_EQ(blits.size(), 1u);
-    EXPECT_EQ(blits[0].X - Box->OffsetX(), c.move) << c.step << "/" << c.frame << " " << c.offset;
+    EXPECT_EQ(blits[0].X - Inside(*Box).OffsetX(), c.move) << c.step << "/" << c.frame << " " << c.offset;
   }
 }
 
@@ -137,8 +137,8 @@ TEST_F(BurstTest, TipSizeWrittenDuringARunSendsEveryTileHome) {
   const auto blits = Blits();
   ASSERT_EQ(blits.size(), 13u * 9u);
   for (const auto& b : blits) {
-    EXPECT_EQ(b.X - Box->OffsetX(), b.SX);
-    EXPECT_EQ(b.Y - Box->OffsetY(), b.SY);
+    EXPECT_EQ(b.X - Inside(*Box).OffsetX(), b.SX);
+    EXPECT_EQ(b.Y - Inside(*Box).OffsetY(), b.SY);
   }
 }
 

@@ -24,7 +24,7 @@ class CirWipe : public QuendleTest {
     if (effect == kCirWipeIn) Box->CirWipeIn();
     else Box->CirWipeOut();
   }
-  std::vector<TDrawCall> Pies() { return CallsOn(Rec, TDrawOp::Pie, Box->Work()->Canvas()); }
+  std::vector<TDrawCall> Pies() { return CallsOn(Rec, TDrawOp::Pie, Inside(*Box).Work()->Canvas()); }
 };
 
 // The direction of the guide point from the work image's centre (72, 72), in
@@ -48,14 +48,14 @@ TEST_F(CirWipe, FirstFrameComposesTheMaskInTheWorkImage) {
       R"({"op":"BitBlt","dc":"box","x":81,"y":75,"w":120,"h":80,"src":"work","sx":12,"sy":32,"rop":"SRCCOPY"})",
   };
   EXPECT_EQ(Rec.Lines, expected);
-  EXPECT_EQ(Box->Work()->Width(), 144);
-  EXPECT_EQ(Box->Work()->Height(), 144);
+  EXPECT_EQ(Inside(*Box).Work()->Width(), 144);
+  EXPECT_EQ(Inside(*Box).Work()->Height(), 144);
 
   // Later frames reuse the work image's pixels: no new buffer, no new Clear.
-  const std::uint32_t* pixels = Box->Work()->Canvas()->Target().Data();
+  const std::uint32_t* pixels = Inside(*Box).Work()->Canvas()->Target().Data();
   Rec.Clear();
   Tick(5);
-  EXPECT_EQ(Box->Work()->Canvas()->Target().Data(), pixels);
+  EXPECT_EQ(Inside(*Box).Work()->Canvas()->Target().Data(), pixels);
   EXPECT_TRUE(CallsOn(Rec, TDrawOp::FillRect, Box->Canvas()).empty());
 }
 

@@ -46,8 +46,8 @@ TEST_F(DemoWindowTest, EachButtonWritesItsSettingsAndStartsItsEffect) {
     EXPECT_EQ(q.Effect(), c.Effect);
     EXPECT_EQ(q.Count(), 0) << "started afresh";
     // The writers recomputed the tile grid for the 120 x 80 picture.
-    EXPECT_EQ(q.Cols(), 120 / q.TipSize() + 1);
-    EXPECT_EQ(q.Rows(), 80 / q.TipSize() + 1);
+    EXPECT_EQ(Inside(q).Cols(), 120 / q.TipSize() + 1);
+    EXPECT_EQ(Inside(q).Rows(), 80 / q.TipSize() + 1);
   }
   EXPECT_TRUE(Errors.empty());
 }

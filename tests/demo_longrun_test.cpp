@@ -115,7 +115,7 @@ class DemoLongRun : public DemoWindowTest {
   TShowEnd Ended() const {
     const TQuendle& q = *Form->Quendle;
     return {Form->FSeqIndex, q.Step(), q.TipSize(), q.EndRate(), Form->Image1->Width(),
-            Form->Image1->Height(), CountComponents(*Form), q.Work()->Width(), q.Work()->Height()};
+            Form->Image1->Height(), CountComponents(*Form), Inside(q).Work()->Width(), Inside(q).Work()->Height()};
   }
 
   std::unique_ptr<TScopedWorkDir> WorkDir;

@@ -181,7 +181,7 @@ TEST_F(DemoShowTest, FailedEntryIsRetriedAtTheNextEndOfAnEffect) {
   EXPECT_EQ(Errors, (std::vector<std::string>(2, FileOpenErrorMessage("goodnews.bmp"))));
   EXPECT_EQ(Form->FSeqIndex, 0);
   EXPECT_EQ(Form->Quendle->Effect(), kIdle);
-  EXPECT_TRUE(Form->Quendle->Timer()->Enabled()) << "the timer goes on after the report";
+  EXPECT_TRUE(Inside(*Form->Quendle).Timer()->Enabled()) << "the timer goes on after the report";
   // Once the file is there, the show carries on from that entry.
   WritePictures();
   Click("MosaicIn");

@@ -49,9 +49,9 @@ TEST_F(DemoWindowTest, WindowAndComponentCarryTheirStoredProperties) {
   EXPECT_EQ(q.StartRate(), 0.0f);
   EXPECT_EQ(q.TipSize(), 10);
   EXPECT_EQ(q.Image(), Form->Image1);
-  EXPECT_TRUE(q.Timer()->Enabled()) << "binding the picture switches the timer on";
-  EXPECT_EQ(q.Cols(), 13);
-  EXPECT_EQ(q.Rows(), 9);
+  EXPECT_TRUE(Inside(q).Timer()->Enabled()) << "binding the picture switches the timer on";
+  EXPECT_EQ(Inside(q).Cols(), 13);
+  EXPECT_EQ(Inside(q).Rows(), 9);
   EXPECT_EQ(q.Color, clBlack);
   EXPECT_FALSE(q.ParentColor);
   EXPECT_EQ(q.Canvas()->Brush.Color, clBlack) << "the shown box clears with black";
@@ -105,8 +105,8 @@ TEST_F(DemoWindowTest, LayoutFollowsTheClientSize) {
     // The picture is centred at the next drawing tick.
     Form->Quendle->Pause();
     Tick();
-    EXPECT_EQ(Form->Quendle->OffsetX(), c.offsetX);
-    EXPECT_EQ(Form->Quendle->OffsetY(), c.offsetY);
+    EXPECT_EQ(Inside(*Form->Quendle).OffsetX(), c.offsetX);
+    EXPECT_EQ(Inside(*Form->Quendle).OffsetY(), c.offsetY);
   }
 }
 

@@ -82,11 +82,11 @@ TEST_F(ExtremeValues, TileCountOfTheWidestPictureSaturates) {
   Picture->AutoSize = false;
   Picture->SetBounds(0, 0, INT32_MAX, 80);
   ExpectDimError([&] { Box->SetTipSize(1); }, "Memory Allocation Faild");
-  EXPECT_EQ(Box->Cols(), INT32_MAX);
-  EXPECT_EQ(Box->Rows(), 81);
+  EXPECT_EQ(Inside(*Box).Cols(), INT32_MAX);
+  EXPECT_EQ(Inside(*Box).Rows(), 81);
   Box->SetTipSize(INT32_MAX);
-  EXPECT_EQ(Box->Cols(), 2);
-  EXPECT_EQ(Box->Rows(), 1);
+  EXPECT_EQ(Inside(*Box).Cols(), 2);
+  EXPECT_EQ(Inside(*Box).Rows(), 1);
 }
 
 // Every effect with the TipSizes at the edges of the range ends after Step + 1
@@ -128,23 +128,23 @@ TEST_F(ExtremeValues, EveryEffectRunsWithTheLargestStep) {
 // a spin and a roll that do not move.
 TEST_F(ExtremeValues, TipSizeZeroDrawsWithoutMotion) {
   Box->SetTipSize(0);
-  EXPECT_EQ(Box->Cols(), 1);
-  EXPECT_EQ(Box->Rows(), 1);
+  EXPECT_EQ(Inside(*Box).Cols(), 1);
+  EXPECT_EQ(Inside(*Box).Rows(), 1);
   Box->SetStep(4);
   Box->SpotMove();
   Tick(1);
-  EXPECT_EQ(Box->DeltaX(), 0);
-  EXPECT_EQ(Box->DeltaY(), 0);
-  const std::int32_t x = Box->PosX(), y = Box->PosY();
+  EXPECT_EQ(Inside(*Box).DeltaX(), 0);
+  EXPECT_EQ(Inside(*Box).DeltaY(), 0);
+  const std::int32_t x = Inside(*Box).PosX(), y = Inside(*Box).PosY();
   Tick(3);
-  EXPECT_EQ(Box->PosX(), x);
-  EXPECT_EQ(Box->PosY(), y);
+  EXPECT_EQ(Inside(*Box).PosX(), x);
+  EXPECT_EQ(Inside(*Box).PosY(), y);
   Box->SpinVir();
   Tick(3);
-  EXPECT_EQ(Box->PosY(), Box->OffsetY());
+  EXPECT_EQ(Inside(*Box).PosY(), Inside(*Box).OffsetY());
   Box->RollRight();
   Tick(3);
-  EXPECT_EQ(Box->PosX(), Box->OffsetX());
+  EXPECT_EQ(Inside(*Box).PosX(), Inside(*Box).OffsetX());
 }
 
 // Zoom factors from absurd rates: the float factor may be NaN, infinite or far
@@ -217,8 +217,8 @@ TEST_F(ExtremeValues, WheelWithoutAFiniteTurnGathersTilesAtTheCentre) {
     const std::vector<TDrawCall> blits = CallsOn(Rec, TDrawOp::BitBlt, Box->Canvas());
     ASSERT_EQ(blits.size(), 2u * 7 * 5);
     for (const TDrawCall& b : blits) {
-      EXPECT_EQ(b.X, Box->OffsetX() + 60);
-      EXPECT_EQ(b.Y, Box->OffsetY() + 40);
+      EXPECT_EQ(b.X, Inside(*Box).OffsetX() + 60);
+      EXPECT_EQ(b.Y, Inside(*Box).OffsetY() + 40);
     }
     Tick(3);
   }
@@ -258,8 +258,8 @@ TEST(RunnerRates, SetTakesEveryFormStrtofReads) {
 TEST_F(ExtremeValues, RefusedNegativeTipSizeDrawsNoTiles) {
   BindPicture(250, 80);
   ExpectDimError([&] { Box->SetTipSize(-100); }, "Invalid Index Value");
-  ASSERT_EQ(Box->Cols(), -1);
-  ASSERT_EQ(Box->Rows(), 1);
+  ASSERT_EQ(Inside(*Box).Cols(), -1);
+  ASSERT_EQ(Inside(*Box).Rows(), 1);
   for (int e : {kBurstOut, kWheelOut, kWheelIn, kMosaicIn}) {
     kStarts[e - 1].Start(*Box);
     Rec.Clear();

@@ -27,7 +27,7 @@ TEST_F(FrameErrors, FailingFrameIsReportedEachTickAndRetriedAtTheSameFrame) {
   Picture->AutoSize = false;
   Picture->SetBounds(0, 0, 30000, 30000);
   EXPECT_THROW(Box->SetTipSize(1), EDimError);
-  EXPECT_FALSE(Box->ScatterX().HasBlock());
+  EXPECT_FALSE(Inside(*Box).ScatterX().HasBlock());
 
   Box->BurstOut();
   Rec.Clear();
@@ -35,7 +35,7 @@ TEST_F(FrameErrors, FailingFrameIsReportedEachTickAndRetriedAtTheSameFrame) {
   EXPECT_EQ(Reports, std::vector<std::string>(3, "1-Index Is Over Range(0)"));
   EXPECT_EQ(Box->Effect(), kBurstOut);
   EXPECT_EQ(Box->Count(), 0) << "the frame is not counted";
-  EXPECT_TRUE(Box->Timer()->Enabled());
+  EXPECT_TRUE(Inside(*Box).Timer()->Enabled());
   // Each attempt got as far as clearing the box.
   EXPECT_EQ(CallsOn(Rec, TDrawOp::FillRect, Box->Canvas()).size(), 3u);
 
@@ -69,5 +69,5 @@ TEST_F(FrameErrors, HandlerThatChainsThenThrowsLeavesTheChainedEffectRunning) {
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(Box->Effect(), kIdle);
   EXPECT_EQ(Reports.size(), 1u);
-  EXPECT_TRUE(Box->Timer()->Enabled());
+  EXPECT_TRUE(Inside(*Box).Timer()->Enabled());
 }

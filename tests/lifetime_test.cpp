@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "runner/GeneratedPicture.h"
 #include "surface/Application.h"
 #include "surface/headless/ManualClock.h"
@@ -135,8 +136,8 @@ TEST(SchedulerLifetime, ClockEndingBeforeTheFormLetsGoOfItsTimer) {
   EXPECT_EQ(Application->Scheduler(), nullptr);
   // The form lives on: its timer changes and frees reach no clock.
   host.Box->SetImage(picture.get());
-  host.Box->Timer()->SetEnabled(false);
-  host.Box->Timer()->SetEnabled(true);
+  Inside(*host.Box).Timer()->SetEnabled(false);
+  Inside(*host.Box).Timer()->SetEnabled(true);
   EXPECT_EQ(host.Box->Count(), 2);
   // A clock installed later takes the timer on; the effect goes on from there.
   TManualClockScope later;

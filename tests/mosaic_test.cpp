@@ -38,7 +38,7 @@ TEST_F(MosaicTest, BlocksSampleTheirCornersAndReachPastThePicture) {
     Tick();  // frame 0: block size 0
     Rec.Clear();
     Tick();  // frame 1, the last: blocks of TipSize on the cleared box
-    const int ox = Box->OffsetX(), oy = Box->OffsetY();
+    const int ox = Inside(*Box).OffsetX(), oy = Inside(*Box).OffsetY();
     ASSERT_EQ(Rec.Calls.size(), std::size_t(2 + c.cols * c.rows)) << c.pw;
     EXPECT_EQ(Rec.Calls.front().Rect, (TRect{0, 0, 283, 230}));
     EXPECT_EQ(Rec.Calls.back().Op, TDrawOp::TextOut);

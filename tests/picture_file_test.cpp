@@ -195,8 +195,8 @@ TEST_F(PictureFileWindowTest, OpenedFileSizesImage1AndTheGrid) {
   EXPECT_EQ(Form->Image1->Width(), kW);
   EXPECT_EQ(Form->Image1->Height(), kH);
   // Bound again: the grid follows the new size at the stored TipSize 10.
-  EXPECT_EQ(Form->Quendle->Cols(), kW / 10 + 1);
-  EXPECT_EQ(Form->Quendle->Rows(), kH / 10 + 1);
+  EXPECT_EQ(Inside(*Form->Quendle).Cols(), kW / 10 + 1);
+  EXPECT_EQ(Inside(*Form->Quendle).Rows(), kH / 10 + 1);
   EXPECT_EQ(Form->Quendle->Image(), Form->Image1);
 
   const TGraphic* kept = Form->Image1->Picture().Graphic();

@@ -30,15 +30,15 @@ TEST_F(QuendleCore, NewComponentState) {
   EXPECT_EQ(q.Image(), nullptr);
   EXPECT_EQ(q.Effect(), kIdle);
   EXPECT_EQ(q.Count(), 0);
-  EXPECT_FALSE(q.Timer()->Enabled());
-  EXPECT_EQ(q.Timer()->Interval(), 10);
-  EXPECT_EQ(q.Cols(), 0);
-  EXPECT_EQ(q.Rows(), 0);
-  EXPECT_EQ(q.ScatterX().Count1(), 1);
-  EXPECT_EQ(q.ScatterX().Count2(), 1);
-  EXPECT_EQ(q.ScatterY().Count1(), 1);
+  EXPECT_FALSE(Inside(q).Timer()->Enabled());
+  EXPECT_EQ(Inside(q).Timer()->Interval(), 10);
+  EXPECT_EQ(Inside(q).Cols(), 0);
+  EXPECT_EQ(Inside(q).Rows(), 0);
+  EXPECT_EQ(Inside(q).ScatterX().Count1(), 1);
+  EXPECT_EQ(Inside(q).ScatterX().Count2(), 1);
+  EXPECT_EQ(Inside(q).ScatterY().Count1(), 1);
   EXPECT_EQ(q.Parent(), Form);
-  EXPECT_EQ(q.Work()->Parent(), nullptr);
+  EXPECT_EQ(Inside(q).Work()->Parent(), nullptr);
 }
 
 TEST_F(QuendleCore, PauseRunsStepPlusOneTicksThenOneCaptionAndEvent) {
@@ -86,16 +86,16 @@ TEST_F(QuendleCore, StartBeforeBindingWaitsForTheTimer) {
   Box->SetStep(2);
   Tick(10);
   EXPECT_EQ(Box->Count(), 0);
-  EXPECT_FALSE(Box->Timer()->Enabled());
+  EXPECT_FALSE(Inside(*Box).Timer()->Enabled());
   BindPicture(120, 80);
-  EXPECT_TRUE(Box->Timer()->Enabled());
+  EXPECT_TRUE(Inside(*Box).Timer()->Enabled());
   Tick(3);
   EXPECT_EQ(EndEvents, 1);
 }
 
 TEST_F(QuendleCore, BindingNoneStillSwitchesTheTimerOn) {
   Box->SetImage(nullptr);
-  EXPECT_TRUE(Box->Timer()->Enabled());
+  EXPECT_TRUE(Inside(*Box).Timer()->Enabled());
   Box->Pause();
   Tick(40);
   EXPECT_EQ(Box->Count(), 0);  // held: no picture
@@ -227,8 +227,8 @@ TEST_F(QuendleCore, PictureIsCentredWithTruncatingDivision) {
     BindPicture(c.pw, c.ph);
     Box->Pause();
     Tick();
-    EXPECT_EQ(Box->OffsetX(), c.x) << c.bw << "x" << c.bh << " / " << c.pw << "x" << c.ph;
-    EXPECT_EQ(Box->OffsetY(), c.y);
+    EXPECT_EQ(Inside(*Box).OffsetX(), c.x) << c.bw << "x" << c.bh << " / " << c.pw << "x" << c.ph;
+    EXPECT_EQ(Inside(*Box).OffsetY(), c.y);
   }
 }
 
@@ -238,21 +238,21 @@ TEST_F(QuendleCore, TipSizeSizesTheGridsWithPlusOne) {
   BindPicture(120, 80);
   for (auto c : cases) {
     Box->SetTipSize(c.tip);
-    EXPECT_EQ(Box->Cols(), c.cols) << c.tip;
-    EXPECT_EQ(Box->Rows(), c.rows) << c.tip;
-    EXPECT_EQ(Box->ScatterX().Count1(), c.cols);
-    EXPECT_EQ(Box->ScatterY().Count2(), c.rows);
-    EXPECT_EQ(Box->ScatterX().GetValue(c.cols - 1, c.rows - 1), 0);
+    EXPECT_EQ(Inside(*Box).Cols(), c.cols) << c.tip;
+    EXPECT_EQ(Inside(*Box).Rows(), c.rows) << c.tip;
+    EXPECT_EQ(Inside(*Box).ScatterX().Count1(), c.cols);
+    EXPECT_EQ(Inside(*Box).ScatterY().Count2(), c.rows);
+    EXPECT_EQ(Inside(*Box).ScatterX().GetValue(c.cols - 1, c.rows - 1), 0);
   }
 }
 
 TEST_F(QuendleCore, TipSizeWithoutPictureOnlyStores) {
   Box->SetTipSize(10);
   EXPECT_EQ(Box->TipSize(), 10);
-  EXPECT_EQ(Box->Cols(), 0);
+  EXPECT_EQ(Inside(*Box).Cols(), 0);
   Box->SetTipSize(0);  // stored; the next writer with a picture must not divide by it
   BindPicture(120, 80);
-  EXPECT_EQ(Box->Cols(), 1);
+  EXPECT_EQ(Inside(*Box).Cols(), 1);
 }
 
 TEST_F(QuendleCore, NegativeTipSizeRaisesAndKeepsGridDimensions) {
@@ -265,10 +265,10 @@ TEST_F(QuendleCore, NegativeTipSizeRaisesAndKeepsGridDimensions) {
     EXPECT_EQ(e.Message(), "Invalid Index Value");
   }
   EXPECT_EQ(Box->TipSize(), -5);
-  EXPECT_EQ(Box->Cols(), -23);
-  EXPECT_EQ(Box->Rows(), -15);
-  EXPECT_EQ(Box->ScatterX().Count1(), 13);
-  EXPECT_EQ(Box->ScatterY().Count2(), 9);
+  EXPECT_EQ(Inside(*Box).Cols(), -23);
+  EXPECT_EQ(Inside(*Box).Rows(), -15);
+  EXPECT_EQ(Inside(*Box).ScatterX().Count1(), 13);
+  EXPECT_EQ(Inside(*Box).ScatterY().Count2(), 9);
 }
 
 TEST_F(QuendleCore, DestroyingARunningComponentFiresNothing) {
@@ -293,7 +293,7 @@ TEST_F(QuendleCore, ExceptionFromEndHandlerIsReportedAndTimerGoesOn) {
   Tick(2);
   EXPECT_EQ(Reports, std::vector<std::string>{"handler failed"});
   EXPECT_EQ(Box->Effect(), kIdle);
-  EXPECT_TRUE(Box->Timer()->Enabled());
+  EXPECT_TRUE(Inside(*Box).Timer()->Enabled());
   Box->SetOnEffectEnd(nullptr);
   Box->Pause();
   Tick(2);

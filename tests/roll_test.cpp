@@ -40,7 +40,7 @@ class Roll : public QuendleTest {
     EXPECT_EQ(blits.size() % 2, 0u);
     const bool vertical = effect == kRollUp || effect == kRollDown;
     const int w = Picture->Width(), h = Picture->Height();
-    const int ox = Box->OffsetX(), oy = Box->OffsetY();
+    const int ox = Inside(*Box).OffsetX(), oy = Inside(*Box).OffsetY();
     std::vector<int> out;
     for (std::size_t i = 0; i + 1 < blits.size(); i += 2) {
       const TDrawCall& a = blits[i];
@@ -124,7 +124,7 @@ TEST_F(Roll, EachRunSetsItsOwnDirectionAfresh) {
   Rec.Clear();
   Tick(2);
   EXPECT_EQ(Shifts(kRollUp), (std::vector<int>{0, 80}));
-  EXPECT_EQ(Box->DeltaY(), -5);
+  EXPECT_EQ(Inside(*Box).DeltaY(), -5);
 }
 
 TEST_F(Roll, ExtremeTipSizeWrapsWithinTheFrame) {

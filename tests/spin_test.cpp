@@ -40,11 +40,11 @@ class Spin : public QuendleTest {
       EXPECT_EQ(c.Src, Picture->Canvas());
       EXPECT_EQ((std::array{c.SX, c.SY, c.SW, c.SH}), (std::array{0, 0, w, h}));
       EXPECT_EQ(c.Rop, SRCCOPY);
-      const int d = effect == kSpinVir ? c.Y - Box->OffsetY() : c.X - Box->OffsetX();
+      const int d = effect == kSpinVir ? c.Y - Inside(*Box).OffsetY() : c.X - Inside(*Box).OffsetX();
       if (effect == kSpinVir) {
-        EXPECT_EQ((std::array{c.X, c.W, c.H}), (std::array{Box->OffsetX(), w, h - 2 * d}));
+        EXPECT_EQ((std::array{c.X, c.W, c.H}), (std::array{Inside(*Box).OffsetX(), w, h - 2 * d}));
       } else {
-        EXPECT_EQ((std::array{c.Y, c.W, c.H}), (std::array{Box->OffsetY(), w - 2 * d, h}));
+        EXPECT_EQ((std::array{c.Y, c.W, c.H}), (std::array{Inside(*Box).OffsetY(), w - 2 * d, h}));
       }
       out.push_back(d);
     }
@@ -152,8 +152,8 @@ TEST_F(Spin, EveryRunStartsAfreshFromTheFrame) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ((std::array{calls[0].X, calls[0].Y, calls[0].W, calls[0].H}),
             (std::array{81, 75, 120, 80}));
-  EXPECT_EQ(Box->DeltaY(), 5);
-  EXPECT_EQ(Box->PosX(), 81 + 5);
+  EXPECT_EQ(Inside(*Box).DeltaY(), 5);
+  EXPECT_EQ(Inside(*Box).PosX(), 81 + 5);
 }
 
 TEST_F(Spin, ExtremeTipSizeSaturatesInsteadOfOverflowing) {
@@ -169,8 +169,8 @@ TEST_F(Spin, ExtremeTipSizeSaturatesInsteadOfOverflowing) {
       const int side = effect == kSpinVir ? 80 : 120;
       for (std::size_t k = 1; k < calls.size(); ++k) {
         const auto d = [&](std::size_t i) {
-          return std::int64_t(effect == kSpinVir ? calls[i].Y - Box->OffsetY()
-                                                 : calls[i].X - Box->OffsetX());
+          return std::int64_t(effect == kSpinVir ? calls[i].Y - Inside(*Box).OffsetY()
+                                                 : calls[i].X - Inside(*Box).OffsetX());
         };
         const bool beyond = d(k - 1) < 0 || d(k - 1) > side;
         if (beyond) {

@@ -26,7 +26,7 @@ class Spot : public QuendleTest {
   // The disc of every frame drawn so far: the Ellipse calls on the work image.
   std::vector<TRect> Discs() {
     std::vector<TRect> out;
-    for (const auto& c : CallsOn(Rec, TDrawOp::Ellipse, Box->Work()->Canvas())) {
+    for (const auto& c : CallsOn(Rec, TDrawOp::Ellipse, Inside(*Box).Work()->Canvas())) {
       EXPECT_EQ(c.Color, clWhite);
       EXPECT_EQ(c.Pen, clWhite);
       out.push_back(c.Rect);
@@ -57,11 +57,11 @@ TEST_F(Spot, FirstFrameComposesTheMaskInTheWorkImage) {
       R"({"op":"BitBlt","dc":"box","x":81,"y":75,"w":120,"h":80,"src":"work","sx":12,"sy":32,"rop":"SRCCOPY"})",
   };
   EXPECT_EQ(Rec.Lines, expected);
-  EXPECT_EQ(Box->Work()->Width(), 144);
-  EXPECT_EQ(Box->Work()->Height(), 144);
-  const std::uint32_t* pixels = Box->Work()->Canvas()->Target().Data();
+  EXPECT_EQ(Inside(*Box).Work()->Width(), 144);
+  EXPECT_EQ(Inside(*Box).Work()->Height(), 144);
+  const std::uint32_t* pixels = Inside(*Box).Work()->Canvas()->Target().Data();
   Tick(10);
-  EXPECT_EQ(Box->Work()->Canvas()->Target().Data(), pixels);
+  EXPECT_EQ(Inside(*Box).Work()->Canvas()->Target().Data(), pixels);
 }
 
 TEST_F(Spot, DiametersAndSquaresOfTheWorkedFrames) {

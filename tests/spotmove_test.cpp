@@ -47,10 +47,10 @@ class SpotMoveTest : public QuendleTest {
  private:
   std::vector<int> Path(bool horizontal) {
     std::vector<int> out;
-    for (const auto& c : CallsOn(Rec, TDrawOp::Ellipse, Box->Work()->Canvas())) {
+    for (const auto& c : CallsOn(Rec, TDrawOp::Ellipse, Inside(*Box).Work()->Canvas())) {
       EXPECT_EQ(c.Rect.Width(), Box->TipSize());
       EXPECT_EQ(c.Rect.Height(), Box->TipSize());
-      out.push_back(horizontal ? c.Rect.Left - Box->OffsetX() : c.Rect.Top - Box->OffsetY());
+      out.push_back(horizontal ? c.Rect.Left - Inside(*Box).OffsetX() : c.Rect.Top - Inside(*Box).OffsetY());
     }
     return out;
   }
@@ -63,8 +63,8 @@ TEST_F(SpotMoveTest, FirstFrameAfterSeedZeroHeadsUpLeft) {
   Box->SpotMove();
   Tick();
   // The first four draws after seed 0 all yield 0: both deltas negative.
-  EXPECT_EQ(Box->DeltaX(), -4);
-  EXPECT_EQ(Box->DeltaY(), -3);
+  EXPECT_EQ(Inside(*Box).DeltaX(), -4);
+  EXPECT_EQ(Inside(*Box).DeltaY(), -3);
   const std::vector<std::string> expected = {
       R"({"op":"FillRect","dc":"box","rect":[0,0,283,230],"color":"#336699"})",
       R"({"op":"FillRect","dc":"work","rect":[0,0,283,230],"color":"#000000"})",
@@ -73,15 +73,15 @@ TEST_F(SpotMoveTest, FirstFrameAfterSeedZeroHeadsUpLeft) {
       R"({"op":"BitBlt","dc":"box","x":81,"y":75,"w":120,"h":80,"src":"work","sx":81,"sy":75,"rop":"SRCCOPY"})",
   };
   EXPECT_EQ(Rec.Lines, expected);
-  EXPECT_EQ(Box->Work()->Width(), 283);
-  EXPECT_EQ(Box->Work()->Height(), 230);
+  EXPECT_EQ(Inside(*Box).Work()->Width(), 283);
+  EXPECT_EQ(Inside(*Box).Work()->Height(), 230);
   TGeneratorReplay replay(0);
   for (int range : {1, 2, 1, 2}) replay.Next(range);
   EXPECT_EQ(rtl::RandSeed(), replay.Seed());
-  const std::uint32_t* pixels = Box->Work()->Canvas()->Target().Data();
+  const std::uint32_t* pixels = Inside(*Box).Work()->Canvas()->Target().Data();
   Tick(10);
   EXPECT_EQ(rtl::RandSeed(), replay.Seed()) << "only the first frame draws";
-  EXPECT_EQ(Box->Work()->Canvas()->Target().Data(), pixels);
+  EXPECT_EQ(Inside(*Box).Work()->Canvas()->Target().Data(), pixels);
 }
 
 TEST_F(SpotMoveTest, SecondAndFourthDrawsChooseTheDirections) {
@@ -92,8 +92,8 @@ TEST_F(SpotMoveTest, SecondAndFourthDrawsChooseTheDirections) {
     rtl::SetRandSeed(SeedGiving(c.xDraw, c.yDraw));
     Box->SpotMove();
     Tick();
-    EXPECT_EQ(Box->DeltaX(), 4 * c.xSign) << c.xDraw << c.yDraw;
-    EXPECT_EQ(Box->DeltaY(), 3 * c.ySign) << c.xDraw << c.yDraw;
+    EXPECT_EQ(Inside(*Box).DeltaX(), 4 * c.xSign) << c.xDraw << c.yDraw;
+    EXPECT_EQ(Inside(*Box).DeltaY(), 3 * c.ySign) << c.xDraw << c.yDraw;
   }
 }
 
@@ -124,8 +124,8 @@ TEST_F(SpotMoveTest, SpeedsFromTipSize) {
     Prepare(c.tipSize);
     Box->SpotMove();
     Tick();
-    EXPECT_EQ(std::abs(Box->DeltaX()), c.dx) << c.tipSize;
-    EXPECT_EQ(std::abs(Box->DeltaY()), c.dy) << c.tipSize;
+    EXPECT_EQ(std::abs(Inside(*Box).DeltaX()), c.dx) << c.tipSize;
+    EXPECT_EQ(std::abs(Inside(*Box).DeltaY()), c.dy) << c.tipSize;
   }
 }
 
@@ -137,10 +137,10 @@ TEST_F(SpotMoveTest, StartsJustPastThePictureCentre) {
     Prepare(2, c.w, c.h);
     Box->SpotMove();
     Tick();
-    EXPECT_EQ(Box->PosX() - Box->OffsetX(), c.startX) << c.w;
+    EXPECT_EQ(Inside(*Box).PosX() - Inside(*Box).OffsetX(), c.startX) << c.w;
     // A vertical move that leaves the range is undone, so the position is the start.
-    const int moved = Box->PosY() - Box->OffsetY();
-    EXPECT_TRUE(moved == c.startY || moved == c.startY + Box->DeltaY()) << c.h;
+    const int moved = Inside(*Box).PosY() - Inside(*Box).OffsetY();
+    EXPECT_TRUE(moved == c.startY || moved == c.startY + Inside(*Box).DeltaY()) << c.h;
   }
 }
 
@@ -155,15 +155,15 @@ TEST_F(SpotMoveTest, SpotThatCannotEnterTheRangeStaysOnThatAxis) {
     for (int frame = 0; frame <= 30; ++frame) {
       Tick();
       if (!c.entersX) {
-        EXPECT_EQ(Box->PosX() - Box->OffsetX(), 61) << c.tipSize << " frame " << frame;
+        EXPECT_EQ(Inside(*Box).PosX() - Inside(*Box).OffsetX(), 61) << c.tipSize << " frame " << frame;
         if (frame > 0) {
-          EXPECT_EQ(Box->DeltaX(), -previousDelta);
+          EXPECT_EQ(Inside(*Box).DeltaX(), -previousDelta);
         }
       }
-      previousDelta = Box->DeltaX();
+      previousDelta = Inside(*Box).DeltaX();
     }
     if (c.entersX) {
-      const int x = Box->PosX() - Box->OffsetX();
+      const int x = Inside(*Box).PosX() - Inside(*Box).OffsetX();
       EXPECT_GE(x, 0);
       EXPECT_LE(x + c.tipSize, 120);
       EXPECT_NE(x, 61);
@@ -177,24 +177,24 @@ TEST_F(SpotMoveTest, LimitsComeFromTheCurrentTick) {
   Prepare();
   Box->SpotMove();
   Tick(3);  // x relative 57, 53, 49: absolute 130, heading left by 4
-  ASSERT_EQ(Box->PosX(), 130);
-  ASSERT_EQ(Box->DeltaX(), -4);
+  ASSERT_EQ(Inside(*Box).PosX(), 130);
+  ASSERT_EQ(Inside(*Box).DeltaX(), -4);
   // A wider box moves the picture right to 127: a step to 126 is refused now,
   // though it lay inside the range of the old offsets.
   SetBox(2 * 127 + 120, 230);
   Tick();
-  EXPECT_EQ(Box->OffsetX(), 127);
-  EXPECT_EQ(Box->PosX(), 130);
-  EXPECT_EQ(Box->DeltaX(), 4);
-  EXPECT_EQ(Box->Work()->Width(), 283) << "the work image is sized on the first frame only";
+  EXPECT_EQ(Inside(*Box).OffsetX(), 127);
+  EXPECT_EQ(Inside(*Box).PosX(), 130);
+  EXPECT_EQ(Inside(*Box).DeltaX(), 4);
+  EXPECT_EQ(Inside(*Box).Work()->Width(), 283) << "the work image is sized on the first frame only";
 }
 
 TEST_F(SpotMoveTest, PictureShowsThroughTheSpotOnly) {
   Prepare(40);
   Box->SpotMove();
   Tick(7);
-  const int l = Box->PosX(), t = Box->PosY();
-  const TMaskTally tally = CheckMaskedBox(*Box, *Picture, Box->OffsetX(), Box->OffsetY(),
+  const int l = Inside(*Box).PosX(), t = Inside(*Box).PosY();
+  const TMaskTally tally = CheckMaskedBox(*Box, *Picture, Inside(*Box).OffsetX(), Inside(*Box).OffsetY(),
                                           [&](int wx, int wy) { return DiscSide(wx, wy, l, t, 40); });
   EXPECT_EQ(tally.Wrong, 0);
   EXPECT_GT(tally.Shown, 900);
@@ -210,10 +210,10 @@ TEST_F(SpotMoveTest, ExtremeTipSizeStaysDefined) {
     Box->SpotMove();
     Tick(21);
     if (tipSize > 0) {
-      for (const auto& c : CallsOn(Rec, TDrawOp::Ellipse, Box->Work()->Canvas()))
+      for (const auto& c : CallsOn(Rec, TDrawOp::Ellipse, Inside(*Box).Work()->Canvas()))
         EXPECT_EQ((std::array{c.Rect.Left, c.Rect.Top}), (std::array{81 + 61, 75 + 41}));
     } else {
-      EXPECT_GT(Box->PosX(), Box->OffsetX());
+      EXPECT_GT(Inside(*Box).PosX(), Inside(*Box).OffsetX());
     }
     EXPECT_EQ(EndEvents, 1) << tipSize;
     EndEvents = 0;

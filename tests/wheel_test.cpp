@@ -30,9 +30,9 @@ class WheelTest : public QuendleTest {
   }
   // The blit of tile (i, j) in the recorded frame, relative to the picture's place.
   std::array<int, 2> Landing(int i, int j) const {
-    const TDrawCall b = BoxBlits(*this).at(std::size_t(i * Box->Rows() + j));
+    const TDrawCall b = BoxBlits(*this).at(std::size_t(i * Inside(*Box).Rows() + j));
     EXPECT_EQ((std::array{b.SX, b.SY}), (std::array{5 * i, 5 * j}));
-    return {b.X - Box->OffsetX(), b.Y - Box->OffsetY()};
+    return {b.X - Inside(*Box).OffsetX(), b.Y - Inside(*Box).OffsetY()};
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(WheelTest, WorkedFrameLandsExactly) {
   for (const auto& c : cases) {
     rtl::SetRandSeed(SeedYielding(c.i * 17 + c.j, c.push, 120));
     RecordFrame(c.start, 50, 4.0f, 25);
-    ASSERT_EQ(Box->ScatterX().GetValue(c.i, c.j), c.push);
+    ASSERT_EQ(Inside(*Box).ScatterX().GetValue(c.i, c.j), c.push);
     EXPECT_EQ(Landing(c.i, c.j), (std::array{c.x, c.y})) << c.i << "," << c.j;
     EXPECT_EQ(BoxBlits(*this).at(0).W, 2);  // 2.5 to even
     Tick(25);
@@ -72,7 +72,7 @@ TEST_F(WheelTest, PushesReplayTheGeneratorWithThePictureWidth) {
     ASSERT_EQ(BoxBlits(*this).size(), std::size_t(cols * rows));
     for (int i = 0; i < cols; ++i)
       for (int j = 0; j < rows; ++j) {
-        EXPECT_EQ(Box->ScatterX().GetValue(i, j), g.Next(c.w)) << c.w << " tile " << i << "," << j;
+        EXPECT_EQ(Inside(*Box).ScatterX().GetValue(i, j), g.Next(c.w)) << c.w << " tile " << i << "," << j;
         const TDrawCall b = BoxBlits(*this)[std::size_t(i * rows + j)];
         EXPECT_EQ((std::array{b.SX, b.SY, b.W, b.H}), (std::array{5 * i, 5 * j, 0, 0}));
       }

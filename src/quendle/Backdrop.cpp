@@ -5,19 +5,19 @@
 // Without a backdrop none of these steps draws anything.
 #include <algorithm>
 
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
-void TQuendle::SetBackdrop(TImage* value) {
+void TQuendleCore::SetBackdrop(TImage* value) {
   if (value == FBackdrop) return;
   TImage* old = FBackdrop;
   FBackdrop = value;
-  FreeNotification(value);
+  FBox.FreeNotification(value);
   ReleasePicture(old);
 }
 
-TCanvas* TQuendle::BackdropCanvas() const {
+TCanvas* TQuendleCore::BackdropCanvas() const {
   if (!FBackdrop) return nullptr;
   // Asked of the graphic itself: the control's Canvas would give a control
   // without a picture a bitmap of its own.
@@ -25,26 +25,26 @@ TCanvas* TQuendle::BackdropCanvas() const {
   return bitmap ? bitmap->Canvas() : nullptr;
 }
 
-TPoint TQuendle::BackdropOrigin() const {
+TPoint TQuendleCore::BackdropOrigin() const {
   // Centred as the picture is; the sides are never negative, so neither
   // difference overflows.
   return TPoint{(Width() - FBackdrop->Width()) / 2, (Height() - FBackdrop->Height()) / 2};
 }
 
-void TQuendle::ShowBackdrop(TCanvas* backdrop, std::int64_t x, std::int64_t y, std::int64_t w,
+void TQuendleCore::ShowBackdrop(TCanvas* backdrop, std::int64_t x, std::int64_t y, std::int64_t w,
                             std::int64_t h) {
   const TPoint origin = BackdropOrigin();
   BitBlt(Canvas()->Handle(), rtl::Clamp32(x), rtl::Clamp32(y), rtl::Clamp32(w), rtl::Clamp32(h),
          backdrop->Handle(), rtl::Clamp32(x - origin.X), rtl::Clamp32(y - origin.Y), SRCCOPY);
 }
 
-void TQuendle::CopyPicture(TCanvas* backdrop, std::int32_t x, std::int32_t y, std::int32_t w,
+void TQuendleCore::CopyPicture(TCanvas* backdrop, std::int32_t x, std::int32_t y, std::int32_t w,
                            std::int32_t h, std::int32_t sx, std::int32_t sy) {
   BitBlt(Canvas()->Handle(), x, y, w, h, FImage->Canvas()->Handle(), sx, sy, SRCCOPY);
   if (backdrop) ShowBackdropBeyondPicture(backdrop, x, y, w, h, sx, sy);
 }
 
-void TQuendle::ShowBackdropBeyondPicture(TCanvas* backdrop, std::int64_t x, std::int64_t y,
+void TQuendleCore::ShowBackdropBeyondPicture(TCanvas* backdrop, std::int64_t x, std::int64_t y,
                                          std::int64_t w, std::int64_t h, std::int64_t sx,
                                          std::int64_t sy) {
   if (w <= 0 || h <= 0) return;
@@ -67,7 +67,7 @@ void TQuendle::ShowBackdropBeyondPicture(TCanvas* backdrop, std::int64_t x, std:
   if (ir < r) ShowBackdrop(backdrop, ir + dx, it + dy, r - ir, ib - it);
 }
 
-TRect TQuendle::VisiblePictureBlock() const {
+TRect TQuendleCore::VisiblePictureBlock() const {
   return RectFromExtent(FOffsetX, FOffsetY, FImage->Width(), FImage->Height())
       .Intersected(TRect{0, 0, Width(), Height()});
 }
@@ -76,7 +76,7 @@ TRect TQuendle::VisiblePictureBlock() const {
 // the picture P and the backdrop G, a frame shows P where M is white and G where
 // it is black: (P and M) xor (G and M) xor G. Only the part of the picture's
 // block that the box shows is blended, so the scratch never exceeds the box.
-void TQuendle::KeepGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy) {
+void TQuendleCore::KeepGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy) {
   const TRect v = VisiblePictureBlock();
   if (v.IsEmpty()) return;
   const TPoint origin = BackdropOrigin();
@@ -91,7 +91,7 @@ void TQuendle::KeepGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int3
          rtl::Clamp32(std::int64_t(v.Top) - origin.Y), SRCAND);
 }
 
-void TQuendle::BlendGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy) {
+void TQuendleCore::BlendGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy) {
   const TRect v = VisiblePictureBlock();
   if (v.IsEmpty()) return;
   const TPoint origin = BackdropOrigin();

@@ -1,11 +1,11 @@
 // The burst effects (BurstOut, BurstIn): square tiles of the picture fly along
 // their own random straight lines, shrinking outward or growing inward. The
 // random displacements are drawn once per run, on its first frame.
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
-void TQuendle::DrawBurst() {
+void TQuendleCore::DrawBurst() {
   Clear();
   if (FCount == 0) ScatterTiles();
 
@@ -29,7 +29,7 @@ void TQuendle::DrawBurst() {
   AdvanceFrame();
 }
 
-void TQuendle::ScatterTiles() {
+void TQuendleCore::ScatterTiles() {
   // Two draws per tile, horizontal first, columns outer: the order fixes which
   // tile gets which numbers from the shared generator. The reach follows the box.
   const std::int32_t hx = Width() / 2, hy = Height() / 2;

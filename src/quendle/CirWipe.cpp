@@ -4,7 +4,7 @@
 // Each frame is a white sector on the black work image, ANDed with the picture.
 #include <cmath>
 
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
@@ -18,7 +18,7 @@ std::int64_t GuideRadius(std::int64_t ww, std::int64_t wh) {
 
 }  // namespace
 
-void TQuendle::DrawCirWipe() {
+void TQuendleCore::DrawCirWipe() {
   if (FCount == 0) {
     FitWork();
     Clear();

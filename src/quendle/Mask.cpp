@@ -2,10 +2,10 @@
 // frame paints a white figure on a black work image, ANDs the picture into it
 // and copies the picture-sized result to the box. With a backdrop, the black
 // outside the figure becomes the backdrop before the copy.
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "surface/Canvas.h"
 
-void TQuendle::PrepareMask() {
+void TQuendleCore::PrepareMask() {
   TCanvas* work = FWork->Canvas();
   work->Brush.Color = clBlack;
   work->FillRect(TRect{0, 0, FWork->Width(), FWork->Height()});
@@ -13,7 +13,7 @@ void TQuendle::PrepareMask() {
   work->Pen.Color = clWhite;
 }
 
-void TQuendle::ShowMasked(std::int32_t ox, std::int32_t oy) {
+void TQuendleCore::ShowMasked(std::int32_t ox, std::int32_t oy) {
   const std::int32_t w = FImage->Width(), h = FImage->Height();
   TCanvas* work = FWork->Canvas();
   TCanvas* backdrop = BackdropCanvas();

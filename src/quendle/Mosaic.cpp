@@ -1,11 +1,11 @@
 // The mosaic effects (MosaicOut, MosaicIn): the picture painted as square
 // blocks, each in the colour of the picture pixel at its top-left corner. Only
 // the last frame clears the box; the others paint over the previous one.
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
-void TQuendle::DrawMosaic() {
+void TQuendleCore::DrawMosaic() {
   if (FCount == FStep) Clear();
   TCanvas* box = Canvas();
   const TColor savedBrush = box->Brush.Color;
@@ -20,7 +20,7 @@ void TQuendle::DrawMosaic() {
   AdvanceFrame();
 }
 
-void TQuendle::PaintBlocks() {
+void TQuendleCore::PaintBlocks() {
   // Inclusive bounds: the blocks reach past the right and bottom edges; a sample
   // beyond the picture reads black, and with a backdrop that block shows it.
   TCanvas* box = Canvas();

@@ -1,192 +1,46 @@
-// The component's core: construction, property writers, start operations and
-// the frame driver that hands each tick to the running effect's renderer.
+// TQuendle's published interface: each property and start operation handed
+// to the component's core (QuendleCore.cpp), which holds its state.
 #include "quendle/Quendle.h"
 
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/QuendleInternal.h"
 
 TQuendle::TQuendle(TComponent* owner) : TPaintBox(owner) {
   // Owners that are not windowed controls simply give the box no parent.
   SetParent(dynamic_cast<TWinControl*>(owner));
   SetBounds(Left(), Top(), 100, 100);
-  FTimer = new TTimer(this);
-  FTimer->SetEnabled(false);
-  FTimer->SetInterval(10);
-  FTimer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
-  FWork = new TImage(this);
-  FStep = 30;
-  FCount = 0;
-  FEffect = kIdle;
-  FStartRate = 0.0f;
-  FEndRate = 1.0f;
-  FTipSize = 5;  // stored directly: the tile grid waits for a writer with a picture
-  FScatterX = std::make_unique<TLintDim2>();
-  FScatterY = std::make_unique<TLintDim2>();
-  FScatterX->SetDim(1, 1);
-  FScatterY->SetDim(1, 1);
-  Clear();
+  FCore = std::make_unique<TQuendleCore>(*this);
 }
 
-TQuendle::~TQuendle() {
-  FTimer->SetEnabled(false);
-  delete FTimer;
-  delete FWork;
-  FScatterX.reset();
-  FScatterY.reset();
-}
+TQuendle::~TQuendle() { FCore.reset(); }
 
-void TQuendle::SetDrawObserver(IDrawObserver* observer) {
-  Canvas()->SetTrace(observer, "box");
-  FWork->SetTrace(observer, "work");
-  FGround.Canvas()->SetTrace(observer, "ground");
-}
-
-// ---- property writers ------------------------------------------------------
-
-void TQuendle::SetImage(TImage* value) {
-  // Linked while bound: a picture freed while bound never leaves a dangling
-  // reference behind.
-  TImage* old = FImage;
-  FImage = value;
-  FreeNotification(value);
-  ReleasePicture(old);
-  FTimer->SetEnabled(true);  // for good, also when value is none
-  SetTipSize(FTipSize);
-}
-
-void TQuendle::SetStep(std::int32_t value) {
-  FStep = value;
-  SetTipSize(FTipSize);
-}
-
-void TQuendle::SetTipSize(std::int32_t value) {
-  FTipSize = value;
-  if (!FImage) return;
-  if (value == 0) {
-    // A tile size of 0 gives tiles of no extent, all at the picture's corner:
-    // one tile stands for them all, and nothing divides by zero.
-    FCols = 1;
-    FRows = 1;
-  } else {
-    // Formed wide: a control Width of INT32_MAX with TipSize 1 would overflow
-    // the + 1; the count then saturates and the grids refuse that size.
-    FCols = rtl::Clamp32(std::int64_t(FImage->Width()) / value + 1);
-    FRows = rtl::Clamp32(std::int64_t(FImage->Height()) / value + 1);
-  }
-  FScatterX->ReDim(FCols, FRows, false);
-  FScatterY->ReDim(FCols, FRows, false);
-}
-
-void TQuendle::Notification(TComponent* component, TOperation operation) {
-  TPaintBox::Notification(component, operation);
-  if (operation != TOperation::opRemove) return;
-  if (component == FImage) FImage = nullptr;
-  if (component == FBackdrop) FBackdrop = nullptr;
-}
-
-void TQuendle::ReleasePicture(TImage* old) {
-  if (old && old != FImage && old != FBackdrop) RemoveFreeNotification(old);
-}
-
-// ---- start operations ----------------------------------------------------------
-
-void TQuendle::Start(std::uint8_t effect) {
-  ResetCount();
-  // The mosaics start on a box filled with the brush colour.
-  if (effect == kMosaicOut || effect == kMosaicIn) Clear();
-  FEffect = effect;
-}
+TImage* TQuendle::Image() const { return FCore->FImage; }
+void TQuendle::SetImage(TImage* value) { FCore->SetImage(value); }
+std::int32_t TQuendle::Step() const { return FCore->FStep; }
+void TQuendle::SetStep(std::int32_t value) { FCore->SetStep(value); }
+float TQuendle::StartRate() const { return FCore->FStartRate; }
+void TQuendle::SetStartRate(float value) { FCore->FStartRate = value; }
+float TQuendle::EndRate() const { return FCore->FEndRate; }
+void TQuendle::SetEndRate(float value) { FCore->FEndRate = value; }
+std::int32_t TQuendle::TipSize() const { return FCore->FTipSize; }
+void TQuendle::SetTipSize(std::int32_t value) { FCore->SetTipSize(value); }
+const TNotifyEvent& TQuendle::OnEffectEnd() const { return FCore->FOnEffectEnd; }
+void TQuendle::SetOnEffectEnd(TNotifyEvent handler) { FCore->FOnEffectEnd = std::move(handler); }
+TImage* TQuendle::Backdrop() const { return FCore->FBackdrop; }
+void TQuendle::SetBackdrop(TImage* value) { FCore->SetBackdrop(value); }
+const std::string& TQuendle::Caption() const { return FCore->FCaption; }
+void TQuendle::SetCaption(std::string text) { FCore->FCaption = std::move(text); }
 
 #define QUENDLE_DEFINE_START(Name, ...) \
-  void TQuendle::Name() { Start(k##Name); }
+  void TQuendle::Name() { FCore->Start(k##Name); }
 QUENDLE_EFFECTS(QUENDLE_DEFINE_START)
 #undef QUENDLE_DEFINE_START
 
-// ---- shared drawing steps ---------------------------------------------------
+std::int32_t TQuendle::Count() const { return FCore->FCount; }
+std::uint8_t TQuendle::Effect() const { return FCore->FEffect; }
 
-void TQuendle::Clear() {
-  Canvas()->FillRect(TRect{0, 0, Width(), Height()});
-  if (TCanvas* backdrop = BackdropCanvas())
-    ShowBackdrop(backdrop, BackdropOrigin().X, BackdropOrigin().Y, FBackdrop->Width(),
-                 FBackdrop->Height());
-}
+void TQuendle::SetDrawObserver(IDrawObserver* observer) { FCore->SetDrawObserver(observer); }
 
-void TQuendle::FitWork() {
-  // The largest integer whose square does not exceed W*W + H*H, formed wide so
-  // that large pictures cannot overflow the sum.
-  const std::int64_t w = FImage->Width(), h = FImage->Height();
-  const auto d = rtl::Clamp32(rtl::ISqrt(w * w + h * h));
-  FWork->SetBounds(FWork->Left(), FWork->Top(), d, d);
-}
-
-void TQuendle::FinishEffect() {
-  if (!FCaption.empty()) {
-    Canvas()->Font.Color = clRed;
-    Canvas()->TextOut(1, 1, FCaption);
-  }
-  FCount = 0;
-  FEffect = kIdle;
-  if (FOnEffectEnd) FOnEffectEnd(this);
-}
-
-bool TQuendle::AdvanceFrame() {
-  // The next frame number is formed wide: with Step at INT32_MAX the last frame
-  // is INT32_MAX, and counting past it must end the effect, not overflow.
-  const std::int64_t next = std::int64_t(FCount) + 1;
-  if (next <= FStep) {
-    FCount = std::int32_t(next);
-    return false;
-  }
-  FinishEffect();  // sets FCount to 0
-  return true;
-}
-
-void TQuendle::DrawPause() { AdvanceFrame(); }
-
-// ---- the frame driver -----------------------------------------------------------
-
-bool TQuendle::PictureIsBitmap() const {
-  return dynamic_cast<TBitmap*>(FImage->Picture().Graphic()) != nullptr;
-}
-
-void TQuendle::SetTileSize() {
-  // Products are formed wide: equal to the 32-bit result wherever that does
-  // not overflow. The quotient is rounded exactly, halves to even.
-  switch (FEffect) {
-    case kBurstOut:
-    case kWheelOut:
-    case kMosaicIn:
-      FTipW = rtl::Clamp32(
-          rtl::RoundQuotient((std::int64_t(FStep) - FCount) * FTipSize, FStep));
-      FTipH = FTipW;
-      break;
-    case kBurstIn:
-    case kWheelIn:
-    case kMosaicOut:
-      FTipW = rtl::Clamp32(rtl::RoundQuotient(std::int64_t(FTipSize) * FCount, FStep));
-      FTipH = FTipW;
-      break;
-    default:
-      break;
-  }
-}
-
-void TQuendle::TimerTick(TObject* /*sender*/) {
-  if (FEffect == kIdle || !FImage || !Visible() || FStep < 1 || !PictureIsBitmap()) return;
-  FOffsetX = (Width() - FImage->Width()) / 2;
-  FOffsetY = (Height() - FImage->Height()) / 2;
-  SetTileSize();
-  switch (FEffect) {
-    case kBurstOut: case kBurstIn: DrawBurst(); break;
-    case kWheelOut: case kWheelIn: DrawWheel(); break;
-    case kZoomOut: case kZoomIn: DrawZoom(); break;
-    case kMosaicOut: case kMosaicIn: DrawMosaic(); break;
-    case kCirWipeIn: case kCirWipeOut: DrawCirWipe(); break;
-    case kSpotIn: case kSpotOut: DrawSpot(); break;
-    case kSpotMove: DrawSpotMove(); break;
-    case kSpinVir: case kSpinHor: DrawSpin(); break;
-    case kRollUp: case kRollDown: case kRollLeft: case kRollRight: DrawRoll(); break;
-    case kPause: DrawPause(); break;
-    default: break;
-  }
+void TQuendle::Notification(TComponent* component, TOperation operation) {
+  TPaintBox::Notification(component, operation);
+  if (operation == TOperation::opRemove && FCore) FCore->Forget(component);
 }

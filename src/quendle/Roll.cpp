@@ -1,7 +1,7 @@
 // The roll effects (RollUp, RollDown, RollLeft, RollRight): the picture scrolls
 // circularly inside its own frame, TipSize pixels a frame, drawn as two blocks
 // either side of a moving seam. The box is never cleared.
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
@@ -22,7 +22,7 @@ void MoveSeam(std::int32_t& pos, std::int32_t delta, std::int32_t lo, std::int32
 
 }  // namespace
 
-void TQuendle::DrawRoll() {
+void TQuendleCore::DrawRoll() {
   const std::int32_t w = FImage->Width(), h = FImage->Height();
   const bool vertical = FEffect == kRollUp || FEffect == kRollDown;
   if (FCount == 0) {

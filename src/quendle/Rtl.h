@@ -2,6 +2,13 @@
 // The runtime arithmetic that the renderers share: rounding and truncation of
 // extended-precision values, and the program-wide random generator.
 #include <cstdint>
+#include <limits>
+
+// The effects' exact positions are told in extended precision: values carried
+// with a 64-bit significand (x87 long double), rounded to double or float only
+// where a value is stored. Elsewhere the rounding, and so the pixels, would differ.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must carry a 64-bit significand");
 
 namespace rtl {
 

@@ -2,7 +2,7 @@
 // horizontal (SpinVir) or vertical (SpinHor) centre line. Two opposite edges
 // travel inwards TipSize pixels a frame; past the centre line the destination
 // extent turns negative and the picture is drawn mirrored.
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
@@ -31,7 +31,7 @@ std::int32_t SpanBetweenEdges(std::int32_t side, std::int64_t travelled) {
 
 }  // namespace
 
-void TQuendle::DrawSpin() {
+void TQuendleCore::DrawSpin() {
   const std::int32_t w = FImage->Width(), h = FImage->Height();
   if (FCount == 0) {
     FDeltaY = FTipSize;

@@ -2,11 +2,11 @@
 // centre that grows from nothing to the work image's width (In) or shrinks back
 // to nothing (Out). Each frame is a white disc on the black work image, ANDed
 // with the picture. There is no closing copy: the last frame stays.
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
-void TQuendle::DrawSpot() {
+void TQuendleCore::DrawSpot() {
   if (FCount == 0) {
     FitWork();
     Clear();

@@ -1,7 +1,7 @@
 // The moving spot (SpotMove): the picture seen through a disc TipSize across
 // that travels in a straight line and bounces off the picture's edges. The work
 // image has the box's size and shares its coordinates.
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
@@ -29,7 +29,7 @@ std::int64_t StartOffset(std::int32_t side) {
 
 }  // namespace
 
-void TQuendle::DrawSpotMove() {
+void TQuendleCore::DrawSpotMove() {
   const std::int32_t w = FImage->Width(), h = FImage->Height();
   if (FCount == 0) {
     FWork->SetBounds(FWork->Left(), FWork->Top(), Width(), Height());

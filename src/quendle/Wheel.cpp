@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "quendle/PolarRound.h"
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
@@ -24,7 +24,7 @@ long double CornerAngle(std::int64_t ex, std::int64_t ey) {
 
 }  // namespace
 
-void TQuendle::DrawWheel() {
+void TQuendleCore::DrawWheel() {
   Clear();
   if (FCount == 0) PushTiles();
 
@@ -62,7 +62,7 @@ void TQuendle::DrawWheel() {
   AdvanceFrame();
 }
 
-bool TQuendle::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
+bool TQuendleCore::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
   // A grid left with counts below 1 (a refused negative TipSize) has no tiles.
   if (FCols < 1 || FRows < 1) return false;
   const std::int64_t tiles = std::int64_t(FCols) * FRows;
@@ -88,7 +88,7 @@ bool TQuendle::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
   return true;
 }
 
-void TQuendle::PushTiles() {
+void TQuendleCore::PushTiles() {
   // One draw per tile, columns outer, bounded by the picture's width.
   const std::int32_t bound = FImage->Width();
   for (std::int32_t i = 0; i < FCols; ++i)

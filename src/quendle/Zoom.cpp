@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 
@@ -22,7 +22,7 @@ float RoundToFloat(long double v) {
 
 }  // namespace
 
-void TQuendle::DrawZoom() {
+void TQuendleCore::DrawZoom() {
   Clear();
   // The rate difference is exact in extended; so are the quotient by FStep and
   // the product with the frame factor, which are then rounded once to float.

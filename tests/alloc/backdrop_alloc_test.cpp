@@ -9,6 +9,7 @@
 #include "CountingNew.h"
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "surface/Canvas.h"
 #include "surface/Controls.h"
@@ -49,7 +50,7 @@ TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
     while (box->Effect() != kIdle && frames <= e.Step) {
       const bool first = box->Count() == 0;
       const std::uint64_t before = AllocationCount();
-      box->TimerTick(nullptr);
+      Inside(*box).TimerTick(nullptr);
       if (!first) later += AllocationCount() - before;
       ++frames;
     }

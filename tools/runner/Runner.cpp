@@ -14,6 +14,7 @@
 #include "quendle/Effects.h"
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "quendle/Rtl.h"
 #include "runner/GeneratedPicture.h"
 #include "runner/PngWriter.h"
@@ -52,7 +53,7 @@ class Host {
       CreateBareComponent();
     if (FTrace) FBox->SetDrawObserver(&FWriter);
     FClock.Clock().BeforeDeliver = [this](TTimer* t) {
-      if (t != FBox->Timer()) return;
+      if (t != Inside(*FBox).Timer()) return;
       FlushTick();
       FPending = {true, FBox->Effect(), FBox->Count()};
       if (FTrace) FWriter.Line("{\"tick\":" + std::to_string(++FTicks) + "}");

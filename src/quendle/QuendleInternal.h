@@ -1,0 +1,162 @@
+#pragma once
+// Inside TQuendle: its state, the frame driver, the renderers (one file per
+// effect family: Zoom, Burst, Wheel, Mosaic, CirWipe, Spot, SpotMove, Spin,
+// Roll, and the Backdrop that shows where a frame has nothing of the picture)
+// and what they keep between frames. The component's own files use it, and
+// tests and tools that look inside; a host needs only Quendle.h.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lintdim2/LintDim2.h"
+#include "quendle/Quendle.h"
+#include "surface/Canvas.h"
+#include "surface/Timer.h"
+
+class TQuendleCore {
+ public:
+  explicit TQuendleCore(TQuendle& box);
+  ~TQuendleCore();
+  TQuendleCore(const TQuendleCore&) = delete;
+  TQuendleCore& operator=(const TQuendleCore&) = delete;
+
+  static TQuendleCore& Of(TQuendle& box) { return *box.FCore; }
+  static const TQuendleCore& Of(const TQuendle& box) { return *box.FCore; }
+
+  // ---- what the published interface does ----
+  void SetImage(TImage* value);
+  void SetStep(std::int32_t value);
+  void SetTipSize(std::int32_t value);
+  void SetBackdrop(TImage* value);
+  // Starts the effect of that code (a start operation).
+  void Start(std::uint8_t effect);
+  // A picture control linked to the box is being freed.
+  void Forget(TComponent* freed);
+  void SetDrawObserver(IDrawObserver* observer);
+
+  // The frame driver: OnTimer of the component's timer.
+  void TimerTick(TObject* sender);
+
+  // ---- state, read-only, for tests and tools ----
+  std::int32_t Cols() const { return FCols; }
+  std::int32_t Rows() const { return FRows; }
+  std::int32_t OffsetX() const { return FOffsetX; }
+  std::int32_t OffsetY() const { return FOffsetY; }
+  std::int32_t TipW() const { return FTipW; }
+  std::int32_t TipH() const { return FTipH; }
+  std::int32_t DeltaX() const { return FDeltaX; }
+  std::int32_t DeltaY() const { return FDeltaY; }
+  std::int32_t PosX() const { return FPosX; }
+  std::int32_t PosY() const { return FPosY; }
+  const TLintDim2& ScatterX() const { return *FScatterX; }
+  const TLintDim2& ScatterY() const { return *FScatterY; }
+  TImage* Work() const { return FWork; }
+  TTimer* Timer() const { return FTimer; }
+
+ private:
+  friend class TQuendle;  // its properties are these fields
+
+  // The box's own area, which every renderer draws on.
+  TCanvas* Canvas() const { return FBox.Canvas(); }
+  int Width() const { return FBox.Width(); }
+  int Height() const { return FBox.Height(); }
+  bool Visible() const { return FBox.Visible(); }
+
+  // Drops the free-notification link to a picture control no property refers to any more.
+  void ReleasePicture(TImage* old);
+  void ResetCount() { FCount = 0; }
+  void Clear();
+  void FitWork();
+  void FinishEffect();
+  // Ends the frame: counts it, and ends the effect after its last frame.
+  // Returns true when the effect has just ended.
+  bool AdvanceFrame();
+  void SetTileSize();
+  bool PictureIsBitmap() const;
+
+  // The renderers, one frame each.
+  void DrawBurst();
+  void DrawWheel();
+  void DrawZoom();
+  void DrawMosaic();
+  void DrawCirWipe();
+  void DrawSpot();
+  void DrawSpotMove();
+  void DrawSpin();
+  void DrawRoll();
+  void DrawPause();
+  // Mask steps of the circle wipe, spot and moving spot (Mask.cpp).
+  // PrepareMask: work image all black, then its brush and pen white.
+  void PrepareMask();
+  // ShowMasked: picture ANDed into the work image at (ox, oy), that W x H block to the box.
+  void ShowMasked(std::int32_t ox, std::int32_t oy);
+  // Backdrop steps (Backdrop.cpp). BackdropCanvas: the backdrop's bitmap canvas,
+  // or null when there is none or it holds no bitmap.
+  TCanvas* BackdropCanvas() const;
+  TPoint BackdropOrigin() const;  // the backdrop's top-left corner in the box
+  // The backdrop as it lies under the box's w x h block at (x, y).
+  void ShowBackdrop(TCanvas* backdrop, std::int64_t x, std::int64_t y, std::int64_t w,
+                    std::int64_t h);
+  // The w x h block at (sx, sy) of the picture to (x, y) of the box; with a
+  // backdrop, the parts of the block beyond the picture's bitmap show the backdrop.
+  void CopyPicture(TCanvas* backdrop, std::int32_t x, std::int32_t y, std::int32_t w,
+                   std::int32_t h, std::int32_t sx, std::int32_t sy);
+  void ShowBackdropBeyondPicture(TCanvas* backdrop, std::int64_t x, std::int64_t y,
+                                 std::int64_t w, std::int64_t h, std::int64_t sx,
+                                 std::int64_t sy);
+  // Mask steps with a backdrop, around the picture's AND into the work image:
+  // KeepGroundUnderMask before it, BlendGroundUnderMask after it.
+  void KeepGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy);
+  void BlendGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std::int32_t oy);
+  // The part of the picture's block in the box that the box shows.
+  TRect VisiblePictureBlock() const;
+  // Renderer helpers.
+  void ScatterTiles();  // burst: a new random displacement per tile (frame 0)
+  void PushTiles();     // wheel: a new random outward push per tile (frame 0)
+  void PaintBlocks();   // mosaic: one frame of single-coloured blocks
+  // wheel: the distance and angle of every tile corner from the picture's
+  // centre (they do not change during a run), kept for the grid and centre they
+  // were made for. Returns false when the grid is too large to keep them.
+  bool KeepWheelCorners(std::int32_t cx, std::int32_t cy);
+
+  TQuendle& FBox;
+  // Fields, in the order the component declares them.
+  TTimer* FTimer = nullptr;
+  TImage* FImage = nullptr;
+  std::int32_t FCount = 0;
+  std::uint8_t FEffect = 0;
+  std::int32_t FStep = 0;
+  float FStartRate = 0.0f;
+  float FEndRate = 0.0f;
+  std::int32_t FTipSize = 0;
+  std::int32_t FCols = 0;
+  std::int32_t FRows = 0;
+  std::int32_t FOffsetX = 0;
+  std::int32_t FOffsetY = 0;
+  std::int32_t FTipW = 0;
+  std::int32_t FTipH = 0;
+  std::int32_t FDeltaX = 0;
+  std::int32_t FDeltaY = 0;
+  std::int32_t FPosX = 0;
+  std::int32_t FPosY = 0;
+  std::unique_ptr<TLintDim2> FScatterX;
+  std::unique_ptr<TLintDim2> FScatterY;
+  TNotifyEvent FOnEffectEnd;
+  TImage* FWork = nullptr;
+  TImage* FBackdrop = nullptr;
+  // Scratch of the masked effects with a backdrop: the backdrop under the mask.
+  TBitmap FGround;
+  std::string FCaption = "TQuendle Demo";
+
+  // Kept between frames to save work; never part of what a frame shows.
+  struct TWheelCorner {
+    long double Distance, Angle;  // Sqrt(ex * ex + ey * ey), ArcTan2(ey, ex)
+  };
+  std::vector<TWheelCorner> FWheelCorners;  // per tile, columns outer
+  std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
+};
+
+// The inside of a component, for tests and tools.
+inline TQuendleCore& Inside(TQuendle& box) { return TQuendleCore::Of(box); }
+inline const TQuendleCore& Inside(const TQuendle& box) { return TQuendleCore::Of(box); }

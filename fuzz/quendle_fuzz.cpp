@@ -170,7 +170,7 @@ class THarness {
     switch (kind % 5) {
       case 0: {  // a new control replaces the old one, which is freed
         const int w = in.Side(), h = in.Side();
-        auto* image = new TImage(FForm.get());
+        auto* image = new TImage(&FHost->Form());
         image->SetVisible(false);
         image->AutoSize = true;
         image->Picture().SetGraphic(GeneratedBackdrop(w, h));

@@ -225,7 +225,7 @@ class Host {
   void BindBackdrop(std::unique_ptr<TBitmap> bitmap) {
     TImage* image = nullptr;
     if (bitmap) {
-      image = new TImage(FForm.get());
+      image = new TImage(FWindow ? static_cast<TForm*>(FWindow) : &FBare->Form());
       image->SetVisible(false);
       image->AutoSize = true;
       image->SetTrace(FTrace ? &FWriter : nullptr, "backdrop");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "lintdim2/LintDim2.h"  // EDimError, which SetTipSize may raise
 #include "quendle/EffectList.h"
 #include "surface/Controls.h"
 
@@ -45,7 +46,8 @@ class TQuendle : public TPaintBox {
   float EndRate() const;
   void SetEndRate(float value);
   // Tile edge in pixels; also the moving spot's size and the spin's and roll's
-  // step per frame (default 5).
+  // step per frame (default 5). With a picture bound, a negative value that
+  // leaves fewer than one tile raises EDimError (the value is kept).
   std::int32_t TipSize() const;
   void SetTipSize(std::int32_t value);
   // Called with the component when an effect has ended (not when it was

@@ -34,6 +34,7 @@ void TQuendle::SetCaption(std::string text) { FCore->FCaption = std::move(text);
   void TQuendle::Name() { FCore->Start(k##Name); }
 QUENDLE_EFFECTS(QUENDLE_DEFINE_START)
 #undef QUENDLE_DEFINE_START
+void TQuendle::Stop() { FCore->Start(kIdle); }
 
 std::int32_t TQuendle::Count() const { return FCore->FCount; }
 std::uint8_t TQuendle::Effect() const { return FCore->FEffect; }

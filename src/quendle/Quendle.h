@@ -86,6 +86,9 @@ class TQuendle : public TPaintBox {
   void RollLeft();
   void RollRight();
   void Pause();
+  // Ends the running effect at once: no further frame, no caption, no end
+  // event; the box keeps what it shows.
+  void Stop();
 
   // ---- state, read-only ----
   // Frames drawn so far of the running effect.

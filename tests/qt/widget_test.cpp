@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 
+#include "quendle/Effects.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "surface/qt/QuendleWidget.h"
 
 namespace {
@@ -52,7 +54,7 @@ class WidgetTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   // Delivers one tick of the component's timer, as the event loop would.
-  void Tick() { Widget->component().Timer()->Fire(); }
+  void Tick() { Inside(Widget->component()).Timer()->Fire(); }
   QImage Grab() { return Widget->grab().toImage(); }
 
   std::unique_ptr<QuendleWidget> Widget;
@@ -67,6 +69,9 @@ TEST_F(WidgetTest, GrabShowsTheBoxPixelsOneToOne) {
   EXPECT_EQ(QSize(Widget->component().Width(), Widget->component().Height()), device)
       << "the box is sized in device pixels";
   Widget->setPicture(Pattern(40, 30));
+  EXPECT_EQ(Rgb(Widget->frame(), device.width() / 2, device.height() / 2), 0u)
+      << "a picture is drawn only when asked";
+  Widget->showPicture();
   const QImage frame = Widget->frame();
   ASSERT_EQ(frame.size(), device);
   // The plain picture, centred on the black ground.
@@ -120,16 +125,13 @@ TEST_F(WidgetTest, EffectsPlayOnTheEventLoopTimer) {
 
 TEST_F(WidgetTest, EffectsByNameAndCode) {
   Widget->setPicture(Pattern(40, 30));
-  const char* names[] = {"BurstOut", "BurstIn",   "WheelOut",   "WheelIn", "ZoomOut",
-                         "ZoomIn",   "MosaicOut", "MosaicIn",   "CirWipeIn", "CirWipeOut",
-                         "SpotIn",   "SpotOut",   "SpotMove",   "SpinVir", "SpinHor",
-                         "RollUp",   "RollDown",  "RollLeft",   "RollRight", "Pause"};
-  for (int code = 1; code <= 20; ++code) {
-    SCOPED_TRACE(names[code - 1]);
-    EXPECT_TRUE(Widget->startEffect(QString(names[code - 1])));
-    EXPECT_EQ(Widget->effect(), code);
-    EXPECT_TRUE(Widget->startEffect(code));
-    EXPECT_EQ(Widget->effect(), code);
+  for (const TEffect& e : kEffects) {
+    SCOPED_TRACE(std::string(e.Name));
+    EXPECT_TRUE(Widget->startEffect(QString::fromUtf8(e.Name.data(), qsizetype(e.Name.size()))));
+    EXPECT_EQ(Widget->effect(), e.Code);
+    Widget->stopEffect();
+    EXPECT_TRUE(Widget->startEffect(int(e.Code)));
+    EXPECT_EQ(Widget->effect(), e.Code);
   }
   // Unknown ones change nothing.
   ASSERT_TRUE(Widget->startEffect(QString("SpotIn")));
@@ -141,6 +143,29 @@ TEST_F(WidgetTest, EffectsByNameAndCode) {
   for (int bad : {0, -1, 21, 255, 1 << 20}) {
     EXPECT_FALSE(Widget->startEffect(bad));
     EXPECT_EQ(Widget->effect(), kSpotIn);
+  }
+}
+
+TEST_F(WidgetTest, TheEndCaptionFollowsItsProperty) {
+  // The picture leaves the box's top-left corner free, where the caption goes.
+  const auto cornerHasRed = [&] {
+    const QImage f = Widget->frame();
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (qRed(f.pixel(x, y)) > 200 && qGreen(f.pixel(x, y)) < 60) return true;
+    return false;
+  };
+  Widget->setPicture(Pattern(20, 10));
+  Widget->setStep(2);
+  EXPECT_EQ(Widget->caption(), QString("TQuendle Demo"));
+  for (const QString& caption : {QString("TQuendle Demo"), QString("Ende"), QString()}) {
+    SCOPED_TRACE(caption.toStdString());
+    Widget->setCaption(caption);
+    Widget->showPicture();
+    ASSERT_TRUE(Widget->startEffect(kZoomIn));
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_FALSE(Widget->isPlaying());
+    EXPECT_EQ(cornerHasRed(), !caption.isEmpty());
   }
 }
 
@@ -159,7 +184,7 @@ TEST_F(WidgetTest, PropertiesReachTheComponent) {
 }
 
 TEST_F(WidgetTest, FilesThatCannotBeReadKeepThePicture) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "quendle_widget_files";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("quendle_widget_files-" + std::to_string(QCoreApplication::applicationPid()));
   std::filesystem::create_directories(dir);
   const QString good = QString::fromStdString((dir / "good.png").string());
   ASSERT_TRUE(Pattern(24, 18, 3).save(good));
@@ -171,7 +196,9 @@ TEST_F(WidgetTest, FilesThatCannotBeReadKeepThePicture) {
 
   QString error;
   ASSERT_TRUE(Widget->loadPicture(good, &error)) << error.toStdString();
+  Widget->showPicture();
   const QImage before = Widget->frame();
+  EXPECT_NE(Rgb(before, 50, 40), 0u);
   for (const char* name : {"missing.png", "cut.png", "text.png"}) {
     SCOPED_TRACE(name);
     const QString file = QString::fromStdString((dir / name).string());
@@ -181,6 +208,7 @@ TEST_F(WidgetTest, FilesThatCannotBeReadKeepThePicture) {
     EXPECT_FALSE(Widget->loadBackdrop(file, &error));
     EXPECT_TRUE(Widget->hasPicture());
     EXPECT_FALSE(Widget->hasBackdrop());
+    Widget->showPicture();
     EXPECT_EQ(Widget->frame(), before);
   }
 }
@@ -232,6 +260,25 @@ TEST_F(WidgetTest, PictureReplacedOrTakenAwayWhileAnEffectRuns) {
     for (int i = 0; i < 20 && ended.count() == 0; ++i) Tick();
     EXPECT_EQ(ended.count(), 1);
   }
+}
+
+TEST_F(WidgetTest, StoppedEffectDrawsNoMoreAndSendsNoSignal) {
+  Widget->setPicture(Pattern(40, 30));
+  Widget->setStep(10);
+  QSignalSpy ended(Widget.get(), &QuendleWidget::effectEnded);
+  ASSERT_TRUE(Widget->startEffect(QString("BurstIn")));
+  Tick();
+  Tick();
+  Widget->stopEffect();
+  EXPECT_FALSE(Widget->isPlaying());
+  const QImage stopped = Widget->frame();
+  for (int i = 0; i < 15; ++i) Tick();
+  EXPECT_EQ(Widget->frame(), stopped);
+  EXPECT_EQ(ended.count(), 0);
+  // The next effect starts from frame 0.
+  ASSERT_TRUE(Widget->startEffect(QString("BurstIn")));
+  for (int i = 0; i < 11; ++i) Tick();
+  EXPECT_EQ(ended.count(), 1);
 }
 
 TEST(WidgetLifetime, WidgetsComeAndGoInAnyOrder) {

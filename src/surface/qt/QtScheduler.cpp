@@ -8,6 +8,8 @@
 TQtScheduler::TQtScheduler() : FContext(std::make_unique<QObject>()) {}
 
 TQtScheduler::~TQtScheduler() {
+  // Removed from the application first (RemoveScheduler), so no timer is
+  // attached any more.
   FTimers.clear();
   FContext.reset();  // the Qt timers with it
 }
@@ -39,8 +41,7 @@ void TQtScheduler::TimerRemoved(TTimer* timer) {
 namespace {
 
 struct TShared {
-  std::unique_ptr<TQtScheduler> Scheduler;
-  IScheduler* Previous = nullptr;
+  std::unique_ptr<TQtScheduler> Scheduler;  // when the scopes installed one
   int Scopes = 0;
 };
 
@@ -58,17 +59,14 @@ bool IsQtScheduler(IScheduler* s) {
 TQtSchedulerScope::TQtSchedulerScope() {
   TShared& shared = Shared();
   ++shared.Scopes;
-  IScheduler* current = &Application->Scheduler();
-  if (IsQtScheduler(current)) return;
-  shared.Previous = current;
+  if (shared.Scheduler || IsQtScheduler(Application->Scheduler())) return;
   shared.Scheduler = std::make_unique<TQtScheduler>();
-  Application->SetScheduler(shared.Scheduler.get());
+  Application->InstallScheduler(shared.Scheduler.get());
 }
 
 TQtSchedulerScope::~TQtSchedulerScope() {
   TShared& shared = Shared();
   if (--shared.Scopes > 0 || !shared.Scheduler) return;
-  if (&Application->Scheduler() == shared.Scheduler.get()) Application->SetScheduler(shared.Previous);
+  Application->RemoveScheduler(shared.Scheduler.get());
   shared.Scheduler.reset();
-  shared.Previous = nullptr;
 }

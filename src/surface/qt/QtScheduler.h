@@ -28,7 +28,7 @@ class TQtScheduler : public IScheduler {
 // Makes sure the application's timers run on Qt's event loop while the scope
 // lives: unless a Qt scheduler drives them already (the window backend's, or
 // another scope's), one shared scheduler is installed for as long as any scope
-// needs it. Create the scope before the components whose timers it drives.
+// needs it, and removed when the last scope ends.
 class TQtSchedulerScope {
  public:
   TQtSchedulerScope();

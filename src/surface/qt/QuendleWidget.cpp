@@ -4,32 +4,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
+#include "quendle/Effects.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
 #include "surface/qt/QtScheduler.h"
 
 namespace {
-
-// The effects in code order, by name and start operation.
-struct TNamedEffect {
-  std::string_view Name;
-  void (TQuendle::*Start)();
-};
-constexpr std::array<TNamedEffect, 20> kNamedEffects = {{
-    {"BurstOut", &TQuendle::BurstOut},   {"BurstIn", &TQuendle::BurstIn},
-    {"WheelOut", &TQuendle::WheelOut},   {"WheelIn", &TQuendle::WheelIn},
-    {"ZoomOut", &TQuendle::ZoomOut},     {"ZoomIn", &TQuendle::ZoomIn},
-    {"MosaicOut", &TQuendle::MosaicOut}, {"MosaicIn", &TQuendle::MosaicIn},
-    {"CirWipeIn", &TQuendle::CirWipeIn}, {"CirWipeOut", &TQuendle::CirWipeOut},
-    {"SpotIn", &TQuendle::SpotIn},       {"SpotOut", &TQuendle::SpotOut},
-    {"SpotMove", &TQuendle::SpotMove},   {"SpinVir", &TQuendle::SpinVir},
-    {"SpinHor", &TQuendle::SpinHor},     {"RollUp", &TQuendle::RollUp},
-    {"RollDown", &TQuendle::RollDown},   {"RollLeft", &TQuendle::RollLeft},
-    {"RollRight", &TQuendle::RollRight}, {"Pause", &TQuendle::Pause},
-}};
 
 TDecodedImage FromQImage(const QImage& image) {
   TDecodedImage decoded;
@@ -87,7 +69,7 @@ struct QuendleWidget::TImpl {
   QImage Shown;  // the box's pixels as last copied for painting
   bool Dirty = true;
   // The box shows the plain picture (showPicture), not an effect's frame: a
-  // resize or a new backdrop draws it again.
+  // resize draws it again.
   bool ShowsPicture = false;
 
   void SetGraphic(TImage* image, TDecodedImage&& picture) {
@@ -127,7 +109,8 @@ QuendleWidget::QuendleWidget(QWidget* parent) : QWidget(parent), FImpl(std::make
   d.Backdrop->AutoSize = true;
   d.Backdrop->SetVisible(false);
   d.Box->SetImage(d.Picture);
-  d.Box->Timer()->SetOnTimer([this](TObject*) { Tick(); });
+  // Each tick that draws a frame is shown.
+  Inside(*d.Box).Timer()->SetOnTimer([this](TObject*) { Tick(); });
   d.Box->SetOnEffectEnd([this](TObject*) { emit effectEnded(); });
   setAttribute(Qt::WA_OpaquePaintEvent);
   FitBoxToWidget();
@@ -138,7 +121,7 @@ QuendleWidget::~QuendleWidget() = default;
 void QuendleWidget::Tick() {
   TQuendle& box = *FImpl->Box;
   const bool playing = box.Effect() != kIdle;
-  box.TimerTick(box.Timer());
+  Inside(box).TimerTick(Inside(box).Timer());
   if (playing) Changed();
 }
 
@@ -185,7 +168,6 @@ void QuendleWidget::setPicture(TDecodedImage&& picture) {
   // Bound again: the tile grid fits the new size.
   FImpl->Box->SetImage(FImpl->Picture);
   updateGeometry();
-  if (!isPlaying()) showPicture();
 }
 
 bool QuendleWidget::loadPicture(const QString& fileName, QString* error) {
@@ -203,7 +185,6 @@ void QuendleWidget::setBackdrop(TDecodedImage&& picture) {
   const bool none = picture.Width <= 0 || picture.Height <= 0;
   FImpl->SetGraphic(FImpl->Backdrop, std::move(picture));
   FImpl->Box->SetBackdrop(none ? nullptr : FImpl->Backdrop);
-  if (FImpl->ShowsPicture && !isPlaying()) showPicture();
 }
 
 bool QuendleWidget::loadBackdrop(const QString& fileName, QString* error) {
@@ -223,21 +204,30 @@ float QuendleWidget::startRate() const { return FImpl->Box->StartRate(); }
 void QuendleWidget::setStartRate(float rate) { FImpl->Box->SetStartRate(rate); }
 float QuendleWidget::endRate() const { return FImpl->Box->EndRate(); }
 void QuendleWidget::setEndRate(float rate) { FImpl->Box->SetEndRate(rate); }
+QString QuendleWidget::caption() const { return QString::fromStdString(FImpl->Box->Caption()); }
+void QuendleWidget::setCaption(const QString& text) { FImpl->Box->SetCaption(text.toStdString()); }
 
-bool QuendleWidget::startEffect(int code) {
-  if (code < 1 || code > int(kNamedEffects.size())) return false;
-  (FImpl->Box->*kNamedEffects[std::size_t(code - 1)].Start)();
+void QuendleWidget::Start(const TEffect& effect) {
+  effect.Start(*FImpl->Box);
   FImpl->ShowsPicture = false;
   Changed();
+}
+
+bool QuendleWidget::startEffect(int code) {
+  const TEffect* effect = code >= 0 && code <= 255 ? EffectOfCode(std::uint8_t(code)) : nullptr;
+  if (!effect) return false;
+  Start(*effect);
   return true;
 }
 
 bool QuendleWidget::startEffect(const QString& name) {
-  const std::string text = name.toStdString();
-  for (std::size_t i = 0; i < kNamedEffects.size(); ++i)
-    if (kNamedEffects[i].Name == text) return startEffect(int(i) + 1);
-  return false;
+  const TEffect* effect = EffectNamed(name.toStdString());
+  if (!effect) return false;
+  Start(*effect);
+  return true;
 }
+
+void QuendleWidget::stopEffect() { FImpl->Box->Stop(); }
 
 int QuendleWidget::effect() const { return FImpl->Box->Effect(); }
 

@@ -6,6 +6,7 @@
 //
 //   auto* view = new QuendleWidget(window);
 //   view->setPicture(QImage("photo.png"));
+//   view->showPicture();
 //   view->setStep(50);
 //   view->startEffect("SpotIn");
 //   connect(view, &QuendleWidget::effectEnded, ...);
@@ -20,6 +21,7 @@
 #include "surface/Bitmap.h"
 
 class TQuendle;
+struct TEffect;
 
 class QuendleWidget : public QWidget {
   Q_OBJECT
@@ -29,7 +31,9 @@ class QuendleWidget : public QWidget {
   ~QuendleWidget() override;
 
   // The picture the effects play with. A null image leaves the component
-  // without a picture: a running effect then waits, drawing nothing.
+  // without a picture: a running effect then waits, drawing nothing. Setting
+  // a picture draws nothing by itself: the next effect plays with it, and
+  // showPicture shows it as it stands.
   void setPicture(const QImage& picture);
   void setPicture(TDecodedImage&& picture);
   // Reads a picture file (any format Qt reads, turned upright by its EXIF
@@ -54,17 +58,24 @@ class QuendleWidget : public QWidget {
   void setStartRate(float rate);
   float endRate() const;
   void setEndRate(float rate);
+  // The text stamped at the box's top-left corner when an effect ends
+  // ("TQuendle Demo" by default); an empty one stamps nothing.
+  QString caption() const;
+  void setCaption(const QString& text);
 
   // Starts an effect by its code (1 to 20) or its name ("BurstOut" ...
   // "Pause"); an unknown one changes nothing and returns false.
   bool startEffect(int code);
   bool startEffect(const QString& name);
+  // Ends the running effect at once, without its last frame or end signal.
+  void stopEffect();
   // The running effect's code, 0 when idle.
   int effect() const;
   bool isPlaying() const { return effect() != 0; }
 
   // Draws the picture as it stands when no effect runs: the box's ground with
   // the picture centred on it (and the backdrop under it when there is one).
+  // Until an effect starts, a resize of the widget draws it again.
   void showPicture();
 
   // The component itself, for what the widget does not wrap.
@@ -83,6 +94,7 @@ class QuendleWidget : public QWidget {
 
  private:
   void FitBoxToWidget();
+  void Start(const TEffect& effect);
   void Tick();
   void Changed();
 

@@ -1,0 +1,278 @@
+// The viewer's window on Qt's offscreen platform: the keys and clicks of an
+// image viewer, transitions ended by the next key, pause, full screen, quitting,
+// pictures that cannot be read, dropped folders, resizing, and a long folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "show/ShowWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& condition, int ms = 20000) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+// Five pictures, each of its own colour, in name order a.png ... e.png.
+const QRgb kColours[] = {qRgb(220, 40, 40), qRgb(40, 200, 60), qRgb(50, 70, 230),
+                         qRgb(230, 220, 40), qRgb(200, 60, 210)};
+
+fs::path TempDir(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       (name + "-" + std::to_string(QCoreApplication::applicationPid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void WritePicture(const fs::path& file, QRgb colour, int w = 64, int h = 48) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+}
+
+std::vector<std::string> FivePictures(const fs::path& dir) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) {
+    const fs::path file = dir / (std::string(1, char('a' + i)) + ".png");
+    WritePicture(file, kColours[i]);
+    files.push_back(file.string());
+  }
+  return files;
+}
+
+class ShowWindowTest : public ::testing::Test {
+ public:
+  void SetUp() override { Dir = TempDir("show_window"); }
+  void TearDown() override {
+    Window.reset();
+    fs::remove_all(Dir);
+  }
+  void Start(std::vector<std::string> pictures, int holdMs = 600000) {
+    TViewerOptions options;
+    options.Pictures = std::move(pictures);
+    options.HoldMs = holdMs;
+    options.Show.Step = 20;
+    Window = std::make_unique<TShowWindow>(options);
+    Window->resize(200, 150);
+    Window->show();
+    ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[0]; })) << "the first picture shows";
+  }
+  QRgb Centre() const {
+    const QImage frame = Window->View().frame();
+    return frame.pixel(frame.width() / 2, frame.height() / 2) | 0xFF000000u;
+  }
+  bool Settled() const { return !Window->Navigator().InTransition() && !Window->View().isPlaying(); }
+  // Waits for the transition to end and checks the picture then on screen.
+  void ExpectShows(std::size_t index) {
+    ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+    EXPECT_EQ(Window->Navigator().Current(), index);
+    EXPECT_EQ(Centre(), kColours[index]);
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Window.get(), Qt::Key(key), modifiers);
+  }
+
+  fs::path Dir;
+  std::unique_ptr<TShowWindow> Window;
+};
+
+TEST_F(ShowWindowTest, KeysMoveThroughThePictures) {
+  Start(FivePictures(Dir));
+  EXPECT_EQ(Window->windowTitle(), QString("1 / 5 \u2014 a.png"));
+  struct {
+    int Key;
+    std::size_t Expected;
+  } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Space, 2},    {Qt::Key_PageDown, 3},
+               {Qt::Key_Left, 2},  {Qt::Key_Backspace, 1}, {Qt::Key_PageUp, 0},
+               {Qt::Key_End, 4},   {Qt::Key_Right, 4},    {Qt::Key_Home, 0}, {Qt::Key_Left, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.Key).toString().toStdString());
+    const std::size_t before = Window->Navigator().Current();
+    Key(step.Key);
+    // A move starts a transition at once; at an end nothing starts.
+    EXPECT_EQ(Window->View().isPlaying(), step.Expected != before);
+    ExpectShows(step.Expected);
+    EXPECT_EQ(Window->windowTitle(),
+              QString("%1 / 5 \u2014 %2.png").arg(step.Expected + 1).arg(QChar('a' + int(step.Expected))));
+  }
+}
+
+TEST_F(ShowWindowTest, AKeyDuringATransitionEndsItAndStartsTheNext) {
+  Start(FivePictures(Dir));
+  Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitUntil([&] { return Window->View().component().Count() >= 3; }));
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Window->Navigator().Current(), 1u) << "the first transition ended at once";
+  EXPECT_EQ(Window->Navigator().Target(), 2u);
+  EXPECT_TRUE(Window->View().isPlaying());
+  EXPECT_LE(Window->View().component().Count(), 1) << "the next one starts from its first frame";
+  EXPECT_EQ(Window->windowTitle(), QString("3 / 5 \u2014 c.png"));
+  ExpectShows(2);
+  // Back during a transition: to the picture before its target.
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Left);
+  ExpectShows(2);
+}
+
+TEST_F(ShowWindowTest, ThePicturesAdvanceByThemselvesUntilPaused) {
+  Start(FivePictures(Dir), 100);
+  ASSERT_TRUE(WaitUntil([&] { return Window->Navigator().Current() == 2 && Settled(); }));
+  Key(Qt::Key_P);
+  EXPECT_TRUE(Window->Navigator().Paused());
+  EXPECT_EQ(Window->Notice(), QString("Paused"));
+  const std::size_t paused = Window->Navigator().Shown();
+  ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+  QTest::qWait(600);
+  EXPECT_EQ(Window->Navigator().Current(), paused) << "no advance while paused";
+  Key(Qt::Key_P);
+  EXPECT_FALSE(Window->Navigator().Paused());
+  ASSERT_TRUE(WaitUntil([&] { return Window->Navigator().Current() == paused + 1; }));
+  // Without --loop the show stops on the last picture.
+  ASSERT_TRUE(WaitUntil([&] { return Window->Navigator().Current() == 4 && Settled(); }));
+  QTest::qWait(300);
+  EXPECT_EQ(Window->Navigator().Current(), 4u);
+}
+
+TEST_F(ShowWindowTest, ClicksOnTheThirds) {
+  Start(FivePictures(Dir));
+  QTest::mouseClick(Window.get(), Qt::LeftButton, {}, QPoint(180, 75));
+  ExpectShows(1);
+  QTest::mouseClick(Window.get(), Qt::LeftButton, {}, QPoint(100, 75));
+  ExpectShows(1);
+  EXPECT_FALSE(Window->View().isPlaying()) << "the middle third does nothing";
+  QTest::mouseClick(Window.get(), Qt::LeftButton, {}, QPoint(10, 75));
+  ExpectShows(0);
+}
+
+TEST_F(ShowWindowTest, FullScreenAndQuitting) {
+  Start(FivePictures(Dir));
+  for (int key : {Qt::Key_F, Qt::Key_F11}) {
+    Key(key);
+    EXPECT_TRUE(Window->isFullScreen());
+    Key(key);
+    EXPECT_FALSE(Window->isFullScreen());
+  }
+  Key(Qt::Key_F);
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(Window->isFullScreen()) << "Esc leaves full screen first";
+  EXPECT_TRUE(Window->isVisible());
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(Window->isVisible()) << "then quits";
+  for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+    Window->show();
+    Key(Qt::Key_Q, modifiers);
+    EXPECT_FALSE(Window->isVisible());
+  }
+}
+
+TEST_F(ShowWindowTest, UnreadablePicturesAreSkippedWithANotice) {
+  std::vector<std::string> files = FivePictures(Dir);
+  std::ofstream(files[1], std::ios::trunc) << "not a picture";
+  std::ofstream(files[2], std::ios::trunc) << "\x89PNG\r\n\x1a\n";
+  Start(files);
+  Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitUntil([&] { return Window->Pictures().size() == 3 && Settled(); }));
+  EXPECT_EQ(Centre(), kColours[3]) << "past both unreadable pictures";
+  EXPECT_TRUE(Window->Notice().contains("c.png")) << Window->Notice().toStdString();
+  EXPECT_EQ(Window->windowTitle(), QString("2 / 3 \u2014 d.png"));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr) << "no box stops the show";
+  Key(Qt::Key_Left);
+  ExpectShows(0);
+}
+
+TEST_F(ShowWindowTest, AFirstPictureThatCannotBeReadIsSkipped) {
+  std::vector<std::string> files = FivePictures(Dir);
+  std::ofstream(files[0], std::ios::trunc) << "broken";
+  TViewerOptions options;
+  options.Pictures = files;
+  Window = std::make_unique<TShowWindow>(options);
+  Window->resize(200, 150);
+  Window->show();
+  ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[1]; }));
+  EXPECT_EQ(Window->windowTitle(), QString("1 / 4 \u2014 b.png"));
+}
+
+TEST_F(ShowWindowTest, ADroppedFolderOpens) {
+  Start(FivePictures(Dir));
+  const fs::path other = Dir / "other";
+  fs::create_directories(other);
+  WritePicture(other / "x.png", kColours[4]);
+  WritePicture(other / "y.png", kColours[3]);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other.string()))});
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Window.get(), &drop);
+  EXPECT_EQ(Window->Pictures().size(), 2u);
+  ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[4]; }));
+  EXPECT_EQ(Window->windowTitle(), QString("1 / 2 \u2014 x.png"));
+}
+
+TEST_F(ShowWindowTest, AResizeScalesThePictureAgain) {
+  // A picture of another shape than the window: fitted inside, ground around.
+  WritePicture(Dir / "wide.png", kColours[2], 200, 50);
+  WritePicture(Dir / "wide2.png", kColours[1], 200, 50);
+  TViewerOptions options;
+  options.Pictures = {(Dir / "wide.png").string(), (Dir / "wide2.png").string()};
+  Window = std::make_unique<TShowWindow>(options);
+  Window->resize(100, 100);
+  Window->show();
+  const auto bandHeight = [&] {
+    const QImage f = Window->View().frame();
+    int rows = 0;
+    for (int y = 0; y < f.height(); ++y) rows += (f.pixel(f.width() / 2, y) | 0xFF000000u) == kColours[2];
+    return rows;
+  };
+  const qreal ratio = Window->devicePixelRatioF();
+  ASSERT_TRUE(WaitUntil([&] { return bandHeight() == qRound(25 * ratio); })) << bandHeight();
+  Window->resize(400, 300);
+  ASSERT_TRUE(WaitUntil([&] { return bandHeight() == qRound(100 * ratio); })) << bandHeight();
+  EXPECT_EQ(Window->View().frame().size(), QSize(qRound(400 * ratio), qRound(300 * ratio)));
+}
+
+TEST_F(ShowWindowTest, ALongFolderKeepsAFewPictures) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%04d.png", i);
+    WritePicture(Dir / name, i == 0 ? kColours[0] : qRgb(i % 256, 100, 100), 8, 6);
+    files.push_back((Dir / name).string());
+  }
+  Start(files);
+  EXPECT_EQ(Window->windowTitle(), QString("1 / 1000 \u2014 p0000.png"));
+  std::size_t mostHeld = 0;
+  for (int i = 0; i < 40; ++i) {
+    Key(i % 5 == 4 ? Qt::Key_Left : Qt::Key_Right);
+    mostHeld = std::max(mostHeld, Window->PicturesHeld());
+    QCoreApplication::processEvents();
+  }
+  Key(Qt::Key_End);
+  ASSERT_TRUE(WaitUntil([&] { return Window->Navigator().Current() == 999 && Settled(); }));
+  EXPECT_LE(mostHeld, 7u);
+  EXPECT_LE(Window->PicturesHeld(), 5u);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

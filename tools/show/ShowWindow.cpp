@@ -1,0 +1,334 @@
+#include "ShowWindow.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "runner/Slideshow.h"
+
+namespace {
+
+// The cache keeps the picture on screen, the next and the previous, and the
+// one a transition comes from, with room for one more.
+constexpr std::size_t kCachedPictures = 5;
+constexpr int kNoticeMs = 4000;
+// Transitions planned ahead; the plan repeats after them.
+constexpr std::size_t kPlannedTransitions = 240;
+
+std::vector<std::string> DroppedPaths(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  return paths;
+}
+
+}  // namespace
+
+TShowWindow::TShowWindow(const TViewerOptions& options)
+    : FOptions(options), FNav(0, options.Loop), FView(new QuendleWidget(this)),
+      FNoticeLabel(new QLabel(this)) {
+  setAcceptDrops(true);
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  resize(960, 640);
+
+  FView->setFocusPolicy(Qt::NoFocus);
+  FView->setAttribute(Qt::WA_TransparentForMouseEvents);
+  connect(FView, &QuendleWidget::effectEnded, this, [this] { TransitionEnded(); });
+
+  FNoticeLabel->setStyleSheet(
+      "QLabel { background: rgba(0, 0, 0, 190); color: white; padding: 6px 10px; }");
+  FNoticeLabel->hide();
+  FNoticeTimer.setSingleShot(true);
+  connect(&FNoticeTimer, &QTimer::timeout, FNoticeLabel, &QLabel::hide);
+
+  FHold.setSingleShot(true);
+  FHold.setInterval(std::max(0, options.HoldMs));
+  connect(&FHold, &QTimer::timeout, this, [this] { Command(TShowCommand::HoldElapsed); });
+
+  const TShowFit fit = options.Fit;
+  FCache = std::make_unique<TPictureCache>(
+      [fit](const std::string& file, int w, int h) { return PrepareShowPicture(file, w, h, fit); },
+      kCachedPictures);
+  FCache->SetOnReady([this](const std::string& file) {
+    QMetaObject::invokeMethod(this, [this, file] { PictureReady(file); }, Qt::QueuedConnection);
+  });
+  Open(options.Pictures);
+}
+
+TShowWindow::~TShowWindow() {
+  FCache->SetOnReady(nullptr);
+  FCache.reset();
+}
+
+void TShowWindow::Open(std::vector<std::string> pictures) {
+  FView->stopEffect();
+  FHold.stop();
+  FFiles = std::move(pictures);
+  FNav = TShowNavigator(FFiles.size(), FOptions.Loop);
+  FTransitionCount = 0;
+  FOnScreen.reset();
+  FPending.reset();
+  FRunning.reset();
+  FPlan.clear();
+  FWidth = FHeight = 0;
+  FitToWindow();
+  WantNeighbours();
+  ShowCurrent();
+  UpdateTitle();
+}
+
+QString TShowWindow::Notice() const {
+  return FNoticeLabel->isVisible() ? FNoticeLabel->text() : QString();
+}
+
+// ---- the show ---------------------------------------------------------------
+
+const TTransition& TShowWindow::NextTransition() {
+  if (FPlan.empty())
+    FPlan = PlanTransitions(kPlannedTransitions + 1, FOptions.Show, FWidth, FHeight);
+  return FPlan[FTransitionCount++ % FPlan.size()];
+}
+
+void TShowWindow::Command(TShowCommand command) {
+  if (command == TShowCommand::HoldElapsed && (FNav.Paused() || FRunning || FPending)) return;
+  FLastCommand = command == TShowCommand::HoldElapsed ? TShowCommand::Next : command;
+  if (FRunning) {
+    // The transition ends at once on its target; the next one starts there.
+    FView->stopEffect();
+    FNav.FinishTransition();
+    FRunning.reset();
+    ShowCurrent();
+  } else if (FPending) {
+    FNav.CancelTransition();
+    FPending.reset();
+  }
+  if (const std::optional<TShowMove> move = FNav.Apply(command)) Begin(*move);
+  UpdateTitle();
+  WantNeighbours();
+}
+
+void TShowWindow::Begin(const TShowMove& move) {
+  FHold.stop();
+  const std::shared_ptr<const TPreparedPicture> to = FCache->Get(FFiles[move.To]);
+  if (!to) {
+    FPending = move;  // started when the picture is ready
+    return;
+  }
+  if (!to->Error.empty()) {
+    Skip(move.To, to->Error);
+    return;
+  }
+  FPending.reset();
+  const TTransition& t = NextTransition();
+  TDecodedImage from = FOnScreen ? FOnScreen->Image : TDecodedImage{};
+  TDecodedImage next = to->Image;
+  if (t.PictureIsCurrent) {
+    FView->setPicture(std::move(from));
+    FView->setBackdrop(std::move(next));
+  } else {
+    FView->setPicture(std::move(next));
+    FView->setBackdrop(std::move(from));
+  }
+  FView->setStep(t.Step);
+  FView->setTipSize(t.TipSize);
+  FView->setStartRate(t.StartRate);
+  FView->setEndRate(t.EndRate);
+  FRunning = move;
+  FOnScreen = to;
+  FView->startEffect(int(t.Effect));
+}
+
+void TShowWindow::TransitionEnded() {
+  if (!FRunning) return;
+  FNav.TransitionEnded();
+  FRunning.reset();
+  ShowCurrent();
+  UpdateTitle();
+  WantNeighbours();
+}
+
+void TShowWindow::ShowCurrent() {
+  if (FFiles.empty()) {
+    FOnScreen.reset();
+    FView->setBackdrop(QImage());
+    FView->setPicture(QImage());
+    FView->showPicture();
+    return;
+  }
+  const std::size_t index = FNav.Current();
+  const std::shared_ptr<const TPreparedPicture> picture = FCache->Get(FFiles[index]);
+  if (!picture) return;  // shown when it is ready
+  if (!picture->Error.empty()) {
+    Skip(index, picture->Error);
+    return;
+  }
+  FOnScreen = picture;
+  FView->setBackdrop(QImage());
+  FView->setPicture(TDecodedImage(picture->Image));
+  FView->showPicture();
+  if (!FNav.Paused() && FFiles.size() > 1) FHold.start();
+}
+
+void TShowWindow::PictureReady(const std::string& file) {
+  if (FPending) {
+    if (FFiles[FPending->To] == file) Begin(*FPending);
+    return;
+  }
+  if (FRunning || FFiles.empty() || FFiles[FNav.Current()] != file) return;
+  // The picture on screen, first shown or made again for a new window size.
+  const std::shared_ptr<const TPreparedPicture> picture = FCache->Get(file);
+  if (picture && picture != FOnScreen) ShowCurrent();
+}
+
+void TShowWindow::Skip(std::size_t index, const std::string& error) {
+  std::cerr << "quendle-show: " << error << '\n';
+  ShowNotice(QString::fromStdString(error));
+  const bool wasTarget = FPending && FPending->To == index;
+  const bool wasCurrent = index == FNav.Current();
+  FPending.reset();
+  FFiles.erase(FFiles.begin() + std::ptrdiff_t(index));
+  FNav.Remove(index);
+  if (wasTarget) {
+    // Past the picture, the same way.
+    if (const std::optional<TShowMove> move = FNav.Apply(FLastCommand)) Begin(*move);
+  } else if (wasCurrent) {
+    ShowCurrent();
+  }
+  UpdateTitle();
+  WantNeighbours();
+}
+
+void TShowWindow::WantNeighbours() {
+  if (FFiles.empty()) {
+    FCache->Want({});
+    return;
+  }
+  const std::size_t shown = FNav.Shown(), n = FFiles.size();
+  std::vector<std::string> wanted = {FFiles[shown]};
+  if (FNav.InTransition()) wanted.push_back(FFiles[FNav.Current()]);
+  const bool wrap = FOptions.Loop;
+  if (shown + 1 < n || wrap) wanted.push_back(FFiles[(shown + 1) % n]);
+  if (shown > 0 || wrap) wanted.push_back(FFiles[(shown + n - 1) % n]);
+  FCache->Want(wanted);
+}
+
+void TShowWindow::UpdateTitle() {
+  if (FFiles.empty()) {
+    setWindowTitle("quendle-show");
+    return;
+  }
+  const std::size_t shown = FNav.Shown();
+  const QString name = QFileInfo(QString::fromStdString(FFiles[shown])).fileName();
+  setWindowTitle(QString("%1 / %2 \u2014 %3").arg(shown + 1).arg(FFiles.size()).arg(name));
+}
+
+void TShowWindow::ShowNotice(const QString& text) {
+  FNoticeLabel->setText(text);
+  FNoticeLabel->adjustSize();
+  FNoticeLabel->move(12, height() - FNoticeLabel->height() - 12);
+  FNoticeLabel->show();
+  FNoticeLabel->raise();
+  FNoticeTimer.start(kNoticeMs);
+}
+
+// ---- the window ---------------------------------------------------------------
+
+void TShowWindow::FitToWindow() {
+  FView->setGeometry(rect());
+  const qreal ratio = FView->devicePixelRatioF();
+  const int w = std::max(1, int(std::lround(width() * ratio)));
+  const int h = std::max(1, int(std::lround(height() * ratio)));
+  if (w == FWidth && h == FHeight) return;
+  FWidth = w;
+  FHeight = h;
+  FPlan.clear();  // tile sizes follow the frame size
+  FCache->SetSize(w, h);
+}
+
+void TShowWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitToWindow();
+  WantNeighbours();
+  if (FNoticeLabel->isVisible())
+    FNoticeLabel->move(12, height() - FNoticeLabel->height() - 12);
+}
+
+void TShowWindow::ToggleFullScreen() {
+  if (isFullScreen())
+    showNormal();
+  else
+    showFullScreen();
+}
+
+void TShowWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Right: case Qt::Key_Space: case Qt::Key_PageDown:
+      Command(TShowCommand::Next);
+      break;
+    case Qt::Key_Left: case Qt::Key_Backspace: case Qt::Key_PageUp:
+      Command(TShowCommand::Previous);
+      break;
+    case Qt::Key_Home: Command(TShowCommand::First); break;
+    case Qt::Key_End: Command(TShowCommand::Last); break;
+    case Qt::Key_P:
+      if (FNav.TogglePause()) {
+        FHold.stop();
+        ShowNotice("Paused");
+      } else {
+        ShowNotice("Playing");
+        if (!FRunning && !FPending && FOnScreen && FFiles.size() > 1) FHold.start();
+      }
+      break;
+    case Qt::Key_F: case Qt::Key_F11: ToggleFullScreen(); break;
+    case Qt::Key_Escape:
+      if (isFullScreen())
+        showNormal();
+      else
+        close();
+      break;
+    case Qt::Key_Q: close(); break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+}
+
+void TShowWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const qreal x = event->position().x();
+  if (x < width() / 3.0)
+    Command(TShowCommand::Previous);
+  else if (x >= width() * 2.0 / 3.0)
+    Command(TShowCommand::Next);
+}
+
+void TShowWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TShowWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> pictures;
+  if (const std::optional<std::string> error = ListPictures(DroppedPaths(event->mimeData()), pictures)) {
+    std::cerr << "quendle-show: " << *error << '\n';
+    ShowNotice(QString::fromStdString(*error));
+    return;
+  }
+  if (pictures.empty()) {
+    ShowNotice("no picture files there");
+    return;
+  }
+  event->acceptProposedAction();
+  Open(std::move(pictures));
+}

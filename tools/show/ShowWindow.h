@@ -1,0 +1,85 @@
+#pragma once
+// The viewer's window: the pictures one after another in a QuendleWidget, a
+// transition of the component between each pair, the keys and clicks of an
+// image viewer, a short notice for a picture that cannot be read, and files
+// or folders dropped on it.
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PictureCache.h"
+#include "ShowNavigator.h"
+#include "ShowPicture.h"
+#include "runner/ShowPlan.h"
+#include "surface/qt/QuendleWidget.h"
+
+struct TViewerOptions {
+  std::vector<std::string> Pictures;  // in show order
+  TShowSettings Show;
+  int HoldMs = 2500;
+  TShowFit Fit;
+  bool Fullscreen = false;
+  bool Loop = false;
+};
+
+class TShowWindow : public QWidget {
+ public:
+  explicit TShowWindow(const TViewerOptions& options);
+  ~TShowWindow() override;
+
+  // Shows these pictures from the first one on, as if the viewer had been
+  // started with them.
+  void Open(std::vector<std::string> pictures);
+
+  const TShowNavigator& Navigator() const { return FNav; }
+  QuendleWidget& View() { return *FView; }
+  const std::vector<std::string>& Pictures() const { return FFiles; }
+  QString Notice() const;
+  // Pictures the cache holds (ready or being prepared).
+  std::size_t PicturesHeld() const { return FCache->Held(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void Command(TShowCommand command);
+  void Begin(const TShowMove& move);
+  void TransitionEnded();
+  void ShowCurrent();
+  void PictureReady(const std::string& file);
+  // The picture at index for the window's size; none while it is not ready.
+  // One that cannot be read is taken out of the show with a notice (and
+  // reported as none).
+  std::shared_ptr<const TPreparedPicture> Ready(std::size_t index);
+  void Skip(std::size_t index, const std::string& error);
+  void WantNeighbours();
+  void UpdateTitle();
+  void ShowNotice(const QString& text);
+  void ToggleFullScreen();
+  void FitToWindow();
+  const TTransition& NextTransition();
+
+  TViewerOptions FOptions;
+  std::vector<std::string> FFiles;
+  TShowNavigator FNav;
+  QuendleWidget* FView;
+  QLabel* FNoticeLabel;
+  QTimer FHold, FNoticeTimer;
+  std::unique_ptr<TPictureCache> FCache;
+  std::vector<TTransition> FPlan;
+  std::size_t FTransitionCount = 0;
+  int FWidth = 0, FHeight = 0;  // the pictures' size: the view's, in device pixels
+  // What the view shows when no transition runs: that picture, at that size.
+  std::shared_ptr<const TPreparedPicture> FOnScreen;
+  std::optional<TShowMove> FPending;  // waits for its picture
+  std::optional<TShowMove> FRunning;
+  TShowCommand FLastCommand = TShowCommand::Next;
+};

@@ -78,7 +78,9 @@ TEST(PictureCache, PreparesWhatIsWantedForTheSizeAndKeepsIt) {
   EXPECT_EQ(cache.PreparedCount(), 3u);
   // A new size drops them and makes them again.
   cache.SetSize(16, 12);
-  if (const auto p = cache.Get(File(7))) EXPECT_EQ(p->Image.Width, 16) << "never the old size";
+  if (const auto p = cache.Get(File(7))) {
+    EXPECT_EQ(p->Image.Width, 16) << "never the old size";
+  }
   ASSERT_TRUE(WaitFor([&] { return cache.PreparedCount() == 6; }));
   ASSERT_TRUE(WaitFor([&] { return cache.Get(File(6)) != nullptr; }));
   EXPECT_EQ(cache.Get(File(6))->Image.Width, 16);

@@ -198,7 +198,7 @@ TEST_F(WidgetTest, FilesThatCannotBeReadKeepThePicture) {
   ASSERT_TRUE(Widget->loadPicture(good, &error)) << error.toStdString();
   Widget->showPicture();
   const QImage before = Widget->frame();
-  EXPECT_NE(Rgb(before, 50, 40), 0u);
+  EXPECT_NE(Rgb(before, before.width() / 2, before.height() / 2), 0u);
   for (const char* name : {"missing.png", "cut.png", "text.png"}) {
     SCOPED_TRACE(name);
     const QString file = QString::fromStdString((dir / name).string());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "surface/Figure.h"
-#include "surface/Font.h"
+#include "surface/raster/Figure.h"
+#include "quendle/surface/text/Font.h"
 
 namespace bench {
 

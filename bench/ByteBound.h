@@ -6,7 +6,7 @@
 // pixel; a figure writes the pixels it paints; text writes its cell.
 #include <cstdint>
 
-#include "surface/Trace.h"
+#include "quendle/surface/raster/Trace.h"
 
 namespace bench {
 

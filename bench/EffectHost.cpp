@@ -1,7 +1,7 @@
 #include "EffectHost.h"
 
 #include "ByteBound.h"
-#include "quendle/Rtl.h"
+#include "quendle/base/Rtl.h"
 #include "runner/GeneratedPicture.h"
 
 namespace bench {

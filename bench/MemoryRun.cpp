@@ -9,8 +9,8 @@
 
 #include "AllocCounter.h"
 #include "EffectHost.h"
-#include "surface/Bitmap.h"
-#include "surface/Canvas.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Canvas.h"
 
 namespace bench {
 

@@ -1,8 +1,8 @@
 // The primitives through our own surface: the calls the renderers make.
 #include "ByteBound.h"
 #include "Primitives.h"
-#include "surface/Canvas.h"
-#include "surface/Trace.h"
+#include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/Trace.h"
 
 namespace bench {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "Primitives.h"
-#include "surface/Font.h"
-#include "surface/FontCache.h"
-#include "surface/Utf8.h"
+#include "quendle/surface/text/Font.h"
+#include "surface/text/FontCache.h"
+#include "surface/text/Utf8.h"
 
 namespace bench {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "surface/Bitmap.h"
-#include "surface/Canvas.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Canvas.h"
 
 namespace bench {
 

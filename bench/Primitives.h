@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "EffectHost.h"
-#include "surface/Bitmap.h"
-#include "surface/Color.h"
-#include "surface/Geometry.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Color.h"
+#include "quendle/surface/raster/Geometry.h"
 
 namespace bench {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "Primitives.h"
-#include "surface/Font.h"
+#include "quendle/surface/text/Font.h"
 
 namespace bench {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #ifdef QUENDLE_TIMER_RATE_BACKEND
-#include "surface/Timer.h"
-#include "surface/qt/QtBackend.h"
+#include "quendle/surface/object/Timer.h"
+#include "quendle/qt/QtBackend.h"
 #endif
 
 namespace {

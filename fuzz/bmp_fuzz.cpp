@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "surface/BmpLayout.h"
-#include "surface/BmpReader.h"
-#include "surface/BmpWriter.h"
-#include "surface/Exceptions.h"
+#include "surface/bitmapfile/BmpLayout.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
+#include "authoring/BmpWriter.h"
+#include "quendle/base/Exceptions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "picture/PictureFile.h"
-#include "surface/PrintableText.h"
+#include "quendle/surface/text/PrintableText.h"
 
 namespace {
 

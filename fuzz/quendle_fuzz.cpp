@@ -19,10 +19,10 @@
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
+#include "quendle/base/Rtl.h"
 #include "runner/GeneratedPicture.h"
-#include "surface/Application.h"
-#include "surface/headless/ManualClock.h"
+#include "quendle/surface/object/Application.h"
+#include "quendle/headless/ManualClock.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "makepictures/Pictures.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
-#include "surface/BmpWriter.h"
+#include "authoring/BmpWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runner/Script.h"
-#include "surface/PrintableText.h"
+#include "quendle/surface/text/PrintableText.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "quendle/Effects.h"
 #include "quendle/Quendle.h"
-#include "surface/Bitmap.h"
-#include "surface/Color.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Color.h"
 
 inline constexpr TColor kGround = RGBColor(0x20, 0x10, 0x30);
 inline constexpr TColor kStale = RGBColor(0x11, 0x22, 0x20);

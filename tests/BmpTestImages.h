@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "surface/Bitmap.h"
-#include "surface/BmpBytes.h"
-#include "surface/Color.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "surface/bitmapfile/BmpBytes.h"
+#include "quendle/surface/raster/Color.h"
 
 namespace bmptest {
 

@@ -14,10 +14,10 @@
 #include "demo/FormDescription.h"
 #include "demo/Unit1.h"
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Application.h"
-#include "surface/FormShow.h"
-#include "surface/headless/ManualClock.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/object/Application.h"
+#include "quendle/surface/object/FormShow.h"
+#include "quendle/headless/ManualClock.h"
 
 class TDemoProbe : public TForm1 {
  public:

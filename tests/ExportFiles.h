@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 struct TAnimFrame {
   std::vector<std::uint32_t> Pixels;

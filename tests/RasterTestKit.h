@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 // Names parameterised test cases after their Name field.
 struct TCaseName {

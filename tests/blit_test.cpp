@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "RasterTestKit.h"
-#include "surface/Bitmap.h"
-#include "surface/Canvas.h"
-#include "surface/Trace.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/Trace.h"
 
 namespace {
 

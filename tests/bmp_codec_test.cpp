@@ -9,8 +9,8 @@
 #include <string>
 
 #include "BmpTestImages.h"
-#include "surface/BmpReader.h"
-#include "surface/BmpWriter.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
+#include "authoring/BmpWriter.h"
 
 using namespace bmptest;
 

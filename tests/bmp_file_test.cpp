@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "BmpTestImages.h"
-#include "surface/BmpReader.h"
-#include "surface/BmpWriter.h"
-#include "surface/Exceptions.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
+#include "authoring/BmpWriter.h"
+#include "quendle/base/Exceptions.h"
 
 using namespace bmptest;
 namespace fs = std::filesystem;

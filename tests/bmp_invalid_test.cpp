@@ -7,9 +7,9 @@
 #include <string>
 
 #include "BmpTestImages.h"
-#include "surface/BmpReader.h"
-#include "surface/BmpWriter.h"
-#include "surface/Exceptions.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
+#include "authoring/BmpWriter.h"
+#include "quendle/base/Exceptions.h"
 
 using namespace bmptest;
 

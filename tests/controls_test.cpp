@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "surface/Application.h"
-#include "surface/Controls.h"
-#include "surface/Exceptions.h"
-#include "surface/Timer.h"
-#include "surface/headless/ManualClock.h"
+#include "quendle/surface/object/Application.h"
+#include "quendle/surface/object/Controls.h"
+#include "quendle/base/Exceptions.h"
+#include "quendle/surface/object/Timer.h"
+#include "quendle/headless/ManualClock.h"
 
 namespace {
 

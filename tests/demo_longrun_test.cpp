@@ -12,7 +12,7 @@
 #include <string>
 
 #include "DemoFixture.h"
-#include "surface/Exceptions.h"
+#include "quendle/base/Exceptions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUENDLE_TEST_ASAN 1

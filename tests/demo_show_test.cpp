@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "DemoFixture.h"
-#include "surface/BmpReader.h"
-#include "surface/Exceptions.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
+#include "quendle/base/Exceptions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "DemoFixture.h"
 #include "demo/BuiltinPicture.h"
-#include "surface/BmpReader.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <climits>
 #include <random>
 
-#include "surface/Figure.h"
+#include "surface/raster/Figure.h"
 
 namespace {
 

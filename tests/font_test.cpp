@@ -1,4 +1,4 @@
-#include "surface/Font.h"
+#include "quendle/surface/text/Font.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "surface/FontCache.h"
-#include "surface/Utf8.h"
+#include "surface/text/FontCache.h"
+#include "surface/text/Utf8.h"
 
 namespace {
 

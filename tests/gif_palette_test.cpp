@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/GifPalette.h"
-#include "surface/Color.h"
+#include "quendle/surface/raster/Color.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "BmpTestImages.h"
 #include "QuendleFixture.h"
 #include "runner/Runner.h"
-#include "surface/BmpReader.h"
-#include "surface/BmpWriter.h"
-#include "surface/Exceptions.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
+#include "authoring/BmpWriter.h"
+#include "quendle/base/Exceptions.h"
 
 using namespace bmptest;
 namespace fs = std::filesystem;

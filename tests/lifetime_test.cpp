@@ -11,8 +11,8 @@
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
 #include "runner/GeneratedPicture.h"
-#include "surface/Application.h"
-#include "surface/headless/ManualClock.h"
+#include "quendle/surface/object/Application.h"
+#include "quendle/headless/ManualClock.h"
 
 namespace {
 

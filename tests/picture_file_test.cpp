@@ -14,7 +14,7 @@
 #include "runner/FrameWriter.h"
 #include "runner/PngWriter.h"
 #include "runner/Runner.h"
-#include "surface/BmpWriter.h"
+#include "authoring/BmpWriter.h"
 
 namespace {
 

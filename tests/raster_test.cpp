@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "RasterTestKit.h"
-#include "surface/Bitmap.h"
-#include "surface/Canvas.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Canvas.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "surface/RowOps.h"
+#include "surface/raster/RowOps.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "quendle/Rtl.h"
+#include "quendle/base/Rtl.h"
 
 namespace {
 

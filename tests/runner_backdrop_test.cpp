@@ -10,7 +10,7 @@
 #include "DemoFixture.h"
 #include "runner/PngWriter.h"
 #include "runner/Runner.h"
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 namespace {
 

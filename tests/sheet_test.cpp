@@ -9,8 +9,8 @@
 #include "ExportFiles.h"
 #include "runner/Runner.h"
 #include "runner/Sheet.h"
-#include "surface/Canvas.h"
-#include "surface/Font.h"
+#include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/text/Font.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "DemoFixture.h"
 #include "ProgramRun.h"
-#include "surface/Trace.h"
+#include "quendle/surface/raster/Trace.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "demo/BuiltinPicture.h"
 
-#include "surface/BmpReader.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
 
 // Generated at build time from builtin_picture.bmp (EmbedFile.cmake).
 extern const std::uint8_t kBuiltinPictureBmp[];

@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 // The stored BMP file image, byte for byte.
 std::span<const std::uint8_t> BuiltinPictureBytes();

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "surface/Controls.h"
-#include "surface/Exceptions.h"
+#include "quendle/surface/object/Controls.h"
+#include "quendle/base/Exceptions.h"
 
 enum class TStoredKind { Quendle, Image, Panel, Button };
 

@@ -5,7 +5,7 @@
 
 #include "picture/PictureFile.h"
 #include "quendle/Quendle.h"
-#include "surface/Controls.h"
+#include "quendle/surface/object/Controls.h"
 
 // Puts the file's picture into image (which takes its size when AutoSize is
 // set) and binds image to box again, so that the box's tile grid fits the new

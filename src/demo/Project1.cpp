@@ -9,9 +9,9 @@
 #include "demo/Project1Options.h"
 #include "demo/ShowPictureDir.h"
 #include "demo/Unit1.h"
-#include "surface/Application.h"
-#include "surface/qt/QtBackend.h"
-#include "surface/qt/QtDisplay.h"
+#include "quendle/surface/object/Application.h"
+#include "quendle/qt/QtBackend.h"
+#include "quendle/qt/QtDisplay.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "demo/Form1Description.h"
 #include "quendle/Effects.h"
-#include "surface/Exceptions.h"
+#include "quendle/base/Exceptions.h"
 
 TForm1* Form1 = nullptr;
 

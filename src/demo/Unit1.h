@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "quendle/Quendle.h"
-#include "surface/Controls.h"
+#include "quendle/surface/object/Controls.h"
 
 class TForm1 : public TForm {
  public:

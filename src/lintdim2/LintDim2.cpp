@@ -1,4 +1,4 @@
-#include "lintdim2/LintDim2.h"
+#include "quendle/lintdim2/LintDim2.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "picture/Decoders.h"
-#include "surface/BmpReader.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "picture/Decoders.h"
-#include "surface/BmpReader.h"
-#include "surface/PrintableText.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
+#include "quendle/surface/text/PrintableText.h"
 
 namespace {
 

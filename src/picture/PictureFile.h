@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "surface/Bitmap.h"
-#include "surface/Exceptions.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/base/Exceptions.h"
 
 // The default largest picture, in pixels (1 GiB once decoded).
 constexpr std::int64_t kDefaultPictureLimit = std::int64_t(1) << 28;

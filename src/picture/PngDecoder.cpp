@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picture/Decoders.h"
-#include "surface/BmpReader.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 void TQuendleCore::SetBackdrop(TImage* value) {
   if (value == FBackdrop) return;

@@ -2,8 +2,8 @@
 // their own random straight lines, shrinking outward or growing inward. The
 // random displacements are drawn once per run, on its first frame.
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 void TQuendleCore::DrawBurst() {
   Clear();

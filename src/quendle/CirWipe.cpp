@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 namespace {
 

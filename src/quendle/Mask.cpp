@@ -3,7 +3,7 @@
 // and copies the picture-sized result to the box. With a backdrop, the black
 // outside the figure becomes the backdrop before the copy.
 #include "quendle/QuendleInternal.h"
-#include "surface/Canvas.h"
+#include "quendle/surface/raster/Canvas.h"
 
 void TQuendleCore::PrepareMask() {
   TCanvas* work = FWork->Canvas();

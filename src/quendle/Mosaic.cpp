@@ -2,8 +2,8 @@
 // blocks, each in the colour of the picture pixel at its top-left corner. Only
 // the last frame clears the box; the others paint over the previous one.
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 void TQuendleCore::DrawMosaic() {
   if (FCount == FStep) Clear();

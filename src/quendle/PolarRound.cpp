@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "quendle/Rtl.h"
+#include "quendle/base/Rtl.h"
 
 namespace polar {
 

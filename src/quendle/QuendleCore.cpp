@@ -2,8 +2,8 @@
 // the frame driver that hands each tick to the running effect's renderer.
 #include "quendle/QuendleInternal.h"
 
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 TQuendleCore::TQuendleCore(TQuendle& box) : FBox(box) {
   FTimer = new TTimer(&FBox);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "lintdim2/LintDim2.h"
+#include "quendle/lintdim2/LintDim2.h"
 #include "quendle/Quendle.h"
-#include "surface/Canvas.h"
-#include "surface/Timer.h"
+#include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/object/Timer.h"
 
 class TQuendleCore {
  public:

@@ -2,8 +2,8 @@
 // circularly inside its own frame, TipSize pixels a frame, drawn as two blocks
 // either side of a moving seam. The box is never cleared.
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 namespace {
 

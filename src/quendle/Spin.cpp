@@ -3,8 +3,8 @@
 // travel inwards TipSize pixels a frame; past the centre line the destination
 // extent turns negative and the picture is drawn mirrored.
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 namespace {
 

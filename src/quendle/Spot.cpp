@@ -3,8 +3,8 @@
 // to nothing (Out). Each frame is a white disc on the black work image, ANDed
 // with the picture. There is no closing copy: the last frame stays.
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 void TQuendleCore::DrawSpot() {
   if (FCount == 0) {

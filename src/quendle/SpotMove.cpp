@@ -2,8 +2,8 @@
 // that travels in a straight line and bounces off the picture's edges. The work
 // image has the box's size and shares its coordinates.
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
 
 namespace {
 

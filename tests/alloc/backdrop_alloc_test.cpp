@@ -10,10 +10,10 @@
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
-#include "surface/Canvas.h"
-#include "surface/Controls.h"
-#include "surface/headless/ManualClock.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/object/Controls.h"
+#include "quendle/headless/ManualClock.h"
 
 namespace {
 

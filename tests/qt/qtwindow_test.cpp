@@ -27,8 +27,8 @@
 #include "demo/FormDescription.h"
 #include "demo/PictureFile.h"
 #include "demo/Unit1.h"
-#include "surface/qt/QtBackend.h"
-#include "surface/qt/QtBitmapView.h"
+#include "quendle/qt/QtBackend.h"
+#include "quendle/qt/QtBitmapView.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "quendle/Effects.h"
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
-#include "surface/qt/QuendleWidget.h"
+#include "quendle/qt/QuendleWidget.h"
 
 namespace {
 

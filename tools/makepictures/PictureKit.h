@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "surface/Bitmap.h"
-#include "surface/Color.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Color.h"
 
 namespace pictures {
 

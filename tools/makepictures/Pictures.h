@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <span>
 
-#include "surface/Bitmap.h"
-#include "surface/BmpWriter.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "authoring/BmpWriter.h"
 
 namespace pictures {
 

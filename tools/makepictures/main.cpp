@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Pictures.h"
-#include "surface/BmpWriter.h"
+#include "authoring/BmpWriter.h"
 
 int main(int argc, char** argv) {
   try {

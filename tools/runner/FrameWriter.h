@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 enum class TOutputKind { Webp, Gif, PngFrames };
 

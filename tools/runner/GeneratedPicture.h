@@ -4,7 +4,7 @@
 // frame tells where in the picture it came from.
 #include <memory>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 std::unique_ptr<TBitmap> GeneratedPicture(int w, int h);
 

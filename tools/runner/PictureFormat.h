@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 enum class TPictureFormat { Png, Webp };
 

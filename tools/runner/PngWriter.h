@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runner/OutputFile.h"
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 // Through the safe output path (OutputFile.h). Throws std::runtime_error with
 // the reason when the file cannot be written; the previous file stays whole

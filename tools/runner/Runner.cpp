@@ -15,14 +15,14 @@
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
-#include "quendle/Rtl.h"
+#include "quendle/base/Rtl.h"
 #include "runner/GeneratedPicture.h"
 #include "runner/PngWriter.h"
 #include "runner/Script.h"
-#include "surface/Application.h"
-#include "surface/FormShow.h"
-#include "surface/Trace.h"
-#include "surface/headless/ManualClock.h"
+#include "quendle/surface/object/Application.h"
+#include "quendle/surface/object/FormShow.h"
+#include "quendle/surface/raster/Trace.h"
+#include "quendle/headless/ManualClock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "picture/PictureFile.h"
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 struct TRunOptions {
   TRunOptions() = default;

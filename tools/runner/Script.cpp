@@ -7,7 +7,7 @@
 
 #include "demo/Form1Description.h"
 #include "quendle/Effects.h"
-#include "surface/PrintableText.h"
+#include "quendle/surface/text/PrintableText.h"
 
 namespace {
 

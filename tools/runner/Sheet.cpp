@@ -11,8 +11,8 @@
 #include "runner/PngWriter.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
-#include "surface/Canvas.h"
-#include "surface/Font.h"
+#include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/text/Font.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "surface/Bitmap.h"
-#include "surface/Geometry.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Geometry.h"
 
 struct TSheetLayout {
   static constexpr int kBoxWidth = 180;  // the component's area in each cell

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 // A picture ready to show, or the reason it cannot be shown.
 struct TPreparedPicture {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PictureCache.h"
-#include "surface/Color.h"
+#include "quendle/surface/raster/Color.h"
 
 struct TShowFit {
   bool Fill = false;

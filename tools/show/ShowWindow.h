@@ -15,7 +15,7 @@
 #include "ShowNavigator.h"
 #include "ShowPicture.h"
 #include "runner/ShowPlan.h"
-#include "surface/qt/QuendleWidget.h"
+#include "quendle/qt/QuendleWidget.h"
 
 struct TViewerOptions {
   std::vector<std::string> Pictures;  // in show order

@@ -1,0 +1,255 @@
+#include "quendle/qt/QuendleWidget.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "quendle/Effects.h"
+#include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
+#include "quendle/qt/QtScheduler.h"
+
+namespace {
+
+TDecodedImage FromQImage(const QImage& image) {
+  TDecodedImage decoded;
+  if (image.isNull()) return decoded;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  decoded.Width = rgb.width();
+  decoded.Height = rgb.height();
+  decoded.Pixels.resize(std::size_t(decoded.Width) * std::size_t(decoded.Height));
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+    std::uint32_t* to = decoded.Pixels.data() + std::size_t(y) * std::size_t(decoded.Width);
+    for (int x = 0; x < decoded.Width; ++x) to[x] = from[x] & 0x00FFFFFFu;
+  }
+  return decoded;
+}
+
+bool ReadImage(const QString& fileName, QImage& image, QString* error) {
+  QImageReader reader(fileName);
+  reader.setAutoTransform(true);
+  QImage read = reader.read();
+  if (read.isNull()) {
+    if (error) *error = "cannot read picture " + fileName + ": " + reader.errorString();
+    return false;
+  }
+  image = std::move(read);
+  return true;
+}
+
+// Copies source centred onto target, as the component centres a picture in its
+// box; what lies outside the target is cut off.
+void CopyCentred(const TBitmap& source, TBitmap& target) {
+  const int ox = (target.Width() - source.Width()) / 2;
+  const int oy = (target.Height() - source.Height()) / 2;
+  const int x0 = std::max(0, ox), x1 = std::min(target.Width(), ox + source.Width());
+  const int y0 = std::max(0, oy), y1 = std::min(target.Height(), oy + source.Height());
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y)
+    std::copy(source.Row(y - oy) + (x0 - ox), source.Row(y - oy) + (x1 - ox),
+              target.Row(y) + x0);
+}
+
+const TBitmap* BitmapOf(TImage* image) {
+  return image ? dynamic_cast<const TBitmap*>(image->Picture().Graphic()) : nullptr;
+}
+
+}  // namespace
+
+struct QuendleWidget::TImpl {
+  // First made, last freed: the component's timer runs on Qt's event loop.
+  TQtSchedulerScope Scheduler;
+  TComponent Owner{nullptr};
+  TQuendle* Box = nullptr;
+  TImage* Picture = nullptr;
+  TImage* Backdrop = nullptr;
+  QImage Shown;  // the box's pixels as last copied for painting
+  bool Dirty = true;
+  // The box shows the plain picture (showPicture), not an effect's frame: a
+  // resize draws it again.
+  bool ShowsPicture = false;
+
+  void SetGraphic(TImage* image, TDecodedImage&& picture) {
+    if (picture.Width <= 0 || picture.Height <= 0) {
+      image->Picture().SetGraphic(nullptr);
+      return;
+    }
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Adopt(std::move(picture));
+    image->Picture().SetGraphic(std::move(bitmap));
+  }
+
+  void CopyShown(qreal ratio) {
+    TBitmap& surface = Box->Surface();
+    if (Shown.width() != surface.Width() || Shown.height() != surface.Height())
+      Shown = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    // Bitmap pixels are 0x00RRGGBB; the image format wants the top byte set.
+    for (int y = 0; y < surface.Height(); ++y) {
+      const std::uint32_t* from = surface.Row(y);
+      auto* to = reinterpret_cast<std::uint32_t*>(Shown.scanLine(y));
+      for (int x = 0; x < surface.Width(); ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    Shown.setDevicePixelRatio(ratio);
+    Dirty = false;
+  }
+};
+
+QuendleWidget::QuendleWidget(QWidget* parent) : QWidget(parent), FImpl(std::make_unique<TImpl>()) {
+  TImpl& d = *FImpl;
+  d.Box = new TQuendle(&d.Owner);
+  d.Box->Color = clBlack;
+  d.Box->Paint();
+  d.Picture = new TImage(&d.Owner);
+  d.Picture->AutoSize = true;
+  d.Picture->SetVisible(false);
+  d.Backdrop = new TImage(&d.Owner);
+  d.Backdrop->AutoSize = true;
+  d.Backdrop->SetVisible(false);
+  d.Box->SetImage(d.Picture);
+  // Each tick that draws a frame is shown.
+  Inside(*d.Box).Timer()->SetOnTimer([this](TObject*) { Tick(); });
+  d.Box->SetOnEffectEnd([this](TObject*) { emit effectEnded(); });
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  FitBoxToWidget();
+}
+
+QuendleWidget::~QuendleWidget() = default;
+
+void QuendleWidget::Tick() {
+  TQuendle& box = *FImpl->Box;
+  const bool playing = box.Effect() != kIdle;
+  Inside(box).TimerTick(Inside(box).Timer());
+  if (playing) Changed();
+}
+
+void QuendleWidget::Changed() {
+  FImpl->Dirty = true;
+  update();
+}
+
+void QuendleWidget::FitBoxToWidget() {
+  const qreal ratio = devicePixelRatioF();
+  const int w = std::max(1, int(std::lround(width() * ratio)));
+  const int h = std::max(1, int(std::lround(height() * ratio)));
+  TQuendle& box = *FImpl->Box;
+  if (box.Width() == w && box.Height() == h) return;
+  box.SetBounds(0, 0, w, h);
+  FImpl->Dirty = true;
+}
+
+void QuendleWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitBoxToWidget();
+  if (FImpl->ShowsPicture && !isPlaying()) showPicture();
+}
+
+void QuendleWidget::paintEvent(QPaintEvent* /*event*/) {
+  FitBoxToWidget();  // the ratio changes when the window moves to another screen
+  const qreal ratio = devicePixelRatioF();
+  if (FImpl->Dirty || FImpl->Shown.devicePixelRatio() != ratio) FImpl->CopyShown(ratio);
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), FImpl->Shown);
+}
+
+QSize QuendleWidget::sizeHint() const {
+  const TBitmap* picture = BitmapOf(FImpl->Picture);
+  if (!picture) return QSize(320, 240);
+  const qreal ratio = devicePixelRatioF();
+  return QSize(int(std::ceil(picture->Width() / ratio)), int(std::ceil(picture->Height() / ratio)));
+}
+
+void QuendleWidget::setPicture(const QImage& picture) { setPicture(FromQImage(picture)); }
+
+void QuendleWidget::setPicture(TDecodedImage&& picture) {
+  FImpl->SetGraphic(FImpl->Picture, std::move(picture));
+  // Bound again: the tile grid fits the new size.
+  FImpl->Box->SetImage(FImpl->Picture);
+  updateGeometry();
+}
+
+bool QuendleWidget::loadPicture(const QString& fileName, QString* error) {
+  QImage image;
+  if (!ReadImage(fileName, image, error)) return false;
+  setPicture(image);
+  return true;
+}
+
+bool QuendleWidget::hasPicture() const { return BitmapOf(FImpl->Picture) != nullptr; }
+
+void QuendleWidget::setBackdrop(const QImage& picture) { setBackdrop(FromQImage(picture)); }
+
+void QuendleWidget::setBackdrop(TDecodedImage&& picture) {
+  const bool none = picture.Width <= 0 || picture.Height <= 0;
+  FImpl->SetGraphic(FImpl->Backdrop, std::move(picture));
+  FImpl->Box->SetBackdrop(none ? nullptr : FImpl->Backdrop);
+}
+
+bool QuendleWidget::loadBackdrop(const QString& fileName, QString* error) {
+  QImage image;
+  if (!ReadImage(fileName, image, error)) return false;
+  setBackdrop(image);
+  return true;
+}
+
+bool QuendleWidget::hasBackdrop() const { return FImpl->Box->Backdrop() != nullptr; }
+
+int QuendleWidget::step() const { return FImpl->Box->Step(); }
+void QuendleWidget::setStep(int frames) { FImpl->Box->SetStep(frames); }
+int QuendleWidget::tipSize() const { return FImpl->Box->TipSize(); }
+void QuendleWidget::setTipSize(int size) { FImpl->Box->SetTipSize(size); }
+float QuendleWidget::startRate() const { return FImpl->Box->StartRate(); }
+void QuendleWidget::setStartRate(float rate) { FImpl->Box->SetStartRate(rate); }
+float QuendleWidget::endRate() const { return FImpl->Box->EndRate(); }
+void QuendleWidget::setEndRate(float rate) { FImpl->Box->SetEndRate(rate); }
+QString QuendleWidget::caption() const { return QString::fromStdString(FImpl->Box->Caption()); }
+void QuendleWidget::setCaption(const QString& text) { FImpl->Box->SetCaption(text.toStdString()); }
+
+void QuendleWidget::Start(const TEffect& effect) {
+  effect.Start(*FImpl->Box);
+  FImpl->ShowsPicture = false;
+  Changed();
+}
+
+bool QuendleWidget::startEffect(int code) {
+  const TEffect* effect = code >= 0 && code <= 255 ? EffectOfCode(std::uint8_t(code)) : nullptr;
+  if (!effect) return false;
+  Start(*effect);
+  return true;
+}
+
+bool QuendleWidget::startEffect(const QString& name) {
+  const TEffect* effect = EffectNamed(name.toStdString());
+  if (!effect) return false;
+  Start(*effect);
+  return true;
+}
+
+void QuendleWidget::stopEffect() { FImpl->Box->Stop(); }
+
+int QuendleWidget::effect() const { return FImpl->Box->Effect(); }
+
+void QuendleWidget::showPicture() {
+  TQuendle& box = *FImpl->Box;
+  box.Paint();
+  if (box.Backdrop())
+    if (const TBitmap* backdrop = BitmapOf(FImpl->Backdrop)) CopyCentred(*backdrop, box.Surface());
+  if (const TBitmap* picture = BitmapOf(FImpl->Picture)) CopyCentred(*picture, box.Surface());
+  FImpl->ShowsPicture = true;
+  Changed();
+}
+
+TQuendle& QuendleWidget::component() { return *FImpl->Box; }
+
+QImage QuendleWidget::frame() const {
+  TBitmap& surface = FImpl->Box->Surface();
+  QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < surface.Height(); ++y) {
+    const std::uint32_t* from = surface.Row(y);
+    auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < surface.Width(); ++x) to[x] = from[x] | 0xFF000000u;
+  }
+  return image;
+}

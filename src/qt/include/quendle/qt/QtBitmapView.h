@@ -1,0 +1,23 @@
+#pragma once
+// A widget that shows a bitmap's pixels one to one: a paint box's surface or
+// an image's picture, read afresh each time the widget is painted.
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "quendle/surface/raster/Bitmap.h"
+
+class TQtBitmapView : public QWidget {
+ public:
+  // source gives the bitmap to show, or none (then nothing is painted).
+  using TSource = std::function<const TBitmap*()>;
+  TQtBitmapView(TSource source, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void CopyPixels(const TBitmap& bitmap);
+  TSource FSource;
+  QImage FImage;  // kept between paints: reallocated only when the size changes
+};

@@ -1,5 +1,0 @@
-#include "surface/Exceptions.h"
-
-std::string FileOpenErrorMessage(const std::string& fileName) {
-  return "ﾌｧｲﾙ " + fileName + " は開けません";
-}

@@ -1,0 +1,97 @@
+#pragma once
+// TCanvas: drawing on a bitmap with a current brush, pen and font, and the
+// device-context calls (BitBlt, StretchBlt, Ellipse on a handle) that work on a
+// canvas's Handle. Every call clips once, at entry, against its destination
+// bitmap; zero or negative extents and fully clipped calls draw nothing.
+#include <string>
+#include <string_view>
+
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Color.h"
+#include "quendle/surface/raster/Geometry.h"
+
+class IDrawObserver;
+
+struct TBrush {
+  TColor Color = clWhite;
+};
+
+struct TPen {
+  TColor Color = clBlack;
+};
+
+enum class TFontStyle { Regular, Bold };
+
+struct TFont {
+  std::string Name = "ＭＳ Ｐゴシック";
+  int Height = -15;  // negative: the em height in pixels
+  TColor Color = clWindowText;
+  TFontStyle Style = TFontStyle::Regular;
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+// Raster operations of the block transfers.
+enum class TRop { SRCCOPY, SRCAND, SRCINVERT };
+constexpr TRop SRCCOPY = TRop::SRCCOPY;
+constexpr TRop SRCAND = TRop::SRCAND;
+constexpr TRop SRCINVERT = TRop::SRCINVERT;
+
+class TCanvas;
+// A device context: the canvas itself, carrying its current pen, brush and font.
+using HDC = TCanvas*;
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap* target) : FTarget(target) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TBrush Brush;
+  TPen Pen;
+  TFont Font;
+
+  // Fills r (right and bottom exclusive) with the brush colour.
+  void FillRect(const TRect& r);
+  // Ellipse inscribed in (x1, y1, x2, y2): filled with the brush, outlined with the pen.
+  void Ellipse(int x1, int y1, int x2, int y2);
+  // Sector of the ellipse in (x1, y1, x2, y2), counter-clockwise on screen from the
+  // radial through (x3, y3) to the radial through (x4, y4); equal directions give
+  // the whole ellipse.
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  // Text in the font colour on an opaque background of the brush colour, its cell's
+  // top-left corner at (x, y).
+  void TextOut(int x, int y, const std::string& text);
+  // The pixel's colour; black outside the bitmap.
+  TColor Pixels(int x, int y) const;
+
+  HDC Handle() { return this; }
+  TBitmap& Target() const { return *FTarget; }
+  int SurfaceWidth() const { return FTarget->Width(); }
+  int SurfaceHeight() const { return FTarget->Height(); }
+
+  // Drawing-call tracing: with an observer set, every call made on this canvas
+  // (or on its handle) is reported before clipping, under the given name.
+  void SetTrace(IDrawObserver* observer, std::string name) {
+    FObserver = observer;
+    FTraceName = std::move(name);
+  }
+  IDrawObserver* Observer() const { return FObserver; }
+  const std::string& TraceName() const { return FTraceName; }
+
+ private:
+  TBitmap* FTarget;
+  IDrawObserver* FObserver = nullptr;
+  std::string FTraceName;
+};
+
+// Copies a w x h block from (sx, sy) of src to (x, y) of dst. SRCAND stores
+// destination AND source, SRCINVERT destination XOR source. Source pixels
+// outside the source bitmap read as black.
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop);
+// Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
+// (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches
+// left (up) from x (y).
+bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                TRop rop);
+// The ellipse inscribed in (l, t, r, b), with the handle's brush and pen.
+bool Ellipse(HDC dc, int l, int t, int r, int b);

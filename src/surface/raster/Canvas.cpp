@@ -1,0 +1,22 @@
+#include "quendle/surface/raster/Canvas.h"
+
+#include "quendle/surface/text/Font.h"
+#include "quendle/surface/raster/Trace.h"
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  TDrawCall call;
+  call.Op = TDrawOp::TextOut;
+  call.Dc = this;
+  call.X = x;
+  call.Y = y;
+  call.Text = text;
+  call.Color = Font.Color;
+  call.Pen = Brush.Color;
+  NotifyDraw(call);
+  DrawTextCell(*FTarget, x, y, Font, Brush.Color, text);
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+  if (x < 0 || y < 0 || x >= FTarget->Width() || y >= FTarget->Height()) return clBlack;
+  return FTarget->Row(y)[x] & 0xFFFFFFu;
+}

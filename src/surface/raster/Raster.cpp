@@ -1,0 +1,135 @@
+// FillRect and BitBlt: rectangle fills and unscaled block transfers.
+#include <algorithm>
+#include <cstdint>
+
+#include "quendle/surface/raster/Canvas.h"
+#include "surface/raster/RowOps.h"
+#include "quendle/surface/raster/Trace.h"
+
+using raster::Pixel;
+
+namespace {
+
+TRect BoundsOf(const TBitmap& b) { return TRect{0, 0, b.Width(), b.Height()}; }
+
+// An unscaled transfer after clipping: the destination block lies inside the
+// destination bitmap; source pixel = destination pixel + (ShiftX, ShiftY).
+struct TBlitPlan {
+  TRect Block;
+  std::int64_t ShiftX = 0, ShiftY = 0;
+  // Destination columns whose source column lies inside the source bitmap:
+  // [ReadLeft, ReadRight), possibly empty; the rest of each row reads black.
+  int ReadLeft = 0, ReadRight = 0;
+};
+
+TBlitPlan PlanBlit(const TRect& block, std::int64_t shiftX, std::int64_t shiftY,
+                   const TBitmap& src) {
+  TBlitPlan p{block, shiftX, shiftY};
+  std::int64_t left = std::max<std::int64_t>(block.Left, -shiftX);
+  std::int64_t right = std::min<std::int64_t>(block.Right, src.Width() - shiftX);
+  p.ReadLeft = int(std::clamp<std::int64_t>(left, block.Left, block.Right));
+  p.ReadRight = int(std::clamp<std::int64_t>(right, p.ReadLeft, block.Right));
+  return p;
+}
+
+// One destination row. The part read from the source goes first: within one
+// bitmap the parts outside the source may cover source pixels of this very row.
+template <class Op>
+void BlitRow(TBitmap& dst, const TBitmap& src, const TBlitPlan& p, int y) {
+  Pixel* row = dst.Row(y);
+  std::int64_t sy = y + p.ShiftY;
+  if (sy < 0 || sy >= src.Height() || p.ReadLeft == p.ReadRight) {
+    Op::Outside(row + p.Block.Left, std::size_t(p.Block.Width()));
+    return;
+  }
+  const Pixel* from = src.Row(int(sy)) + (p.ReadLeft + p.ShiftX);
+  Op::Row(row + p.ReadLeft, from, std::size_t(p.ReadRight - p.ReadLeft));
+  Op::Outside(row + p.Block.Left, std::size_t(p.ReadLeft - p.Block.Left));
+  Op::Outside(row + p.ReadRight, std::size_t(p.Block.Right - p.ReadRight));
+}
+
+// The common case, a block read wholly from inside another bitmap: row after
+// row with no tests (a tile of a few pixels costs little more than its stores).
+template <class Op>
+void BlitInside(TBitmap& dst, const TBitmap& src, const TBlitPlan& p) {
+  const std::size_t n = std::size_t(p.Block.Width());
+  const std::size_t dstStride = std::size_t(dst.Width()), srcStride = std::size_t(src.Width());
+  Pixel* to = dst.Row(p.Block.Top) + p.Block.Left;
+  const Pixel* from = src.Row(int(p.Block.Top + p.ShiftY)) + (p.Block.Left + p.ShiftX);
+  if (n == dstStride && n == srcStride) {
+    // Whole rows of equally wide bitmaps lie end to end: one run for all.
+    Op::Disjoint(to, from, n * std::size_t(p.Block.Height()));
+    return;
+  }
+  for (int y = p.Block.Top; y < p.Block.Bottom; ++y, to += dstStride, from += srcStride)
+    Op::Disjoint(to, from, n);
+}
+
+bool ReadsInside(const TBlitPlan& p, const TBitmap& src) {
+  return p.ReadLeft == p.Block.Left && p.ReadRight == p.Block.Right &&
+         p.Block.Top + p.ShiftY >= 0 && p.Block.Bottom + p.ShiftY <= src.Height();
+}
+
+// Rows run in the order that reads every source row before it is written over
+// when source and destination are one bitmap (memmove semantics).
+template <class Op>
+void Blit(TBitmap& dst, const TBitmap& src, const TBlitPlan& p) {
+  if (&dst != &src && ReadsInside(p, src)) {
+    BlitInside<Op>(dst, src, p);
+  } else if (&dst == &src && p.ShiftY < 0) {
+    for (int y = p.Block.Bottom; y-- > p.Block.Top;) BlitRow<Op>(dst, src, p, y);
+  } else {
+    for (int y = p.Block.Top; y < p.Block.Bottom; ++y) BlitRow<Op>(dst, src, p, y);
+  }
+}
+
+}  // namespace
+
+void TCanvas::FillRect(const TRect& r) {
+  if (FObserver) {
+    TDrawCall call;
+    call.Op = TDrawOp::FillRect;
+    call.Dc = this;
+    call.Rect = r;
+    call.Color = Brush.Color;
+    NotifyDraw(call);
+  }
+  const TRect clipped = r.Intersected(BoundsOf(*FTarget));
+  if (clipped.IsEmpty()) return;
+  const Pixel color = Brush.Color;
+  const std::size_t width = std::size_t(clipped.Width());
+  if (width == std::size_t(FTarget->Width())) {
+    // Whole rows lie end to end: one fill for all of them.
+    raster::FillRow(FTarget->Row(clipped.Top), width * std::size_t(clipped.Height()), color);
+    return;
+  }
+  for (int y = clipped.Top; y < clipped.Bottom; ++y)
+    raster::FillRow(FTarget->Row(y) + clipped.Left, width, color);
+}
+
+namespace {
+
+void NotifyBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
+  NotifyDraw(BlockTransferCall(TDrawOp::BitBlt, dst, x, y, w, h, src, sx, sy, rop));
+}
+
+}  // namespace
+
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
+  // The call is described only for an observer: building it costs more than
+  // copying a small tile.
+  if (dst && dst->Observer()) NotifyBitBlt(dst, x, y, w, h, src, sx, sy, rop);
+  if (!dst || !src) return false;
+  if (w <= 0 || h <= 0) return true;
+  TBitmap& to = dst->Target();
+  const TBitmap& from = src->Target();
+  TRect block = RectFromExtent(x, y, w, h).Intersected(BoundsOf(to));
+  if (block.IsEmpty()) return true;
+  TBlitPlan plan = PlanBlit(block, std::int64_t(sx) - x, std::int64_t(sy) - y, from);
+  switch (rop) {
+    case TRop::SRCCOPY: Blit<raster::TCopyOp>(to, from, plan); break;
+    case TRop::SRCAND: Blit<raster::TAndOp>(to, from, plan); break;
+    case TRop::SRCINVERT: Blit<raster::TXorOp>(to, from, plan); break;
+  }
+  return true;
+}

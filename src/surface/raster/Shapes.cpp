@@ -1,0 +1,51 @@
+// Ellipse and Pie on a canvas, and Ellipse on a device-context handle.
+#include <utility>
+
+#include "quendle/surface/raster/Canvas.h"
+#include "surface/raster/Figure.h"
+#include "quendle/surface/raster/Trace.h"
+
+namespace {
+
+// The bounding rectangle with its corners in order, as swapped corners mean the
+// same rectangle.
+TRect Ordered(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  return TRect{x1, y1, x2, y2};
+}
+
+TDrawCall ShapeCall(TDrawOp op, const TCanvas* dc, int x1, int y1, int x2, int y2) {
+  TDrawCall call;
+  call.Op = op;
+  call.Dc = dc;
+  call.Rect = TRect{x1, y1, x2, y2};
+  call.Color = dc->Brush.Color;
+  call.Pen = dc->Pen.Color;
+  return call;
+}
+
+}  // namespace
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  NotifyDraw(ShapeCall(TDrawOp::Ellipse, this, x1, y1, x2, y2));
+  TRect box = Ordered(x1, y1, x2, y2);
+  if (box.IsEmpty()) return;
+  raster::PaintFigure(*FTarget, raster::TFigure(box), Pen.Color, Brush.Color);
+}
+
+void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  TDrawCall call = ShapeCall(TDrawOp::Pie, this, x1, y1, x2, y2);
+  call.P3 = TPoint{x3, y3};
+  call.P4 = TPoint{x4, y4};
+  NotifyDraw(call);
+  TRect box = Ordered(x1, y1, x2, y2);
+  if (box.IsEmpty()) return;
+  raster::PaintFigure(*FTarget, raster::TFigure(box, call.P3, call.P4), Pen.Color, Brush.Color);
+}
+
+bool Ellipse(HDC dc, int l, int t, int r, int b) {
+  if (!dc) return false;
+  dc->Ellipse(l, t, r, b);
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "surface/Application.h"
+
+std::string host::ApplicationName() { return "embedding host"; }

@@ -72,7 +72,7 @@ void CheckShortError(const std::vector<std::string>& args, const std::string& co
 TEST(Cli, TopLevelHelpVersionAndUnknownSubcommands) {
   const std::string version = std::string("quendle ") + QUENDLE_VERSION + "\n";
   Check({
-      {{}, 2, {}, {"quendle: a subcommand is needed: run, export, sheet", "quendle --help"}},
+      {{}, 2, {}, {"quendle: a subcommand is needed: run, export, sheet, slideshow", "quendle --help"}},
       {{"--version"}, 0, {version}, {}},
       {{"-V"}, 0, {version}, {}},
       {{"--help"}, 0, {"Usage: quendle", "run", "export", "sheet", "--version", "Exit status"}, {}},
@@ -121,7 +121,12 @@ TEST(Cli, Export) {
       {{"export", "show.txt", "-o", "a.gif", "-o", "b.gif"}, 2, {}, {"--output", "quendle export --help"}},
       {{"export", "show.txt", "-o"}, 2, {}, {"--output", "quendle export --help"}},
       {{"export", "show.txt", "--out=x.gif"}, 2, {}, {"--out=x.gif", "quendle export --help"}},
-      {{"export", "show.txt", "-o", "out.mp4"}, 2, {}, {"cannot write out.mp4: unknown output format"}},
+      {{"export", "show.txt", "-o", "out.avi"}, 2, {}, {"cannot write out.avi: unknown output format"}},
+      {{"export", "show.txt", "-o", "out.mkv", "--fps", "25"}, 0, {}, {"wrote 1 frame (4 ticks, 0.04 s) to out.mkv"},
+       {"out.mkv"}},
+      {{"export", "show.txt", "-o", "out.webp", "--fps", "0"}, 2, {}, {"--fps"}},
+      {{"export", "show.txt", "-o", "out.webm", "--crf", "64"}, 2, {}, {"--crf"}},
+      {{"export", "show.txt", "-o", "out.gif", "--crf", "20"}, 2, {}, {"--crf is for video"}},
       {{"export", "show.txt", "-o", "missing/out.gif"}, 1, {}, {"cannot write missing/out.gif"}},
       {{"export", "bad.txt", "-o", "out.gif"}, 2, {}, {"line 2: unknown effect 'Nothing'"}},
       {{"export", "missing.txt", "-o", "out.gif"}, 2, {}, {"cannot open missing.txt"}},

@@ -95,7 +95,9 @@ TEST(ExportOutput, KindFollowsTheName) {
       {"show.webp", TOutputKind::Webp}, {"SHOW.WebP", TOutputKind::Webp},
       {"a/b.gif", TOutputKind::Gif},    {"frames/", TOutputKind::PngFrames},
       {"frames", TOutputKind::PngFrames}, {dir.string(), TOutputKind::PngFrames},
-      {"show.png", std::nullopt},       {"show.mp4", std::nullopt},
+      {"show.mp4", TOutputKind::Mp4},   {"show.WEBM", TOutputKind::Webm},
+      {"show.mkv", TOutputKind::Mkv},   {"show.png", std::nullopt},
+      {"show.avi", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(OutputKindOf(c.path), c.kind) << c.path;
   fs::remove_all(dir);
@@ -175,7 +177,7 @@ TEST_F(ExportTest, FailedOutputGivesStatus1AndLeavesNothing) {
       {FramesScript(8), "missing/out.webp", "cannot write missing/out.webp: No such file or directory"},
       {FramesScript(8), "plain.txt/out.gif", "cannot write plain.txt/out.gif: Not a directory"},
       {FramesScript(8), "plain.txt/frames/", "cannot write plain.txt/frames/: Not a directory"},
-      {FramesScript(8), "out.mp4", "cannot write out.mp4: unknown output format"},
+      {FramesScript(8), "out.avi", "cannot write out.avi: unknown output format"},
       {boxGrows, "grow.webp", "the box changed size from 20 x 14 to 22 x 14"},
       {boxGrows, "grow.gif", "the box changed size from 20 x 14 to 22 x 14"},
       {boxVanishes, "gone/", "the picture is empty"},

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::vector<std::string> kSubcommands = {"run", "export", "sheet"};
+const std::vector<std::string> kSubcommands = {"run", "export", "sheet", "slideshow"};
 
 std::string Help(const std::vector<std::string>& args) {
   const TProgramResult r = RunQuendle(args);
@@ -125,7 +125,10 @@ TEST(Completion, SubcommandsOptionsEffectsAndFiles) {
     std::vector<std::string> words;
     TWords offered;
   } cases[] = {
-      {{"quendle", ""}, {"run", "export", "sheet"}},
+      {{"quendle", ""}, {"run", "export", "sheet", "slideshow"}},
+      {{"quendle", "slideshow", "--effects", "Spot"}, {"SpotIn", "SpotOut", "SpotMove"}},
+      {{"quendle", "slideshow", "-o", "x.mp4", "s"}, {"show.txt"}},
+      {{"quendle", "slideshow", "--size", "s"}, {}},
       {{"quendle", "ex"}, {"export"}},
       {{"quendle", "run", "--t"}, {"--trace"}},
       {{"quendle", "export", "--e"}, {"--every-frame"}},

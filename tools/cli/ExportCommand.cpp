@@ -1,4 +1,4 @@
-// quendle export SCRIPT|--sample -o OUT [--every-frame]
+// quendle export SCRIPT|--sample -o OUT [--every-frame] [--fps N] [--crf N]
 #include <unistd.h>
 
 #include <iostream>
@@ -21,6 +21,10 @@ constexpr const char* kFormats =
     "  OUT.gif   animated GIF, every second frame at 20 ms (real time);\n"
     "            --every-frame keeps every frame at 10 ms\n"
     "  OUT/      a directory (or a name without extension): frame-00000.png, ...\n"
+    "  OUT.mp4   H.264 video (index at the front), 50 frames a second\n"
+    "  OUT.mkv   H.264 in Matroska;  OUT.webm  VP9 video\n"
+    "--fps N gives any of them N frames a second (1 to 100): each frame shows the\n"
+    "latest tick at its time.\n"
     "  -         standard output, in the format --format names (webp or gif)\n"
     "The sample show's bitmaps (goodnews.bmp, testimage.bmp, earth.bmp, roll.bmp,\n"
     "scroll.bmp) are looked for in the current directory first, then next to this\n"
@@ -62,8 +66,11 @@ int Export(const CLI::App& parser, TExportArgs args) {
     return UsageError(parser, "--format is for -o - only: a file's name chooses its format");
   } else if (!OutputKindOf(out))
     return UsageError(parser, "cannot write " + out +
-                                  ": unknown output format (use a .webp or .gif file, or a "
-                                  "directory)");
+                                  ": unknown output format (use a .webp, .gif, .mp4, .webm or .mkv "
+                                  "file, or a directory)");
+  const TOutputKind kind =
+      args.Options.StandardOutput ? *args.Options.StandardOutput : *OutputKindOf(out);
+  if (const auto error = CheckCrf(kind, args.Options.Crf)) return UsageError(parser, *error);
   args.Options.Terminal = IsTerminal(2);
   if (args.Options.Terminal) args.Options.Columns = TerminalColumns(2);
   if (args.Sample) return ExportSample(args.Options);
@@ -97,6 +104,14 @@ TSubcommand AddExportCommand(CLI::App& program) {
       ->check(CLI::IsMember({"webp", "gif"}).description(""));
   exp->add_flag("--every-frame", args->Options.EveryFrame,
                 "GIF: keep every frame, at 10 ms");
+  exp->add_option("--fps", args->Options.Fps,
+                  "Frames a second (default: one per tick; 50 for video)")
+      ->type_name("N")
+      ->check(CLI::Range(1, kTicksPerSecond).description(""));
+  exp->add_option("--crf", args->Options.Crf,
+                  "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
+      ->type_name("N")
+      ->check(CLI::Range(0, 63).description(""));
   exp->footer(std::string(kFormats) + "\n" + kExitStatusHelp);
   return {exp, [exp, args] { return Export(*exp, *args); }};
 }

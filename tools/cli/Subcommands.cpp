@@ -1,5 +1,6 @@
 #include "cli/Subcommands.h"
 
 std::vector<TSubcommand> AddSubcommands(CLI::App& program) {
-  return {AddRunCommand(program), AddExportCommand(program), AddSheetCommand(program)};
+  return {AddRunCommand(program), AddExportCommand(program), AddSheetCommand(program),
+          AddSlideshowCommand(program)};
 }

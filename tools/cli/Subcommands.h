@@ -8,6 +8,7 @@
 TSubcommand AddRunCommand(CLI::App& program);
 TSubcommand AddExportCommand(CLI::App& program);
 TSubcommand AddSheetCommand(CLI::App& program);
+TSubcommand AddSlideshowCommand(CLI::App& program);
 
 // Every subcommand, in the order --help lists them.
 std::vector<TSubcommand> AddSubcommands(CLI::App& program);

@@ -84,7 +84,7 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
     return Fail(err, "cannot write a directory of frames to standard output");
   if (!kind)
     return Fail(err, "cannot write " + options.Output +
-                         ": unknown output format (use a .webp or .gif file, or a directory)");
+                         ": unknown output format (use a .webp, .gif, .mp4, .webm or .mkv file, or a directory)");
 
   const std::int64_t expected = options.Terminal ? CountFrames(script, options.PlayToEnd) : 0;
   TExportProgress progress(err, options.Terminal, expected, options.Columns);
@@ -92,7 +92,8 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
   try {
     std::unique_ptr<IFrameWriter> writer =
         OpenFrameWriter(options.Output, *kind,
-                        TFrameWriterOptions{options.EveryFrame, options.StandardOutput.has_value()});
+                        TFrameWriterOptions{options.EveryFrame, options.StandardOutput.has_value(),
+                                            options.Fps, options.Crf});
     Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
       writer->Add(box);
       progress.Tick(EffectName(effect));

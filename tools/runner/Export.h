@@ -1,7 +1,7 @@
 #pragma once
 // quendle export: plays a scenario script and writes one frame per timer tick
 // in which an effect ran (a pause included, so that its time is kept), as an
-// animated WebP or GIF file or a directory of numbered PNG files.
+// animated WebP or GIF file, a video or a directory of numbered PNG files.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -11,6 +11,8 @@
 struct TExportOptions {
   std::string Output;       // the file or directory to write
   bool EveryFrame = false;  // GIF: every frame at 10 ms rather than every second one at 20 ms
+  int Fps = 0;              // frames a second; 0: each format's own (TFrameWriterOptions)
+  int Crf = -1;             // video quality level; -1: the codec's default
   bool Terminal = false;    // progress bar on err (else only the one-line summary)
   int Columns = 80;         // the terminal's width, for the bar
   // Writes an animation of this format to standard output (Output only names

@@ -18,17 +18,68 @@ std::optional<TOutputKind> OutputKindOf(const std::string& path) {
                  [](unsigned char c) { return char(std::tolower(c)); });
   if (ext == ".webp") return TOutputKind::Webp;
   if (ext == ".gif") return TOutputKind::Gif;
+  if (ext == ".mp4") return TOutputKind::Mp4;
+  if (ext == ".webm") return TOutputKind::Webm;
+  if (ext == ".mkv") return TOutputKind::Mkv;
   return std::nullopt;
+}
+
+bool IsVideo(TOutputKind kind) {
+  return kind == TOutputKind::Mp4 || kind == TOutputKind::Webm || kind == TOutputKind::Mkv;
+}
+
+int EffectiveFps(TOutputKind kind, int fps) {
+  return fps > 0 ? fps : IsVideo(kind) ? kDefaultVideoFps : kTicksPerSecond;
+}
+
+std::int64_t FramesAtRate(std::int64_t ticks, int fps) {
+  return ticks <= 0 ? 0 : (ticks - 1) * fps / kTicksPerSecond + 1;
+}
+
+namespace {
+
+std::unique_ptr<IFrameWriter> OpenAtRate(const std::string& path, TOutputKind kind,
+                                         const TFrameWriterOptions& options, int fps) {
+  switch (kind) {
+    case TOutputKind::Webp: return OpenWebpWriter(path, options);
+    case TOutputKind::Gif: return OpenGifWriter(path, options);
+    case TOutputKind::PngFrames: return OpenPngFramesWriter(path);
+    default: return OpenVideoWriter(path, kind, fps, options.Crf);
+  }
+}
+
+// Frame n of the output shows tick n * 100 / fps, the latest at its time.
+class TFrameRateWriter : public IFrameWriter {
+ public:
+  TFrameRateWriter(std::unique_ptr<IFrameWriter> writer, int fps)
+      : FWriter(std::move(writer)), FFps(fps) {}
+  void Add(const TBitmap& tick) override {
+    for (; FNextFrame * kTicksPerSecond / FFps == FTicks; ++FNextFrame) FWriter->Add(tick);
+    ++FTicks;
+  }
+  void Finish() override { FWriter->Finish(); }
+  std::int64_t Frames() const override { return FWriter->Frames(); }
+
+ private:
+  std::unique_ptr<IFrameWriter> FWriter;
+  std::int64_t FFps;
+  std::int64_t FTicks = 0, FNextFrame = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IFrameWriter> AtFrameRate(std::unique_ptr<IFrameWriter> writer, int fps) {
+  if (fps == kTicksPerSecond) return writer;
+  return std::make_unique<TFrameRateWriter>(std::move(writer), fps);
 }
 
 std::unique_ptr<IFrameWriter> OpenFrameWriter(const std::string& path, TOutputKind kind,
                                               const TFrameWriterOptions& options) {
-  switch (kind) {
-    case TOutputKind::Webp: return OpenWebpWriter(path, options);
-    case TOutputKind::Gif: return OpenGifWriter(path, options);
-    case TOutputKind::PngFrames: break;
-  }
-  return OpenPngFramesWriter(path);
+  if (options.Fps < 0 || options.Fps > kTicksPerSecond)
+    throw std::runtime_error("a frame rate is 1 to " + std::to_string(kTicksPerSecond) +
+                             " frames a second");
+  const int fps = EffectiveFps(kind, options.Fps);
+  return AtFrameRate(OpenAtRate(path, kind, options, fps), fps);
 }
 
 std::string PngFrameName(std::int64_t index) {

@@ -1,7 +1,9 @@
 // Animated GIF through giflib, written frame by frame. Viewers stretch delays
 // under 20 ms to 100 ms, so by default every second tick's frame is shown for
 // 20 ms (the later frame of each pair; an unpaired last frame on its own),
-// which plays in real time; with everyFrame each frame gets 10 ms.
+// which plays in real time; with everyFrame each frame gets 10 ms. At a chosen
+// frame rate, every frame is written, lasting from its start to the next
+// frame's in whole hundredths of a second.
 #include <gif_lib.h>
 
 #include <cstring>
@@ -17,7 +19,8 @@ class TGifWriter : public IFrameWriter {
  public:
   TGifWriter(const std::string& path, const TFrameWriterOptions& options)
       : FFile(path, StandardOutputOptions(options.StandardOutput)),
-        FEveryFrame(options.EveryFrame) {
+        FEveryFrame(options.EveryFrame || options.Fps > 0),
+        FFps(options.Fps) {
     // giflib writes through Output into the safe output file, which also
     // keeps a failed write's reason.
     FBuffer.reserve(kBufferSize);
@@ -36,6 +39,7 @@ class TGifWriter : public IFrameWriter {
     CheckFrameSize(FWidth, FHeight, frame);
     if (FAdded == 0) Start();
     ++FAdded;
+    if (FFps > 0) return WriteFrame(frame.Data(), int(StartCs(FAdded) - StartCs(FAdded - 1)));
     if (FEveryFrame) return WriteFrame(frame.Data(), 1);
     if (FAdded % 2 == 0) {
       FHasPending = false;
@@ -118,6 +122,8 @@ class TGifWriter : public IFrameWriter {
     FBuffer.clear();
   }
 
+  std::int64_t StartCs(std::int64_t frame) const { return frame * 100 / FFps; }
+
   [[noreturn]] void Failed(int error) const {
     if (FWriteErrno != 0) FFile.FailWithErrno(FWriteErrno);
     FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
@@ -129,6 +135,7 @@ class TGifWriter : public IFrameWriter {
   std::vector<GifByteType> FBuffer;
   int FWriteErrno = 0;
   bool FEveryFrame;
+  std::int64_t FFps;
   GifFileType* FGif = nullptr;
   ColorMapObject* FMap = nullptr;
   TGifPalette FPalette;

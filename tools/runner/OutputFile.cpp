@@ -68,10 +68,11 @@ TOutputFile::TOutputFile(std::string finalPath, TOutputFileOptions options)
     return;
   }
   // A name taken by anything at all (another run, a planted link) is skipped.
+  // Readable too: the MP4 muxer reads its file back to put the index first.
   for (int attempt = 0; FFd < 0; ++attempt) {
     FTemp = TemporaryNameBeside(FFinal);
     TSignalsHeld held;
-    FFd = open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FFd = open(FTemp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (FFd < 0 && (errno != EEXIST || attempt >= 100)) FailWithErrno(errno);
     if (FFd < 0) continue;
     try {

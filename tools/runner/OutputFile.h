@@ -7,8 +7,8 @@
 // never a part.
 //
 // Use: construct, write with Write (or through Fd: a seekable descriptor at
-// offset 0, which stays ours: never close it), then Commit. Destroying it
-// without Commit removes the temporary file.
+// offset 0, readable too, which stays ours: never close it), then Commit.
+// Destroying it without Commit removes the temporary file.
 #include <cstddef>
 #include <string>
 

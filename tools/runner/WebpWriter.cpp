@@ -1,10 +1,12 @@
-// Animated WebP through libwebpmux's animation encoder: lossless frames, each
-// shown for exactly 10 ms. The encoder stores a run of identical frames (a
-// pause) once, with the run's whole duration.
+// Animated WebP through libwebpmux's animation encoder: lossless frames, frame
+// n starting at n * 1000 / fps ms (10 ms apart at the tick rate). The encoder
+// stores a run of identical frames (a pause) once, with the run's whole
+// duration.
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <climits>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -12,8 +14,6 @@
 #include "runner/OutputFile.h"
 
 namespace {
-
-constexpr int kFrameMs = 10;
 
 // The frames of the assembled animation, as its ANMF chunks count them.
 std::int64_t StoredFrames(const WebPData& data) {
@@ -28,7 +28,8 @@ std::int64_t StoredFrames(const WebPData& data) {
 class TWebpWriter : public IFrameWriter {
  public:
   TWebpWriter(const std::string& path, const TFrameWriterOptions& options)
-      : FFile(path, StandardOutputOptions(options.StandardOutput)) {
+      : FFile(path, StandardOutputOptions(options.StandardOutput)),
+        FFps(EffectiveFps(TOutputKind::Webp, options.Fps)) {
     if (!WebPConfigInit(&FConfig) || !WebPPictureInit(&FPicture))
       FFile.Fail("libwebp version mismatch");
     FConfig.lossless = 1;
@@ -43,15 +44,15 @@ class TWebpWriter : public IFrameWriter {
     CheckFrameSize(FWidth, FHeight, frame);
     if (!FEncoder) Start();
     CopyPixels(frame);
-    if (FFrames >= INT_MAX / kFrameMs) FFile.Fail("too many frames");
-    if (!WebPAnimEncoderAdd(FEncoder, &FPicture, FFrames * kFrameMs, &FConfig)) EncoderFailed();
+    if (StartMs(FFrames + 1) > INT_MAX) FFile.Fail("too many frames");
+    if (!WebPAnimEncoderAdd(FEncoder, &FPicture, int(StartMs(FFrames)), &FConfig)) EncoderFailed();
     ++FFrames;
   }
 
   void Finish() override {
     if (!FEncoder) FFile.Fail("no frame to write");
-    // The closing call gives the last frame its 10 ms.
-    if (!WebPAnimEncoderAdd(FEncoder, nullptr, FFrames * kFrameMs, nullptr)) EncoderFailed();
+    // The closing call gives the last frame its time.
+    if (!WebPAnimEncoderAdd(FEncoder, nullptr, int(StartMs(FFrames)), nullptr)) EncoderFailed();
     WebPData data;
     WebPDataInit(&data);
     if (!WebPAnimEncoderAssemble(FEncoder, &data)) EncoderFailed();
@@ -92,11 +93,14 @@ class TWebpWriter : public IFrameWriter {
     }
   }
 
+  std::int64_t StartMs(std::int64_t frame) const { return frame * 1000 / FFps; }
+
   [[noreturn]] void EncoderFailed() const {
     FFile.Fail(std::string("WebP encoder: ") + WebPAnimEncoderGetError(FEncoder));
   }
 
   TOutputFile FFile;
+  std::int64_t FFps;
   WebPConfig FConfig{};
   WebPPicture FPicture{};
   WebPAnimEncoder* FEncoder = nullptr;

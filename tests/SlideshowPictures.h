@@ -1,0 +1,69 @@
+#pragma once
+// Pictures for slideshow tests, written by each format's own encoder: smooth
+// colour fields (a video codec keeps them closely) that tell the pictures
+// apart everywhere, in sizes that need scaling down, bars, or scaling up.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "PictureEncoders.h"
+#include "runner/PngWriter.h"
+#include "surface/Bitmap.h"
+#include "surface/BmpWriter.h"
+
+// Picture number `kind` (0, 1, 2, ...): a gradient whose hue differs by kind.
+inline TDecodedImage ShowPicture(int w, int h, int kind) {
+  TDecodedImage image;
+  image.Width = w;
+  image.Height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int u = 255 * x / std::max(1, w - 1), v = 255 * y / std::max(1, h - 1);
+      const int channels[3] = {u, v, 255 - (u + v) / 2};
+      image.Pixels.push_back(RGBColor(std::uint8_t(channels[kind % 3]),
+                                      std::uint8_t(channels[(kind + 1) % 3] / 2 + 40 * (kind % 2)),
+                                      std::uint8_t(channels[(kind + 2) % 3])));
+    }
+  return image;
+}
+
+inline std::vector<std::uint8_t> RgbBytes(const TDecodedImage& image) {
+  std::vector<std::uint8_t> rgb;
+  for (std::uint32_t p : image.Pixels) rgb.insert(rgb.end(), {RedOf(p), GreenOf(p), BlueOf(p)});
+  return rgb;
+}
+
+// Writes the picture in the format its extension names; a JPEG file may carry
+// an EXIF orientation (its pixels are then stored as they are given).
+inline void WriteShowPicture(const std::string& file, const TDecodedImage& image,
+                             int orientation = 0) {
+  std::string ext = std::filesystem::path(file).extension().string();
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".jpg") {
+    TJpegSpec spec;
+    spec.Width = image.Width;
+    spec.Height = image.Height;
+    spec.Samples = RgbBytes(image);
+    if (orientation) spec.Exif = ExifBlock(orientation);
+    WriteFileBytes(file, EncodeJpeg(spec));
+  } else if (ext == ".png") {
+    TBitmap bitmap;
+    bitmap.Adopt(TDecodedImage(image));
+    WritePng(file, bitmap);
+  } else if (ext == ".bmp") {
+    WriteBmpFile(file, image, TBmpFormat::Rgb24);
+  } else if (ext == ".webp") {
+    TWebpFrame frame;
+    frame.Width = image.Width;
+    frame.Height = image.Height;
+    for (std::uint32_t p : image.Pixels) frame.Rgba.insert(frame.Rgba.end(), {RedOf(p), GreenOf(p), BlueOf(p), 255});
+    TWebpSpec spec;
+    spec.Frames = {frame};
+    WriteFileBytes(file, EncodeWebp(spec));
+  } else {
+    FAIL() << "no writer for " << file;
+  }
+}

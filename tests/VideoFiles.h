@@ -1,0 +1,115 @@
+#pragma once
+// Reading back a video that an export or a slideshow wrote, with FFmpeg's own
+// demuxers and decoders: the stream's codec, size and frame rate, and every
+// frame converted back to 0x00RRGGBB pixels (BT.709, limited range, as the
+// writer tags it).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+struct TVideo {
+  std::string Codec;  // "h264", "vp9"
+  std::string Container;
+  int Width = 0, Height = 0;
+  AVRational FrameRate{0, 1};
+  double DurationSeconds = 0;  // the container's
+  std::vector<std::vector<std::uint32_t>> Frames;
+  std::vector<std::int64_t> FramePts;  // in frames of FrameRate
+};
+
+namespace video_files {
+
+inline void ToPixels(const AVFrame* frame, std::vector<std::uint32_t>& out) {
+  SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
+                                   frame->width, frame->height, AV_PIX_FMT_0RGB32,
+                                   SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                   nullptr, nullptr);
+  ASSERT_NE(sws, nullptr);
+  const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+  sws_setColorspaceDetails(sws, bt709, 0, bt709, 1, 0, 1 << 16, 1 << 16);
+  out.assign(std::size_t(frame->width) * std::size_t(frame->height), 0);
+  std::uint8_t* dst[1] = {reinterpret_cast<std::uint8_t*>(out.data())};
+  const int stride[1] = {4 * frame->width};
+  sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+  sws_freeContext(sws);
+  for (std::uint32_t& p : out) p &= 0xFFFFFFu;
+}
+
+}  // namespace video_files
+
+inline TVideo ReadVideo(const std::string& path) {
+  TVideo video;
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
+    ADD_FAILURE() << "cannot open " << path;
+    return video;
+  }
+  EXPECT_GE(avformat_find_stream_info(format, nullptr), 0);
+  const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  EXPECT_GE(index, 0);
+  if (index < 0) {
+    avformat_close_input(&format);
+    return video;
+  }
+  AVStream* stream = format->streams[index];
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  AVCodecContext* decoder = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(decoder, stream->codecpar);
+  EXPECT_GE(avcodec_open2(decoder, codec, nullptr), 0);
+  video.Codec = avcodec_get_name(stream->codecpar->codec_id);
+  video.Container = format->iformat->name;
+  video.Width = stream->codecpar->width;
+  video.Height = stream->codecpar->height;
+  video.FrameRate = stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
+  video.DurationSeconds = double(format->duration) / AV_TIME_BASE;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  auto drain = [&] {
+    while (avcodec_receive_frame(decoder, frame) == 0) {
+      video.Frames.emplace_back();
+      video_files::ToPixels(frame, video.Frames.back());
+      const AVRational perFrame = av_inv_q(video.FrameRate);
+      const std::int64_t pts = frame->best_effort_timestamp;
+      video.FramePts.push_back(
+          pts == AV_NOPTS_VALUE ? -1 : av_rescale_q(pts, stream->time_base, perFrame));
+      av_frame_unref(frame);
+    }
+  };
+  while (av_read_frame(format, packet) >= 0) {
+    if (packet->stream_index == index) {
+      EXPECT_GE(avcodec_send_packet(decoder, packet), 0);
+      drain();
+    }
+    av_packet_unref(packet);
+  }
+  avcodec_send_packet(decoder, nullptr);
+  drain();
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&decoder);
+  avformat_close_input(&format);
+  return video;
+}
+
+// Peak signal-to-noise ratio of a against b over all three channels, in dB
+// (100 for identical frames).
+inline double Psnr(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16}) {
+      const double d = double((a[i] >> shift) & 0xFF) - double((b[i] >> shift) & 0xFF);
+      sum += d * d;
+    }
+  const double mse = sum / (3.0 * double(a.size()));
+  return mse == 0 ? 100.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}

@@ -1,0 +1,122 @@
+// `quendle slideshow` run as a user runs it: a show of three pictures in three
+// formats to an MP4 file that the ffprobe program (a probe only) reports as
+// H.264 at the chosen size, rate and length, and whose frames, decoded at
+// chosen times, show the expected pictures; and the command line's mistakes,
+// each a clear message with nothing written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "DemoFixture.h"
+#include "ProgramRun.h"
+#include "SlideshowPictures.h"
+#include "VideoFiles.h"
+#include "picture/PictureFile.h"
+#include "runner/PictureFit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> Listing() {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(".")) names.insert(e.path().filename().string());
+  return names;
+}
+
+// What ffprobe prints for the file's video stream, "key=value" lines.
+std::string Probe(const std::string& file) {
+  const TProgramResult r = RunProgram("/usr/bin/ffprobe",
+                                      {"-v", "error", "-select_streams", "v:0", "-count_frames",
+                                       "-show_entries",
+                                       "stream=codec_name,width,height,r_frame_rate,nb_read_frames:format=duration",
+                                       "-of", "default=noprint_wrappers=1", file});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  return r.Out;
+}
+
+class SlideshowProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteShowPicture("a.jpg", ShowPicture(640, 360, 0));
+    WriteShowPicture("b.png", ShowPicture(200, 150, 1));
+    WriteShowPicture("c.webp", ShowPicture(96, 54, 2));
+  }
+  TScopedWorkDir Dir{"slideshow_program_test"};
+};
+
+// 3 holds of 0.4 s and 2 transitions of 21 ticks: 162 ticks, 81 frames at 50
+// a second, 1.62 s.
+TEST_F(SlideshowProgramTest, Mp4ReportedAndDecodedAsShown) {
+  const TProgramResult r = RunQuendle({"slideshow", "a.jpg", "b.png", "c.webp", "-o", "show.mp4",
+                                       "--size", "160x90", "--hold", "0.4", "--step", "20",
+                                       "--effects", "SpotIn,BurstOut"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Err.find("wrote 81 frames (162 ticks, 1.62 s) to show.mp4"), std::string::npos) << r.Err;
+  const std::string probe = Probe("show.mp4");
+  for (const char* line : {"codec_name=h264\n", "width=160\n", "height=90\n", "r_frame_rate=50/1\n",
+                           "nb_read_frames=81\n", "duration=1.620000\n"})
+    EXPECT_NE(probe.find(line), std::string::npos) << line << " in:\n" << probe;
+
+  // Frames at chosen times: the middle of each hold shows its picture, the
+  // middle of each transition neither of its two.
+  const TVideo video = ReadVideo("show.mp4");
+  ASSERT_EQ(video.Frames.size(), 81u);
+  std::vector<std::uint32_t> fitted[3];
+  const char* files[3] = {"a.jpg", "b.png", "c.webp"};
+  for (int i = 0; i < 3; ++i) {
+    TBitmap frame(160, 90);
+    FitPicture(ReadPictureFile(files[i], {.MaxPixels = kDefaultPictureLimit, .Upright = true}), frame, TFitMode::Inside, clBlack);
+    fitted[i] = std::vector<std::uint32_t>(frame.Data(), frame.Data() + 160 * 90);
+  }
+  // Ticks: holds 0-39, 61-100, 122-161; transitions 40-60, 101-121.
+  for (int i = 0; i < 3; ++i) EXPECT_GT(Psnr(video.Frames[(61 * i + 20) / 2], fitted[i]), 32.0) << i;
+  for (int i = 0; i < 2; ++i) {
+    const auto& middle = video.Frames[(61 * i + 50) / 2];
+    EXPECT_LT(Psnr(middle, fitted[i]), 20.0) << i;
+    EXPECT_LT(Psnr(middle, fitted[i + 1]), 20.0) << i;
+  }
+}
+
+TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
+  std::ofstream("notes.txt") << "not a picture";
+  fs::create_directory("empty");
+  const std::set<std::string> before = Listing();
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {{"a.jpg", "b.png"}, 2, "the output is missing"},
+      {{"-o", "show.mp4"}, 2, "PICTURE is required"},
+      {{"empty", "-o", "show.mp4"}, 2, "no picture files in empty"},
+      {{"a.jpg", "-o", "show.mov"}, 2, "unknown output format"},
+      {{"a.jpg", "-o", "show.mp4", "--size", "0x90"}, 2, "bad size '0x90'"},
+      {{"a.jpg", "-o", "show.mp4", "--size", "wide"}, 2, "bad size 'wide'"},
+      {{"a.jpg", "-o", "show.mp4", "--size", "161x91"}, 2, "even sides"},
+      {{"a.jpg", "-o", "show.mp4", "--hold", "-1"}, 2, "bad time '-1'"},
+      {{"a.jpg", "-o", "show.mp4", "--effects", "Fizz"}, 2, "unknown effect 'Fizz'"},
+      {{"a.jpg", "-o", "show.mp4", "--ground", "mauve"}, 2, "bad colour 'mauve'"},
+      {{"a.jpg", "-o", "show.mp4", "--step", "0"}, 2, "--step"},
+      {{"a.jpg", "-o", "show.mp4", "--fps", "101"}, 2, "--fps"},
+      {{"a.jpg", "-o", "show.mp4", "--crf", "52"}, 2, "--crf of H.264 is 0 to 51"},
+      {{"a.jpg", "-o", "show.gif", "--crf", "20"}, 2, "--crf is for video"},
+      {{"a.jpg", "notes.txt", "-o", "show.mp4", "--size", "64x36"}, 1, "notes.txt"},
+      {{"a.jpg", "missing.png", "-o", "show.webm", "--size", "64x36"}, 1, "missing.png"},
+      {{"a.jpg", "-o", "nowhere/show.mp4", "--size", "64x36"}, 1, "cannot write nowhere/show.mp4"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"slideshow"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TProgramResult r = RunQuendle(args);
+    EXPECT_EQ(r.Status, c.Status) << c.Message << "\n" << r.Err;
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << c.Message << " in:\n" << r.Err;
+    EXPECT_EQ(Listing(), before) << c.Message;
+  }
+}
+
+}  // namespace

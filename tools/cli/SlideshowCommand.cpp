@@ -1,0 +1,101 @@
+// quendle slideshow PICTURE... -o OUT [options]
+#include <iostream>
+#include <memory>
+
+#include "cli/Subcommands.h"
+#include "runner/FrameWriter.h"
+#include "runner/Progress.h"
+#include "runner/ShowArguments.h"
+#include "runner/Slideshow.h"
+
+namespace {
+
+constexpr const char* kDescription =
+    "Shows the pictures one after the other, each held for a while, with one of\n"
+    "the component's effects as the transition to the next: the next picture\n"
+    "comes in over the current one (...In effects), or the current one goes out\n"
+    "over the next (...Out effects). A directory stands for its picture files in\n"
+    "name order. The pictures are scaled once, to fit inside the frame on the\n"
+    "ground colour (--fill: to cover it, cut to fit).\n"
+    "The name of OUT chooses the format:\n"
+    "  OUT.mp4   H.264 video (index at the front)     OUT.mkv  H.264 in Matroska\n"
+    "  OUT.webm  VP9 video                            OUT.gif  animated GIF\n"
+    "  OUT.webp  animated WebP, lossless              OUT/     PNG frames\n"
+    "--effects cycle (the default) and random take the effects that end on the\n"
+    "plain picture; named ones may end elsewhere (the moving spot, the spins,\n"
+    "the rolls) and are then followed by a cut to the picture. The tiles (spots,\n"
+    "speeds) are those of the demonstration's buttons on its 120 x 80 picture,\n"
+    "scaled by sqrt(W x H / 9600) for a W x H frame, unless --tip sets one size.\n";
+
+struct TSlideshowArgs {
+  std::vector<std::string> Pictures;
+  std::string Output, Size, Hold = "2.5", Effects = "cycle", Ground = "black";
+  bool Fill = false;
+  std::uint32_t Seed = 0;
+  int Step = 50, Tip = 0, Fps = 0, Crf = -1;
+  float Rate = 0.0f;
+};
+
+int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
+  TSlideshowOptions o;
+  if (args.Output.empty()) return UsageError(parser, "the output is missing: -o OUT");
+  o.Output = args.Output;
+  const std::optional<TOutputKind> kind = OutputKindOf(o.Output);
+  if (!kind)
+    return UsageError(parser, "cannot write " + o.Output +
+                                  ": unknown output format (use a .mp4, .webm, .mkv, .webp or "
+                                  ".gif file, or a directory)");
+  std::optional<std::string> error = ListPictures(args.Pictures, o.Pictures);
+  if (!error && !args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
+  if (!error) error = ParseHoldTicks(args.Hold, o.HoldTicks);
+  if (!error) error = ParseEffectChoice(args.Effects, o.Show.Effects);
+  if (!error) error = ParseColour(args.Ground, o.Ground);
+  if (!error) error = CheckCrf(*kind, args.Crf);
+  if (error) return UsageError(parser, *error);
+  o.Fit = args.Fill ? TFitMode::Fill : TFitMode::Inside;
+  o.Show.Effects.Seed = args.Seed;
+  o.Show.Step = args.Step;
+  o.Show.TipSize = args.Tip;
+  o.Show.Rate = args.Rate;
+  o.Fps = args.Fps;
+  o.Crf = args.Crf;
+  o.Terminal = IsTerminal(2);
+  return MakeSlideshow(o, std::cerr);
+}
+
+}  // namespace
+
+TSubcommand AddSlideshowCommand(CLI::App& program) {
+  auto args = std::make_shared<TSlideshowArgs>();
+  CLI::App* show = program.add_subcommand("slideshow", "Make a slideshow of pictures with the effects as transitions");
+  SetUsage(*show, "quendle slideshow [options] -o OUT PICTURE...");
+  show->add_option("PICTURE", args->Pictures, "Picture files (PNG, JPEG, GIF, WebP, BMP) or directories")
+      ->type_name("")->required();
+  show->add_option("-o,--output", args->Output, "The file or directory to write")->type_name("OUT");
+  show->add_option("--size", args->Size,
+                   "Frame size (default: the first picture's, inside 1920x1080; even for video)")
+      ->type_name("WxH");
+  show->add_flag("--fill", args->Fill, "Cover the frame, cutting off what overhangs");
+  show->add_option("--hold", args->Hold, "Seconds each picture stands still (default 2.5)")
+      ->type_name("SECONDS");
+  show->add_option("--effects", args->Effects,
+                   "cycle (default), random, or effect names separated by commas")
+      ->type_name("LIST");
+  show->add_option("--seed", args->Seed, "Seed of --effects random (default 0)")->type_name("N");
+  show->add_option("--step", args->Step, "Frames of a transition, less one (default 50)")
+      ->type_name("N")->check(CLI::Range(1, 1000).description(""));
+  show->add_option("--tip", args->Tip, "Tile size of every effect (default: scaled, see below)")
+      ->type_name("N")->check(CLI::Range(1, 4096).description(""));
+  show->add_option("--rate", args->Rate, "Zoom and wheel factor (default: zoom 1, wheel in 4, wheel out 1)")
+      ->type_name("R")->check(CLI::Range(0.01f, 16.0f).description(""));
+  show->add_option("--ground", args->Ground, "Colour around the pictures (default black)")
+      ->type_name("COLOUR");
+  show->add_option("--fps", args->Fps,
+                   "Frames a second (default 50 for video, else one per 10 ms tick)")
+      ->type_name("N")->check(CLI::Range(1, kTicksPerSecond).description(""));
+  show->add_option("--crf", args->Crf,
+                   "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
+      ->type_name("N")->check(CLI::Range(0, 63).description(""));
+  show->footer(std::string(kDescription) + "\n" + kExitStatusHelp);
+  return {show, [show, args] { return Slideshow(*show, *args); }};
+}

@@ -1,0 +1,16 @@
+#include "runner/AvError.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+std::string AvErrorText(int status) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(status, text, sizeof text);
+  return text;
+}
+
+int AvCheck(int status, const std::string& what) {
+  if (status < 0) throw std::runtime_error(what + ": " + AvErrorText(status));
+  return status;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// FFmpeg's status codes as readable exceptions.
+#include <stdexcept>
+#include <string>
+
+// Throws std::runtime_error("WHAT: FFmpeg's text for status") when status < 0;
+// returns status otherwise.
+int AvCheck(int status, const std::string& what);
+std::string AvErrorText(int status);

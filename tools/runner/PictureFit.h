@@ -1,0 +1,23 @@
+#pragma once
+// A picture brought to a slideshow's frame size once, before it is shown:
+// scaled with its aspect kept, either whole inside the frame on the ground
+// colour or covering the frame with the overhang cut off equally on both
+// sides, through libswscale's Lanczos filter.
+#include "surface/Bitmap.h"
+#include "surface/Color.h"
+
+enum class TFitMode { Inside, Fill };
+
+struct TPlacement {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+// Where a w x h picture lands in a W x H frame (Inside; Fill covers the frame).
+TPlacement InsidePlacement(int w, int h, int frameWidth, int frameHeight);
+// The part of a w x h picture that Fill scales to the whole W x H frame.
+TPlacement FillCrop(int w, int h, int frameWidth, int frameHeight);
+
+// Draws picture into frame (whose size is the target). A picture that needs
+// no scaling is copied pixel for pixel. Throws std::runtime_error when the
+// scaler cannot be set up.
+void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TColor ground);

@@ -1,0 +1,223 @@
+#include "runner/Slideshow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "picture/PictureFile.h"
+#include "quendle/Quendle.h"
+#include "quendle/Rtl.h"
+#include "runner/FrameWriter.h"
+#include "runner/Progress.h"
+#include "runner/Script.h"
+#include "surface/Controls.h"
+#include "surface/headless/ManualClock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxDefaultWidth = 1920, kMaxDefaultHeight = 1080;
+
+bool HasPictureExtension(const fs::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* known : {".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp"})
+    if (ext == known) return true;
+  return false;
+}
+
+// The component in a headless host on a manual clock, sized to the frame,
+// with two picture controls whose bitmaps hold the current and the next
+// picture, scaled to the frame.
+class TShowPlayer {
+ public:
+  using TOnTick = std::function<void(const TBitmap&, const std::string& what)>;
+
+  TShowPlayer(int w, int h, TColor ground) {
+    rtl::SetRandSeed(0);
+    FForm = std::make_unique<TForm>(nullptr);
+    FForm->Color = ground;
+    FForm->SetClientSize(w, h);
+    FBox = new TQuendle(FForm.get());
+    FBox->Color = ground;
+    FBox->ParentColor = false;
+    FBox->SetBounds(0, 0, w, h);
+    FBox->Paint();
+    for (TImage*& image : FImages) {
+      image = new TImage(FForm.get());
+      image->SetVisible(false);
+      image->AutoSize = true;
+      image->Picture().SetGraphic(std::make_unique<TBitmap>(w, h));
+    }
+  }
+
+  // The bitmap that the next picture goes into (the one not shown now).
+  TBitmap& Next() { return *FImages[1 - FCurrent]->Picture().Bitmap(); }
+  const TBitmap& Current() { return *FImages[FCurrent]->Picture().Bitmap(); }
+
+  void Hold(int ticks, const std::string& what, const TOnTick& onTick) {
+    for (int i = 0; i < ticks; ++i) onTick(Current(), what);
+  }
+
+  // The next picture becomes current at once.
+  void Cut() { FCurrent = 1 - FCurrent; }
+
+  // Plays t from the current picture to the next, which then becomes current.
+  void Transition(const TTransition& t, const TOnTick& onTick) {
+    TImage* current = FImages[FCurrent];
+    TImage* next = FImages[1 - FCurrent];
+    // The box starts from what the show shows now.
+    std::memcpy(FBox->Surface().Data(), Current().Data(),
+                std::size_t(Current().Width()) * std::size_t(Current().Height()) * 4);
+    FBox->SetImage(t.PictureIsCurrent ? current : next);
+    FBox->SetBackdrop(t.PictureIsCurrent ? next : current);
+    FBox->SetStep(t.Step);
+    FBox->SetTipSize(t.TipSize);
+    FBox->SetStartRate(t.StartRate);
+    FBox->SetEndRate(t.EndRate);
+    Start(t.Effect);
+    const std::string& name = EffectNames()[t.Effect - 1];
+    for (std::int32_t frame = 0; frame <= t.Step; ++frame) {
+      FClock.Clock().Advance(10);
+      onTick(FBox->Surface(), name);
+    }
+    if (FBox->Effect() != kIdle) throw std::logic_error("the transition " + name + " did not end");
+    Cut();
+  }
+
+ private:
+  void Start(std::uint8_t effect) {
+    using TStart = void (*)(TQuendle&);
+#define QUENDLE_START(Name) [](TQuendle& box) { box.Name(); }
+    static const TStart starts[] = {
+        QUENDLE_START(BurstOut),  QUENDLE_START(BurstIn),    QUENDLE_START(WheelOut),
+        QUENDLE_START(WheelIn),   QUENDLE_START(ZoomOut),    QUENDLE_START(ZoomIn),
+        QUENDLE_START(MosaicOut), QUENDLE_START(MosaicIn),   QUENDLE_START(CirWipeIn),
+        QUENDLE_START(CirWipeOut), QUENDLE_START(SpotIn),    QUENDLE_START(SpotOut),
+        QUENDLE_START(SpotMove),  QUENDLE_START(SpinVir),    QUENDLE_START(SpinHor),
+        QUENDLE_START(RollUp),    QUENDLE_START(RollDown),   QUENDLE_START(RollLeft),
+        QUENDLE_START(RollRight), QUENDLE_START(Pause)};
+#undef QUENDLE_START
+    starts[effect - 1](*FBox);
+  }
+
+  TManualClockScope FClock;
+  std::unique_ptr<TForm> FForm;
+  TQuendle* FBox = nullptr;
+  TImage* FImages[2] = {};
+  int FCurrent = 0;
+};
+
+// Phone photos stand upright: the EXIF orientation is applied.
+TDecodedImage ReadUpright(const std::string& file) {
+  TPictureOptions options;
+  options.Upright = true;
+  return ReadPictureFile(file, options);
+}
+
+int Fail(std::ostream& err, const std::string& message, int status) {
+  err << "quendle: " << message << '\n';
+  return status;
+}
+
+std::string PictureLabel(std::size_t index, std::size_t count) {
+  return "picture " + std::to_string(index + 1) + "/" + std::to_string(count);
+}
+
+}  // namespace
+
+std::optional<std::string> ListPictures(const std::vector<std::string>& arguments,
+                                        std::vector<std::string>& pictures) {
+  for (const std::string& a : arguments) {
+    std::error_code ec;
+    if (!fs::is_directory(a, ec)) {
+      pictures.push_back(a);
+      continue;
+    }
+    std::vector<std::string> inDir;
+    for (fs::directory_iterator it(a, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& p = it->path();
+      if (p.filename().string().front() == '.' || !HasPictureExtension(p)) continue;
+      if (fs::is_regular_file(p, ec)) inDir.push_back(p.string());
+    }
+    if (ec) return "cannot list " + a + ": " + ec.message();
+    std::sort(inDir.begin(), inDir.end());
+    if (inDir.empty()) return "no picture files in " + a;
+    pictures.insert(pictures.end(), inDir.begin(), inDir.end());
+  }
+  if (pictures.empty()) return std::string("no pictures given");
+  return std::nullopt;
+}
+
+void DefaultFrameSize(int w, int h, bool video, int& width, int& height) {
+  width = w;
+  height = h;
+  if (w > kMaxDefaultWidth || h > kMaxDefaultHeight) {
+    const TPlacement p = InsidePlacement(w, h, kMaxDefaultWidth, kMaxDefaultHeight);
+    width = p.Width;
+    height = p.Height;
+  }
+  if (video) {
+    width = std::max(2, width & ~1);
+    height = std::max(2, height & ~1);
+  }
+}
+
+std::int64_t ShowTicks(std::size_t pictures, int holdTicks, const std::vector<TTransition>& plan) {
+  std::int64_t ticks = std::int64_t(pictures) * holdTicks;
+  for (const TTransition& t : plan) ticks += t.Step + 1;
+  return ticks;
+}
+
+int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
+  const std::optional<TOutputKind> kind = OutputKindOf(options.Output);
+  if (!kind)
+    return Fail(err, "cannot write " + options.Output +
+                         ": unknown output format (use a .mp4, .webm, .mkv, .webp or .gif "
+                         "file, or a directory)", 2);
+  if (options.Pictures.empty()) return Fail(err, "no pictures given", 2);
+  if (IsVideo(*kind) && (options.Width % 2 != 0 || options.Height % 2 != 0))
+    return Fail(err, "a video frame needs even sides, not " + std::to_string(options.Width) +
+                         "x" + std::to_string(options.Height), 2);
+  const std::size_t count = options.Pictures.size();
+  std::unique_ptr<TExportProgress> progress;
+  try {
+    TDecodedImage picture = ReadUpright(options.Pictures[0]);
+    int width = options.Width, height = options.Height;
+    if (width == 0) DefaultFrameSize(picture.Width, picture.Height, IsVideo(*kind), width, height);
+    const std::vector<TTransition> plan = PlanTransitions(count, options.Show, width, height);
+    const std::int64_t ticks = ShowTicks(count, options.HoldTicks, plan);
+    if (ticks == 0) return Fail(err, "nothing to show: no hold time and no transition", 2);
+
+    TFrameWriterOptions writing;
+    writing.Fps = options.Fps;
+    writing.Crf = options.Crf;
+    std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);
+    progress = std::make_unique<TExportProgress>(err, options.Terminal, ticks);
+    const TShowPlayer::TOnTick onTick = [&](const TBitmap& frame, const std::string& what) {
+      writer->Add(frame);
+      progress->Tick(what);
+    };
+    TShowPlayer player(width, height, options.Ground);
+    FitPicture(picture, player.Next(), options.Fit, options.Ground);
+    player.Cut();
+    player.Hold(options.HoldTicks, PictureLabel(0, count), onTick);
+    for (std::size_t i = 1; i < count; ++i) {
+      picture = ReadUpright(options.Pictures[i]);
+      FitPicture(picture, player.Next(), options.Fit, options.Ground);
+      player.Transition(plan[i - 1], onTick);
+      player.Hold(options.HoldTicks, PictureLabel(i, count), onTick);
+    }
+    writer->Finish();
+    progress->Done(options.Output, writer->Frames());
+    return 0;
+  } catch (const std::exception& e) {
+    if (progress) progress->Abandon();
+    return Fail(err, e.what(), 1);
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// quendle slideshow: pictures shown one after the other, each held for a
+// while, with one of the component's effects as the transition to the next,
+// written as a video, an animated WebP or GIF, or a directory of PNG frames.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runner/PictureFit.h"
+#include "runner/ShowPlan.h"
+#include "surface/Color.h"
+
+struct TSlideshowOptions {
+  std::vector<std::string> Pictures;  // files, in show order
+  std::string Output;
+  int Width = 0, Height = 0;          // 0 x 0: from the first picture (DefaultFrameSize)
+  TFitMode Fit = TFitMode::Inside;
+  int HoldTicks = 250;                // each picture's still time, in 10 ms ticks
+  TShowSettings Show;
+  TColor Ground = clBlack;
+  int Fps = 0;                        // 0: the output's own (TFrameWriterOptions)
+  int Crf = -1;
+  bool Terminal = false;              // progress bar on err
+};
+
+// Messages go to err. Returns 0 once the output is in place, 1 when a picture
+// cannot be read or the output cannot be written (nothing is left behind), 2
+// for bad options.
+int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err);
+
+// The arguments as picture files: a directory stands for the picture files in
+// it (by extension, hidden ones left out), in name order. Returns an error
+// message, or nothing.
+std::optional<std::string> ListPictures(const std::vector<std::string>& arguments,
+                                        std::vector<std::string>& pictures);
+
+// The frame size for a first picture of w x h: its own, brought inside
+// 1920 x 1080 with its aspect kept; for video both sides made even.
+void DefaultFrameSize(int w, int h, bool video, int& width, int& height);
+
+// How many ticks the show lasts: every hold and every transition.
+std::int64_t ShowTicks(std::size_t pictures, int holdTicks, const std::vector<TTransition>& plan);

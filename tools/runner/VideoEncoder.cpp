@@ -1,0 +1,127 @@
+#include "runner/VideoEncoder.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+extern "C" {
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include "runner/AvError.h"
+
+namespace {
+
+const char* EncoderName(TVideoCodec codec) {
+  return codec == TVideoCodec::H264 ? "libx264" : "libvpx-vp9";
+}
+
+// libvpx takes an explicit thread count (up to 16 is useful); libx264 picks
+// its own from 0.
+int Threads(TVideoCodec codec) {
+  if (codec == TVideoCodec::H264) return 0;
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+}
+
+void SetCodecOptions(AVCodecContext* codec, const TVideoSettings& s, AVDictionary** options) {
+  const int crf = s.Crf >= 0 ? s.Crf : CrfRangeOf(s.Codec).Default;
+  av_dict_set_int(options, "crf", crf, 0);
+  if (s.Codec == TVideoCodec::H264) {
+    av_dict_set(options, "preset", "fast", 0);
+    return;
+  }
+  // Constant quality (no bit rate aim), rows encoded in parallel, and a speed
+  // setting that keeps 1080p at 50 frames a second in real time on a desktop.
+  codec->bit_rate = 0;
+  av_dict_set(options, "row-mt", "1", 0);
+  av_dict_set(options, "tile-columns", "2", 0);
+  av_dict_set(options, "deadline", "good", 0);
+  av_dict_set(options, "cpu-used", "5", 0);
+}
+
+void Describe(AVCodecContext* codec, const TVideoSettings& s) {
+  codec->width = s.Width;
+  codec->height = s.Height;
+  codec->time_base = AVRational{1, s.Fps};
+  codec->framerate = AVRational{s.Fps, 1};
+  codec->pix_fmt = AV_PIX_FMT_YUV420P;
+  codec->gop_size = 2 * s.Fps;  // a key frame every two seconds, for seeking
+  codec->thread_count = Threads(s.Codec);
+  codec->color_range = AVCOL_RANGE_MPEG;
+  codec->colorspace = AVCOL_SPC_BT709;
+  codec->color_primaries = AVCOL_PRI_BT709;
+  codec->color_trc = AVCOL_TRC_BT709;
+  if (s.GlobalHeader) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+}
+
+SwsContext* MakeConverter(int w, int h) {
+  // The bitmap's 0x00RRGGBB words are AV_PIX_FMT_0RGB32 in memory.
+  SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_0RGB32, w, h, AV_PIX_FMT_YUV420P,
+                                   SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP,
+                                   nullptr, nullptr, nullptr);
+  if (!sws) throw std::runtime_error("cannot set up the colour conversion");
+  const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+  sws_setColorspaceDetails(sws, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  return sws;
+}
+
+}  // namespace
+
+TCrfRange CrfRangeOf(TVideoCodec codec) {
+  return codec == TVideoCodec::H264 ? TCrfRange{0, 51, 20} : TCrfRange{0, 63, 31};
+}
+
+void TVideoEncoder::TFree::operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
+void TVideoEncoder::TFree::operator()(AVFrame* p) const { av_frame_free(&p); }
+void TVideoEncoder::TFree::operator()(AVPacket* p) const { av_packet_free(&p); }
+void TVideoEncoder::TFree::operator()(SwsContext* p) const { sws_freeContext(p); }
+
+TVideoEncoder::TVideoEncoder(const TVideoSettings& s) {
+  const AVCodec* encoder = avcodec_find_encoder_by_name(EncoderName(s.Codec));
+  if (!encoder)
+    throw std::runtime_error(std::string("this FFmpeg has no ") + EncoderName(s.Codec) +
+                             " encoder");
+  FCodec.reset(avcodec_alloc_context3(encoder));
+  FFrame.reset(av_frame_alloc());
+  FPacket.reset(av_packet_alloc());
+  if (!FCodec || !FFrame || !FPacket) throw std::bad_alloc();
+  Describe(FCodec.get(), s);
+  AVDictionary* options = nullptr;
+  SetCodecOptions(FCodec.get(), s, &options);
+  const int status = avcodec_open2(FCodec.get(), encoder, &options);
+  av_dict_free(&options);
+  AvCheck(status, std::string("cannot start the ") + EncoderName(s.Codec) + " encoder");
+  FFrame->format = AV_PIX_FMT_YUV420P;
+  FFrame->width = s.Width;
+  FFrame->height = s.Height;
+  AvCheck(av_frame_get_buffer(FFrame.get(), 0), "video frame");
+  FConvert.reset(MakeConverter(s.Width, s.Height));
+}
+
+TVideoEncoder::~TVideoEncoder() = default;
+
+void TVideoEncoder::Encode(const std::uint32_t* pixels, std::int64_t index,
+                           const TPacketSink& sink) {
+  // The encoder may still hold the previous picture; then it gets a new one.
+  AvCheck(av_frame_make_writable(FFrame.get()), "video frame");
+  const std::uint8_t* source[1] = {reinterpret_cast<const std::uint8_t*>(pixels)};
+  const int stride[1] = {4 * FCodec->width};
+  sws_scale(FConvert.get(), source, stride, 0, FCodec->height, FFrame->data, FFrame->linesize);
+  FFrame->pts = index;
+  Send(FFrame.get(), sink);
+}
+
+void TVideoEncoder::Flush(const TPacketSink& sink) { Send(nullptr, sink); }
+
+void TVideoEncoder::Send(const AVFrame* frame, const TPacketSink& sink) {
+  AvCheck(avcodec_send_frame(FCodec.get(), frame), "video encoder");
+  for (;;) {
+    const int status = avcodec_receive_packet(FCodec.get(), FPacket.get());
+    if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
+    AvCheck(status, "video encoder");
+    sink(FPacket.get());
+    av_packet_unref(FPacket.get());
+  }
+}

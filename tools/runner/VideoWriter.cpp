@@ -1,0 +1,127 @@
+// Video files through FFmpeg's libraries: H.264 in MP4 (index at the front)
+// and Matroska, VP9 in WebM. Each frame given is one frame of the video at
+// the writer's frame rate. Frames are converted and encoded on a worker thread
+// (and the encoders' own threads) while the caller draws the next ones.
+#include <memory>
+#include <string>
+
+#include "runner/FrameQueue.h"
+#include "runner/FrameWriter.h"
+#include "runner/OutputFile.h"
+#include "runner/VideoEncoder.h"
+#include "runner/VideoFile.h"
+
+namespace {
+
+// Enough for drawing and encoding to overlap; more would only hold memory.
+constexpr int kFramesInFlight = 3;
+
+const char* MuxerName(TOutputKind kind) {
+  switch (kind) {
+    case TOutputKind::Webm: return "webm";
+    case TOutputKind::Mkv: return "matroska";
+    default: return "mp4";
+  }
+}
+
+TVideoCodec CodecOf(TOutputKind kind) {
+  return kind == TOutputKind::Webm ? TVideoCodec::Vp9 : TVideoCodec::H264;
+}
+
+class TVideoWriter : public IFrameWriter {
+ public:
+  TVideoWriter(const std::string& path, TOutputKind kind, int fps, int crf)
+      : FFile(path), FCodec(CodecOf(kind)), FFps(fps), FCrf(crf) {
+    try {
+      FVideo = std::make_unique<TVideoFile>(FFile.Fd(), MuxerName(kind));
+    } catch (const std::exception& e) {
+      FFile.Fail(e.what());
+    }
+  }
+
+  void Add(const TBitmap& frame) override {
+    CheckFrameSize(FWidth, FHeight, frame);
+    if (!FQueue) Start();
+    Guarded([&] { FQueue->Push(frame); });
+    ++FFrames;
+  }
+
+  std::int64_t Frames() const override { return FFrames; }
+
+  void Finish() override {
+    if (!FQueue) FFile.Fail("no frame to write");
+    Guarded([&] {
+      FQueue->Close();
+      FEncoder->Flush(FSink);
+      FVideo->End();
+    });
+    FFile.Commit();
+  }
+
+ private:
+  void Start() {
+    if (FWidth % 2 != 0 || FHeight % 2 != 0)
+      FFile.Fail("a video frame needs even sides, and this one is " + std::to_string(FWidth) +
+                 " x " + std::to_string(FHeight) +
+                 " (choose an even size, or write .webp, .gif or a directory)");
+    Guarded([&] {
+      TVideoSettings settings;
+      settings.Codec = FCodec;
+      settings.Width = FWidth;
+      settings.Height = FHeight;
+      settings.Fps = FFps;
+      settings.Crf = FCrf;
+      settings.GlobalHeader = FVideo->WantsGlobalHeader();
+      FEncoder = std::make_unique<TVideoEncoder>(settings);
+      const int stream = FVideo->AddStream(FEncoder->Context());
+      FVideo->Begin();
+      FSink = [this, stream](AVPacket* packet) {
+        FVideo->Write(stream, packet, FEncoder->Context()->time_base);
+      };
+      FQueue = std::make_unique<TFrameQueue>(
+          FWidth, FHeight, kFramesInFlight,
+          [this](const std::uint32_t* pixels, std::int64_t index) {
+            FEncoder->Encode(pixels, index, FSink);
+          });
+    });
+  }
+
+  // Library failures as "cannot write PATH: ...".
+  template <class F>
+  void Guarded(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      FFile.Fail(e.what());
+    }
+  }
+
+  // Destroyed in reverse: the worker stops before the encoder and the file go,
+  // and the file is closed before its temporary name is removed.
+  TOutputFile FFile;
+  TVideoCodec FCodec;
+  int FFps, FCrf;
+  std::unique_ptr<TVideoFile> FVideo;
+  std::unique_ptr<TVideoEncoder> FEncoder;
+  TVideoEncoder::TPacketSink FSink;
+  std::unique_ptr<TFrameQueue> FQueue;
+  int FWidth = 0, FHeight = 0;
+  std::int64_t FFrames = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> CheckCrf(TOutputKind kind, int crf) {
+  if (crf < 0) return std::nullopt;
+  if (!IsVideo(kind)) return std::string("--crf is for video outputs (.mp4, .webm, .mkv)");
+  const TCrfRange range = CrfRangeOf(CodecOf(kind));
+  if (crf > range.Highest)
+    return "--crf of " + std::string(kind == TOutputKind::Webm ? "VP9" : "H.264") + " is " +
+           std::to_string(range.Lowest) + " to " + std::to_string(range.Highest);
+  return std::nullopt;
+}
+
+std::unique_ptr<IFrameWriter> OpenVideoWriter(const std::string& path, TOutputKind kind, int fps,
+                                              int crf) {
+  return std::make_unique<TVideoWriter>(path, kind, fps, crf);
+}

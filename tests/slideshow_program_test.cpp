@@ -95,6 +95,7 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
       {{"-o", "show.mp4"}, 2, "PICTURE is required"},
       {{"empty", "-o", "show.mp4"}, 2, "no picture files in empty"},
       {{"a.jpg", "-o", "show.mov"}, 2, "unknown output format"},
+      {{"a.jpg", "-o", "-"}, 2, "not to standard output"},
       {{"a.jpg", "-o", "show.mp4", "--size", "0x90"}, 2, "bad size '0x90'"},
       {{"a.jpg", "-o", "show.mp4", "--size", "wide"}, 2, "bad size 'wide'"},
       {{"a.jpg", "-o", "show.mp4", "--size", "161x91"}, 2, "even sides"},

@@ -39,6 +39,8 @@ struct TSlideshowArgs {
 int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   TSlideshowOptions o;
   if (args.Output.empty()) return UsageError(parser, "the output is missing: -o OUT");
+  if (args.Output == "-")
+    return UsageError(parser, "a slideshow is written to a file or directory, not to standard output");
   o.Output = args.Output;
   const std::optional<TOutputKind> kind = OutputKindOf(o.Output);
   if (!kind)

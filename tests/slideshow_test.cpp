@@ -14,6 +14,7 @@
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
 #include "picture/PictureFile.h"
+#include "quendle/Effects.h"
 #include "quendle/Quendle.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
@@ -259,7 +260,7 @@ class SlideshowTest : public ::testing::Test {
     o.Height = kH;
     o.HoldTicks = kHold;
     o.Show.Step = kStep;
-    EXPECT_FALSE(ParseEffectChoice("SpotIn,BurstOut", o.Show.Effects));
+    EXPECT_FALSE(ParseEffectChoice("CirWipeIn,BurstOut", o.Show.Effects));
     return o;
   }
 
@@ -312,11 +313,7 @@ TEST_F(SlideshowTest, FramesHoldTransitionAndEndOnTheNextPicture) {
     const int transition = holdStart + kHold;
     EXPECT_NE(ticks[transition + kStep / 2], pictures[p]);
     EXPECT_NE(ticks[transition + kStep / 2], pictures[p + 1]);
-    // Until the show can switch the end caption off, the component stamps it
-    // in the box's top-left corner (its first 20 rows).
-    EXPECT_EQ(TFrame(ticks[transition + kStep].begin() + 20 * kW, ticks[transition + kStep].end()),
-              TFrame(pictures[p + 1].begin() + 20 * kW, pictures[p + 1].end()))
-        << "transition " << p;
+    EXPECT_EQ(ticks[transition + kStep], pictures[p + 1]) << "transition " << p;
   }
 }
 
@@ -371,6 +368,44 @@ TEST_F(SlideshowTest, WebpAndGifPlayTheSameShow) {
   ASSERT_EQ(gif.size(), ticks.size());
   for (std::size_t t = 1; t < gif.size(); t += 2)
     EXPECT_GT(Psnr(gif[t], ticks[t]), 25.0) << t;  // 256 colours a frame
+}
+
+// Every effect that cycle and random take ends exactly on the next picture
+// (with no end caption), whatever the frame's size, also where the pictures
+// cover the whole frame; the others are followed by a cut to it.
+TEST_F(SlideshowTest, SmoothEffectsEndExactlyOnTheNextPicture) {
+  for (const auto& [w, h] : {std::pair{160, 90}, std::pair{97, 61}, std::pair{48, 200}}) {
+    const TFrame next = [&] {
+      TBitmap frame(w, h);
+      FitPicture(ShowPicture(40, 30, 1), frame, TFitMode::Fill, clBlack);
+      return PixelsOf(frame);
+    }();
+    WriteShowPicture("first.png", ShowPicture(40, 30, 0));
+    WriteShowPicture("next.png", ShowPicture(40, 30, 1));
+    for (std::uint8_t effect = 1; effect <= kPause; ++effect) {
+      TSlideshowOptions o = Options("frames");
+      o.Pictures = {"first.png", "next.png"};
+      o.Width = w;
+      o.Height = h;
+      o.HoldTicks = 1;
+      o.Fit = TFitMode::Fill;
+      o.Show.Effects.Mode = TEffectChoice::TMode::List;
+      o.Show.Effects.List = {effect};
+      ASSERT_EQ(Make(o), 0) << Err.str();
+      const std::string name(EffectOfCode(effect)->Name);
+      const TTransition t = PlanTransitions(2, o.Show, w, h)[0];
+      const TFrame last = ReadPngFile("frames/" + PngFrameName(1 + t.Step)).Pixels;
+      const TFrame held = ReadPngFile("frames/" + PngFrameName(2 + t.Step)).Pixels;
+      EXPECT_EQ(held, next) << name;
+      const std::vector<std::uint8_t>& smooth = SmoothEffects();
+      if (std::find(smooth.begin(), smooth.end(), effect) != smooth.end()) {
+        EXPECT_FALSE(t.EndsWithCut) << name;
+        EXPECT_EQ(last, next) << name << " at " << w << "x" << h;
+      } else {
+        EXPECT_TRUE(t.EndsWithCut) << name;
+      }
+    }
+  }
 }
 
 // A phone photo stored on its side with EXIF orientation 6 stands upright,

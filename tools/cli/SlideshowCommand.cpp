@@ -22,10 +22,11 @@ constexpr const char* kDescription =
     "  OUT.webm  VP9 video                            OUT.gif  animated GIF\n"
     "  OUT.webp  animated WebP, lossless              OUT/     PNG frames\n"
     "--effects cycle (the default) and random take the effects that end on the\n"
-    "plain picture; named ones may end elsewhere (the moving spot, the spins,\n"
-    "the rolls) and are then followed by a cut to the picture. The tiles (spots,\n"
-    "speeds) are those of the demonstration's buttons on its 120 x 80 picture,\n"
-    "scaled by sqrt(W x H / 9600) for a W x H frame, unless --tip sets one size.\n";
+    "plain picture; named ones may end elsewhere (the spots, the spins, the\n"
+    "rolls, the mosaic out) and are then followed by a cut to the picture. The\n"
+    "end caption is off. The tiles (spots, speeds) are those of the\n"
+    "demonstration's buttons on its 120 x 80 picture, scaled by sqrt(W x H / 9600)\n"
+    "for a W x H frame, unless --tip sets one size.\n";
 
 struct TSlideshowArgs {
   std::vector<std::string> Pictures;

@@ -6,35 +6,46 @@
 #include <sstream>
 
 #include "quendle/Quendle.h"
-#include "runner/Script.h"
+#include "quendle/Effects.h"
 
 namespace {
 
-// What the demonstration's buttons set for each effect (but a zoom to the
-// picture's own size, 1.0, rather than the buttons' 2.0), and whether its last
-// frame is then the plain picture (for an ...Out effect: the backdrop).
-struct TEffectTraits {
-  std::int32_t DemoTip;
-  float DemoRate;
-  bool EndsPlain;
-};
+// The demonstration window's design-time tile size, which the effects whose
+// buttons leave TipSize as it is run with.
+constexpr std::int32_t kWindowTipSize = 10;
 
-// In effect-code order, 1 to 20.
-constexpr TEffectTraits kTraits[] = {
-    {5, 1.0f, true},  {5, 1.0f, true},  {5, 1.0f, true},  {5, 4.0f, true},   // burst, wheel
-    {10, 1.0f, true}, {10, 1.0f, true}, {20, 1.0f, false}, {20, 1.0f, true}, // zoom, mosaic
-    {10, 1.0f, true}, {10, 1.0f, true}, {10, 1.0f, true}, {10, 1.0f, true},  // circle wipe, spot
-    {20, 1.0f, false},                                                       // moving spot
-    {5, 1.0f, false}, {10, 1.0f, false},                                     // spin
-    {5, 1.0f, false}, {5, 1.0f, false}, {5, 1.0f, false}, {5, 1.0f, false},  // roll
-    {5, 1.0f, false},                                                        // pause
-};
+// Whether the effect's last frame in a show is the plain next picture: for
+// an ...In effect (and the others) the picture itself, for an ...Out effect
+// the backdrop, once nothing of the current picture is left. The table's
+// EndsOnPicture tells the first for the buttons' settings; a zoom in does too
+// at factor 1 (its button's 2.0 ends twice as large). The spot in does not:
+// its last disc can leave the box's corners to the backdrop.
+bool EndsPlainInShow(std::uint8_t effect) {
+  switch (effect) {
+    case kBurstOut: case kWheelOut: case kZoomOut: case kCirWipeOut: case kSpotOut:
+    case kZoomIn:
+      return true;
+    default:
+      return EffectOfCode(effect)->EndsOnPicture;
+  }
+}
 
-const TEffectTraits& TraitsOf(std::uint8_t effect) { return kTraits[effect - 1]; }
+std::int32_t DemoTip(std::uint8_t effect) {
+  const auto& button = EffectOfCode(effect)->Button;
+  return button && button->TipSize ? *button->TipSize : kWindowTipSize;
+}
+
+// The zoom factor of a show is 1 (to the picture's own size), the wheels'
+// their buttons' (4 for WheelIn; WheelOut leaves it at its 1.0).
+float DemoRate(std::uint8_t effect) {
+  if (effect == kZoomIn || effect == kZoomOut) return 1.0f;
+  const auto& button = EffectOfCode(effect)->Button;
+  return button && button->EndRate ? *button->EndRate : 1.0f;
+}
 
 bool IsOutEffect(std::uint8_t effect) {
-  const std::string& name = EffectNames()[effect - 1];
-  return name.size() > 3 && name.compare(name.size() - 3, 3, "Out") == 0;
+  const std::string_view name = EffectOfCode(effect)->Name;
+  return name.size() > 3 && name.substr(name.size() - 3) == "Out";
 }
 
 bool UsesRate(std::uint8_t effect) {
@@ -47,9 +58,8 @@ std::string Lower(std::string s) {
 }
 
 std::optional<std::uint8_t> EffectCode(const std::string& name) {
-  const auto& names = EffectNames();
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (Lower(names[i]) == Lower(name)) return std::uint8_t(i + 1);
+  for (const TEffect& e : kEffects)
+    if (Lower(std::string(e.Name)) == Lower(name)) return e.Code;
   return std::nullopt;
 }
 
@@ -92,7 +102,7 @@ const std::vector<std::uint8_t>& SmoothEffects() {
   static const std::vector<std::uint8_t> effects = [] {
     std::vector<std::uint8_t> v;
     for (std::uint8_t e = 1; e <= kPause; ++e)
-      if (TraitsOf(e).EndsPlain) v.push_back(e);
+      if (EndsPlainInShow(e)) v.push_back(e);
     return v;
   }();
   return effects;
@@ -113,7 +123,7 @@ std::optional<std::string> ParseEffectChoice(const std::string& text, TEffectCho
     const std::optional<std::uint8_t> code = EffectCode(name);
     if (!code) {
       std::string known;
-      for (const std::string& n : EffectNames()) known += (known.empty() ? "" : " ") + n;
+      for (const TEffect& e : kEffects) known += (known.empty() ? "" : " ") + std::string(e.Name);
       return "unknown effect '" + name + "' (the effects: " + known + ")";
     }
     list.push_back(*code);
@@ -126,7 +136,7 @@ std::optional<std::string> ParseEffectChoice(const std::string& text, TEffectCho
 
 std::int32_t DefaultTipSize(std::uint8_t effect, int width, int height) {
   const double scale = std::sqrt(double(width) * double(height) / (120.0 * 80.0));
-  return std::max<std::int32_t>(1, std::int32_t(std::lround(TraitsOf(effect).DemoTip * scale)));
+  return std::max<std::int32_t>(1, std::int32_t(std::lround(DemoTip(effect) * scale)));
 }
 
 std::vector<TTransition> PlanTransitions(std::size_t count, const TShowSettings& settings,
@@ -138,10 +148,10 @@ std::vector<TTransition> PlanTransitions(std::size_t count, const TShowSettings&
     t.Effect = effect;
     t.Step = settings.Step;
     t.TipSize = settings.TipSize > 0 ? settings.TipSize : DefaultTipSize(effect, width, height);
-    t.EndRate = settings.Rate > 0.0f && UsesRate(effect) ? settings.Rate : TraitsOf(effect).DemoRate;
+    t.EndRate = settings.Rate > 0.0f && UsesRate(effect) ? settings.Rate : DemoRate(effect);
     t.PictureIsCurrent = IsOutEffect(effect);
     // A zoom in to another factor than 1 ends on the picture at that factor.
-    t.EndsWithCut = !TraitsOf(effect).EndsPlain || (effect == kZoomIn && t.EndRate != 1.0f);
+    t.EndsWithCut = !EndsPlainInShow(effect) || (effect == kZoomIn && t.EndRate != 1.0f);
     plan.push_back(t);
   }
   return plan;

@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "picture/PictureFile.h"
+#include "quendle/Effects.h"
 #include "quendle/Quendle.h"
 #include "quendle/Rtl.h"
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
-#include "runner/Script.h"
 #include "surface/Controls.h"
 #include "surface/headless/ManualClock.h"
 
@@ -48,6 +48,7 @@ class TShowPlayer {
     FBox->ParentColor = false;
     FBox->SetBounds(0, 0, w, h);
     FBox->Paint();
+    FBox->SetCaption("");  // a transition ends on the plain picture
     for (TImage*& image : FImages) {
       image = new TImage(FForm.get());
       image->SetVisible(false);
@@ -80,8 +81,9 @@ class TShowPlayer {
     FBox->SetTipSize(t.TipSize);
     FBox->SetStartRate(t.StartRate);
     FBox->SetEndRate(t.EndRate);
-    Start(t.Effect);
-    const std::string& name = EffectNames()[t.Effect - 1];
+    const TEffect& effect = *EffectOfCode(t.Effect);
+    effect.Start(*FBox);
+    const std::string name(effect.Name);
     for (std::int32_t frame = 0; frame <= t.Step; ++frame) {
       FClock.Clock().Advance(10);
       onTick(FBox->Surface(), name);
@@ -91,21 +93,6 @@ class TShowPlayer {
   }
 
  private:
-  void Start(std::uint8_t effect) {
-    using TStart = void (*)(TQuendle&);
-#define QUENDLE_START(Name) [](TQuendle& box) { box.Name(); }
-    static const TStart starts[] = {
-        QUENDLE_START(BurstOut),  QUENDLE_START(BurstIn),    QUENDLE_START(WheelOut),
-        QUENDLE_START(WheelIn),   QUENDLE_START(ZoomOut),    QUENDLE_START(ZoomIn),
-        QUENDLE_START(MosaicOut), QUENDLE_START(MosaicIn),   QUENDLE_START(CirWipeIn),
-        QUENDLE_START(CirWipeOut), QUENDLE_START(SpotIn),    QUENDLE_START(SpotOut),
-        QUENDLE_START(SpotMove),  QUENDLE_START(SpinVir),    QUENDLE_START(SpinHor),
-        QUENDLE_START(RollUp),    QUENDLE_START(RollDown),   QUENDLE_START(RollLeft),
-        QUENDLE_START(RollRight), QUENDLE_START(Pause)};
-#undef QUENDLE_START
-    starts[effect - 1](*FBox);
-  }
-
   TManualClockScope FClock;
   std::unique_ptr<TForm> FForm;
   TQuendle* FBox = nullptr;

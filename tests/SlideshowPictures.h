@@ -11,8 +11,8 @@
 
 #include "PictureEncoders.h"
 #include "runner/PngWriter.h"
-#include "surface/Bitmap.h"
-#include "surface/BmpWriter.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "authoring/BmpWriter.h"
 
 // Picture number `kind` (0, 1, 2, ...): a gradient whose hue differs by kind.
 inline TDecodedImage ShowPicture(int w, int h, int kind) {

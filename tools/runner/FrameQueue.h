@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "surface/Bitmap.h"
+#include "quendle/surface/raster/Bitmap.h"
 
 class TFrameQueue {
  public:

@@ -3,8 +3,8 @@
 // scaled with its aspect kept, either whole inside the frame on the ground
 // colour or covering the frame with the overhang cut off equally on both
 // sides, through libswscale's Lanczos filter.
-#include "surface/Bitmap.h"
-#include "surface/Color.h"
+#include "quendle/surface/raster/Bitmap.h"
+#include "quendle/surface/raster/Color.h"
 
 enum class TFitMode { Inside, Fill };
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "surface/Color.h"
+#include "quendle/surface/raster/Color.h"
 
 // The largest frame side a show takes.
 constexpr int kMaxFrameSide = 8192;

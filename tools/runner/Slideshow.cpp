@@ -10,11 +10,11 @@
 #include "picture/PictureFile.h"
 #include "quendle/Effects.h"
 #include "quendle/Quendle.h"
-#include "quendle/Rtl.h"
+#include "quendle/base/Rtl.h"
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
-#include "surface/Controls.h"
-#include "surface/headless/ManualClock.h"
+#include "quendle/surface/object/Controls.h"
+#include "quendle/headless/ManualClock.h"
 
 namespace fs = std::filesystem;
 

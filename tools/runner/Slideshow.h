@@ -8,7 +8,7 @@
 
 #include "runner/PictureFit.h"
 #include "runner/ShowPlan.h"
-#include "surface/Color.h"
+#include "quendle/surface/raster/Color.h"
 
 struct TSlideshowOptions {
   std::vector<std::string> Pictures;  // files, in show order

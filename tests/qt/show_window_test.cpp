@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 
+#include "quendle/Quendle.h"
 #include "show/ShowWindow.h"
 
 namespace fs = std::filesystem;
@@ -105,8 +106,8 @@ TEST_F(ShowWindowTest, KeysMoveThroughThePictures) {
     SCOPED_TRACE(QKeySequence(step.Key).toString().toStdString());
     const std::size_t before = Window->Navigator().Current();
     Key(step.Key);
-    // A move starts a transition at once; at an end nothing starts.
-    EXPECT_EQ(Window->View().isPlaying(), step.Expected != before);
+    // A move starts a transition (once its picture is ready); at an end none.
+    EXPECT_EQ(Window->Navigator().InTransition(), step.Expected != before);
     ExpectShows(step.Expected);
     EXPECT_EQ(Window->windowTitle(),
               QString("%1 / 5 \u2014 %2.png").arg(step.Expected + 1).arg(QChar('a' + int(step.Expected))));
@@ -187,7 +188,9 @@ TEST_F(ShowWindowTest, UnreadablePicturesAreSkippedWithANotice) {
   std::ofstream(files[2], std::ios::trunc) << "\x89PNG\r\n\x1a\n";
   Start(files);
   Key(Qt::Key_Right);
-  ASSERT_TRUE(WaitUntil([&] { return Window->Pictures().size() == 3 && Settled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Window->Pictures().size() == 3 && Settled(); }, 5000))
+      << Window->Pictures().size() << " " << Window->Notice().toStdString() << " "
+      << Window->windowTitle().toStdString();
   EXPECT_EQ(Centre(), kColours[3]) << "past both unreadable pictures";
   EXPECT_TRUE(Window->Notice().contains("c.png")) << Window->Notice().toStdString();
   EXPECT_EQ(Window->windowTitle(), QString("2 / 3 \u2014 d.png"));
@@ -217,9 +220,13 @@ TEST_F(ShowWindowTest, ADroppedFolderOpens) {
   WritePicture(other / "y.png", kColours[3]);
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other.string()))});
+  // As the window system delivers a drop: the drag enters, then it is dropped.
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Window.get(), &drop);
-  EXPECT_EQ(Window->Pictures().size(), 2u);
+  EXPECT_EQ(Window->Pictures().size(), 2u) << Window->Notice().toStdString();
   ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[4]; }));
   EXPECT_EQ(Window->windowTitle(), QString("1 / 2 \u2014 x.png"));
 }

@@ -44,6 +44,7 @@ TShowWindow::TShowWindow(const TViewerOptions& options)
   setAutoFillBackground(true);
   resize(960, 640);
 
+  FView->setCaption(QString());  // a show stamps nothing on its pictures
   FView->setFocusPolicy(Qt::NoFocus);
   FView->setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(FView, &QuendleWidget::effectEnded, this, [this] { TransitionEnded(); });
@@ -120,7 +121,7 @@ void TShowWindow::Command(TShowCommand command) {
   WantNeighbours();
 }
 
-void TShowWindow::Begin(const TShowMove& move) {
+void TShowWindow::Begin(TShowMove move) {
   FHold.stop();
   const std::shared_ptr<const TPreparedPicture> to = FCache->Get(FFiles[move.To]);
   if (!to) {
@@ -128,7 +129,7 @@ void TShowWindow::Begin(const TShowMove& move) {
     return;
   }
   if (!to->Error.empty()) {
-    Skip(move.To, to->Error);
+    Skip(move.To, to->Error, true);
     return;
   }
   FPending.reset();
@@ -172,7 +173,7 @@ void TShowWindow::ShowCurrent() {
   const std::shared_ptr<const TPreparedPicture> picture = FCache->Get(FFiles[index]);
   if (!picture) return;  // shown when it is ready
   if (!picture->Error.empty()) {
-    Skip(index, picture->Error);
+    Skip(index, picture->Error, false);
     return;
   }
   FOnScreen = picture;
@@ -193,11 +194,10 @@ void TShowWindow::PictureReady(const std::string& file) {
   if (picture && picture != FOnScreen) ShowCurrent();
 }
 
-void TShowWindow::Skip(std::size_t index, const std::string& error) {
+void TShowWindow::Skip(std::size_t index, const std::string& error, bool wasTarget) {
   std::cerr << "quendle-show: " << error << '\n';
   ShowNotice(QString::fromStdString(error));
-  const bool wasTarget = FPending && FPending->To == index;
-  const bool wasCurrent = index == FNav.Current();
+  const bool wasCurrent = !wasTarget && index == FNav.Current();
   FPending.reset();
   FFiles.erase(FFiles.begin() + std::ptrdiff_t(index));
   FNav.Remove(index);

@@ -51,15 +51,14 @@ class TShowWindow : public QWidget {
 
  private:
   void Command(TShowCommand command);
-  void Begin(const TShowMove& move);
+  void Begin(TShowMove move);
   void TransitionEnded();
   void ShowCurrent();
   void PictureReady(const std::string& file);
-  // The picture at index for the window's size; none while it is not ready.
-  // One that cannot be read is taken out of the show with a notice (and
-  // reported as none).
-  std::shared_ptr<const TPreparedPicture> Ready(std::size_t index);
-  void Skip(std::size_t index, const std::string& error);
+  // A picture that cannot be read leaves the show, with a notice.
+  // wasTarget: the picture was the target of the move being begun, which
+  // then goes past it the same way.
+  void Skip(std::size_t index, const std::string& error, bool wasTarget);
   void WantNeighbours();
   void UpdateTitle();
   void ShowNotice(const QString& text);

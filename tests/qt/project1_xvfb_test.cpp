@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "XvfbServer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -49,37 +50,6 @@ class TTempDir {
 
  private:
   fs::path FPath;
-};
-
-// A private X server on the first free display number, which it reports itself.
-class TXvfb {
- public:
-  TXvfb() : FServer("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline && FServer.Running()) {
-      const std::string out = FServer.Out();
-      if (out.find('\n') != std::string::npos) {
-        FDisplay = ":" + out.substr(0, out.find('\n'));
-        return;
-      }
-      Pause(50ms);
-    }
-    ADD_FAILURE() << "Xvfb reported no display: " << FServer.Err();
-  }
-  const std::string& Display() const { return FDisplay; }
-  // Programs that talk to this display only. Under LeakSanitizer the system
-  // libraries' own leaks are left out.
-  TChildOptions On(const fs::path& dir = {}) const {
-    return {dir,
-            {{"DISPLAY", FDisplay},
-             {"WAYLAND_DISPLAY", {}},
-             {"QT_QPA_PLATFORM", {}},
-             {"LSAN_OPTIONS", "suppressions=" QUENDLE_TEST_DATA "/qt/system-libraries.supp"}}};
-  }
-
- private:
-  TChildProcess FServer;
-  std::string FDisplay;
 };
 
 class Project1OnXvfb : public testing::Test {

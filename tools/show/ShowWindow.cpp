@@ -3,6 +3,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -42,7 +44,11 @@ TShowWindow::TShowWindow(const TViewerOptions& options)
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);
   setAutoFillBackground(true);
-  resize(960, 640);
+  // A window of 960 x 640, or less on a small screen.
+  QSize size(960, 640);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+  resize(size);
 
   FView->setCaption(QString());  // a show stamps nothing on its pictures
   FView->setFocusPolicy(Qt::NoFocus);
@@ -267,10 +273,20 @@ void TShowWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TShowWindow::ToggleFullScreen() {
-  if (isFullScreen())
-    showNormal();
-  else
-    showFullScreen();
+  if (isFullScreen()) {
+    LeaveFullScreen();
+    return;
+  }
+  FNormalGeometry = geometry();
+  // Without a window manager (a kiosk's bare X server) nobody else sizes a
+  // full-screen window: it covers its screen itself.
+  if (const QScreen* s = screen()) setGeometry(s->geometry());
+  showFullScreen();
+}
+
+void TShowWindow::LeaveFullScreen() {
+  showNormal();
+  if (FNormalGeometry.isValid()) setGeometry(FNormalGeometry);
 }
 
 void TShowWindow::keyPressEvent(QKeyEvent* event) {
@@ -295,7 +311,7 @@ void TShowWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F: case Qt::Key_F11: ToggleFullScreen(); break;
     case Qt::Key_Escape:
       if (isFullScreen())
-        showNormal();
+        LeaveFullScreen();
       else
         close();
       break;

@@ -35,6 +35,9 @@ class TShowWindow : public QWidget {
   // started with them.
   void Open(std::vector<std::string> pictures);
 
+  // F: full screen, or back to the window it was.
+  void ToggleFullScreen();
+
   const TShowNavigator& Navigator() const { return FNav; }
   QuendleWidget& View() { return *FView; }
   const std::vector<std::string>& Pictures() const { return FFiles; }
@@ -62,7 +65,7 @@ class TShowWindow : public QWidget {
   void WantNeighbours();
   void UpdateTitle();
   void ShowNotice(const QString& text);
-  void ToggleFullScreen();
+  void LeaveFullScreen();
   void FitToWindow();
   const TTransition& NextTransition();
 
@@ -81,4 +84,5 @@ class TShowWindow : public QWidget {
   std::optional<TShowMove> FPending;  // waits for its picture
   std::optional<TShowMove> FRunning;
   TShowCommand FLastCommand = TShowCommand::Next;
+  QRect FNormalGeometry;  // the window's place before it went full screen
 };

@@ -3,26 +3,26 @@
 // an image viewer.
 #include <QApplication>
 #include <iostream>
+#include <memory>
 
 #include "ShowCommandLine.h"
 #include "ShowWindow.h"
+#include "surface/qt/QtDisplay.h"
 
 int main(int argc, char** argv) {
   TViewerOptions options;
   if (const std::optional<int> status = ParseShowCommandLine(argc, argv, options, std::cout, std::cerr))
     return *status;
   // Qt ends a program without a display with abort(): say so first.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    std::cerr << "quendle-show: cannot open a window: no display (DISPLAY is not set)\n";
+  if (const auto missing = MissingDisplay()) {
+    std::cerr << "quendle-show: cannot open a window: " << *missing << '\n';
     return 1;
   }
-  QApplication app(argc, argv);
+  std::unique_ptr<QApplication> app;
+  WithPlatformFailureAsExit("quendle-show", [&] { app = std::make_unique<QApplication>(argc, argv); });
   QApplication::setApplicationName("quendle-show");
   TShowWindow window(options);
-  if (options.Fullscreen)
-    window.showFullScreen();
-  else
-    window.show();
+  window.show();
+  if (options.Fullscreen) window.ToggleFullScreen();
   return QApplication::exec();
 }

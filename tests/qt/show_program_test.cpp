@@ -1,0 +1,178 @@
+// quendle-show as a program: its command line, no display, and a real X
+// display of its own (Xvfb) worked as a person works it: xdotool's keys,
+// screenshots with ImageMagick's import. Five generated pictures; Right,
+// Left, P, F and Q; the pictures on screen and the middle of a transition.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "XvfbServer.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kShow = std::string(QUENDLE_BIN_DIR) + "/quendle-show";
+const QRgb kColours[] = {qRgb(220, 40, 40), qRgb(40, 200, 60), qRgb(50, 70, 230),
+                         qRgb(230, 220, 40), qRgb(200, 60, 210)};
+
+fs::path PictureDir(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (int i = 0; i < 5; ++i) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(kColours[i]);
+    image.save(QString::fromStdString((dir / (std::string(1, char('a' + i)) + ".png")).string()));
+  }
+  return dir;
+}
+
+TEST(ShowProgram, WithoutADisplayItSaysSoAndEndsWithStatus1) {
+  const fs::path dir = PictureDir("show_no_display");
+  const TChildResult r = RunChild(
+      kShow, {dir.string()}, {{}, {{"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}, {"QT_QPA_PLATFORM", {}}}});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("quendle-show: cannot open a window"), std::string::npos) << r.Err;
+  fs::remove_all(dir);
+}
+
+TEST(ShowProgram, CommandLine) {
+  const TChildResult help = RunChild(kShow, {"--help"});
+  EXPECT_EQ(help.Status, 0);
+  for (const char* option : {"--hold", "--effects", "--seed", "--step", "--tip", "--rate", "--fill",
+                             "--ground", "--fullscreen", "--loop", "Page Down", "F11"})
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+  EXPECT_EQ(RunChild(kShow, {"--version"}).Out, "quendle-show " QUENDLE_VERSION "\n");
+  struct {
+    std::vector<std::string> Args;
+    const char* Says;
+  } bad[] = {{{}, "PICTURE"},
+             {{"x.png", "--step", "0"}, "--step"},
+             {{"x.png", "--effects", "Nope"}, "unknown effect"},
+             {{"x.png", "--hold", "-1"}, "'-1'"},
+             {{"x.png", "--ground", "plaid"}, "plaid"}};
+  for (const auto& c : bad) {
+    const TChildResult r = RunChild(kShow, c.Args);
+    EXPECT_EQ(r.Status, 2) << c.Says;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+  }
+}
+
+class ShowOnXvfb : public testing::Test {
+ public:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup --dev installs it)";
+    Server.emplace();
+    ASSERT_FALSE(Server->Display().empty());
+    Dir = PictureDir("show_xvfb");
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  std::string Xdo(const std::vector<std::string>& args) {
+    return RunChild("xdotool", args, Server->On(), 30s).Out;
+  }
+  // The window whose title is that; empty if none shows within the time.
+  std::string WaitForTitle(const std::string& title, std::chrono::seconds within = 60s) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::istringstream ids(Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}));
+      std::string id;
+      if (ids >> id) return id;
+      std::this_thread::sleep_for(100ms);
+    }
+    return {};
+  }
+  QImage Shot(const std::string& window) {
+    const std::string file = (Dir / "shot.png").string();
+    RunChild("import", {"-window", window, "png:" + file}, Server->On(), 30s);
+    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+  }
+  static QRgb Centre(const QImage& shot) {
+    return shot.isNull() ? 0 : shot.pixel(shot.width() / 2, shot.height() / 2);
+  }
+  // Waits until the window stands still (two shots alike) on the colour.
+  bool Shows(const std::string& window, QRgb colour) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    QImage last;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const QImage shot = Shot(window);
+      if (Centre(shot) == colour && shot == last) return true;
+      last = shot;
+      std::this_thread::sleep_for(300ms);
+    }
+    return false;
+  }
+  void Key(const std::string& window, const std::string& key) {
+    Xdo({"windowfocus", "--sync", window});
+    Xdo({"key", "--window", window, key});
+  }
+  static int Differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+  }
+
+  std::optional<TXvfb> Server;
+  fs::path Dir;
+};
+
+TEST_F(ShowOnXvfb, KeysStepThroughThePicturesWithTransitions) {
+  // Long transitions (201 frames, two seconds) so that screenshots catch their middle;
+  // no automatic advance.
+  TChildProcess show(kShow, {Dir.string(), "--step", "200", "--hold", "3600"}, Server->On());
+  const std::string window = WaitForTitle("1 / 5 \u2014 a.png");
+  ASSERT_FALSE(window.empty()) << show.Err();
+  ASSERT_TRUE(Shows(window, kColours[0])) << show.Err();
+  const QImage first = Shot(window);
+
+  Key(window, "Right");
+  ASSERT_FALSE(WaitForTitle("2 / 5 \u2014 b.png", 10s).empty());
+  std::this_thread::sleep_for(700ms);
+  const QImage middle = Shot(window);
+  ASSERT_TRUE(Shows(window, kColours[1]));
+  const QImage second = Shot(window);
+  EXPECT_GT(Differing(first, second), 0);
+  EXPECT_GT(Differing(middle, first), 1000) << "the middle of the transition is not the first picture";
+  EXPECT_GT(Differing(middle, second), 1000) << "nor the second";
+
+  Key(window, "Left");
+  ASSERT_FALSE(WaitForTitle("1 / 5 \u2014 a.png", 10s).empty());
+  ASSERT_TRUE(Shows(window, kColours[0])) << "back, with a transition to the previous picture";
+
+  // P pauses, with a notice; the picture stays.
+  Key(window, "p");
+  std::this_thread::sleep_for(300ms);
+  const QImage paused = Shot(window);
+  EXPECT_EQ(Centre(paused), kColours[0]);
+  EXPECT_GT(Differing(paused, first), 0) << "the notice shows";
+  Key(window, "p");
+
+  // F: the whole screen.
+  Key(window, "f");
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  QImage full;
+  while (std::chrono::steady_clock::now() < deadline) {
+    full = Shot(window);
+    if (full.size() == QSize(800, 600)) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(full.size(), QSize(800, 600));
+  EXPECT_TRUE(Shows(window, kColours[0])) << "scaled again for the new size";
+
+  Key(window, "q");
+  EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+}
+
+}  // namespace

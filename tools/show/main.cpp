@@ -7,7 +7,7 @@
 
 #include "ShowCommandLine.h"
 #include "ShowWindow.h"
-#include "surface/qt/QtDisplay.h"
+#include "quendle/qt/QtDisplay.h"
 
 int main(int argc, char** argv) {
   TViewerOptions options;

@@ -66,3 +66,23 @@ TEST(GifPalette, MoreColoursGoToTheNearestCubeLevels) {
     EXPECT_TRUE(IsNearestLevel(GreenOf(cube), c, 7)) << c;
   }
 }
+
+TEST(GifPalette, EveryChannelValueInAFullFrameGoesToItsNearestLevel) {
+  // 256 x 256 colours, red and green over every value, blue over every value
+  // as well (a different one per row): the per-pixel path of a many-coloured frame.
+  std::vector<std::uint32_t> pixels;
+  for (int r = 0; r < 256; ++r)
+    for (int g = 0; g < 256; ++g)
+      pixels.push_back(RGBColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t((g + 3 * r) & 0xFF)));
+  std::vector<std::uint8_t> indices(pixels.size());
+  TGifPalette palette;
+  const auto colours = palette.Map(pixels.data(), pixels.size(), indices.data());
+  ASSERT_EQ(colours.size(), 6u * 7u * 6u);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint32_t p = pixels[i], got = colours[indices[i]];
+    ASSERT_EQ(got, TGifPalette::CubeColour(p)) << i;
+    ASSERT_TRUE(IsNearestLevel(RedOf(got), RedOf(p), 6)) << i;
+    ASSERT_TRUE(IsNearestLevel(GreenOf(got), GreenOf(p), 7)) << i;
+    ASSERT_TRUE(IsNearestLevel(BlueOf(got), BlueOf(p), 6)) << i;
+  }
+}

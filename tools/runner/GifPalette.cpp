@@ -13,6 +13,23 @@ int CubeIndex(std::uint32_t c) {
   return (r * TGifPalette::kGreenLevels + g) * TGifPalette::kBlueLevels + b;
 }
 
+// CubeIndex by table: the index is a sum of one part per channel, so three
+// 256-entry tables give it with three loads and no division per pixel.
+struct TCubeTable {
+  std::array<std::uint8_t, 256> Red{}, Green{}, Blue{};
+  TCubeTable() {
+    for (int v = 0; v < 256; ++v) {
+      const std::size_t i = std::size_t(v);
+      Red[i] = std::uint8_t(CubeIndex(std::uint32_t(v) << 16));
+      Green[i] = std::uint8_t(CubeIndex(std::uint32_t(v) << 8));
+      Blue[i] = std::uint8_t(CubeIndex(std::uint32_t(v)));
+    }
+  }
+  std::uint8_t operator()(std::uint32_t c) const {
+    return std::uint8_t(Red[c >> 16 & 0xFF] + Green[c >> 8 & 0xFF] + Blue[c & 0xFF]);
+  }
+};
+
 // The colour of cube entry i: red outer, blue inner.
 std::uint32_t CubeEntry(int i) {
   const int b = i % TGifPalette::kBlueLevels;
@@ -63,5 +80,6 @@ void TGifPalette::MapToCube(const std::uint32_t* pixels, std::size_t count,
   constexpr int kCube = kRedLevels * kGreenLevels * kBlueLevels;
   for (int i = 0; i < kCube; ++i) FColours[std::size_t(i)] = CubeEntry(i);
   FCount = kCube;
-  for (std::size_t i = 0; i < count; ++i) indices[i] = std::uint8_t(CubeIndex(pixels[i]));
+  static const TCubeTable cube;
+  for (std::size_t i = 0; i < count; ++i) indices[i] = cube(pixels[i]);
 }

@@ -4,6 +4,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,7 @@ constexpr std::size_t kLongestBase = 200;
 std::uint64_t RandomBits() {
   std::uint64_t bits = 0;
   if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) == ssize_t(sizeof bits)) return bits;
-  static std::uint64_t counter = 0;
+  static std::atomic<std::uint64_t> counter{0};  // frames are written on several threads
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   return std::uint64_t(now) * 0x9E3779B97F4A7C15u ^ (std::uint64_t(getpid()) << 32) ^ ++counter;
 }

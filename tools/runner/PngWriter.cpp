@@ -41,6 +41,9 @@ struct TPngWrite {
 
 // Runs under libpng's setjmp error handling: only trivially destructible locals.
 void WriteRows(TPngWrite& out, const TBitmap& bitmap, png_byte* row) {
+  // One filter for every row instead of libpng's trial of all five: about
+  // twice as fast at zlib's default level, the files within a few per cent.
+  png_set_filter(out.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
   png_set_IHDR(out.png, out.info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

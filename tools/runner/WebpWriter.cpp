@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kLosslessLevel = 1;  // 0 fastest .. 9 smallest
+
 // The frames of the assembled animation, as its ANMF chunks count them.
 std::int64_t StoredFrames(const WebPData& data) {
   WebPMux* mux = WebPMuxCreate(&data, 0);
@@ -32,8 +34,11 @@ class TWebpWriter : public IFrameWriter {
         FFps(EffectiveFps(TOutputKind::Webp, options.Fps)) {
     if (!WebPConfigInit(&FConfig) || !WebPPictureInit(&FPicture))
       FFile.Fail("libwebp version mismatch");
-    FConfig.lossless = 1;
+    // Lossless at libwebp's second fastest level: at 1920 x 1080 twice as
+    // fast as its default, the files a few per cent larger.
+    if (!WebPConfigLosslessPreset(&FConfig, kLosslessLevel)) FFile.Fail("libwebp version mismatch");
     FConfig.exact = 1;
+    FConfig.thread_level = 1;  // the encoder's own analysis threads
   }
   ~TWebpWriter() override {
     if (FEncoder) WebPAnimEncoderDelete(FEncoder);

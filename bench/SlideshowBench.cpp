@@ -128,6 +128,7 @@ double Peer(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as soon as it is measured
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const fs::path dir = fs::temp_directory_path() / ("quendle-slideshow-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);

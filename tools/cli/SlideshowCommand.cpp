@@ -36,13 +36,27 @@ constexpr const char* kDescription =
 
 struct TSlideshowArgs {
   std::vector<std::string> Pictures;
-  std::string Output, Size, Hold = "2.5", Effects = "cycle", Ground = "black";
-  std::string Audio, AudioFade = "1";
+  // Hold and AudioFade are empty when not given (their defaults: 2.5 and 1).
+  std::string Output, Size, Hold, Effects = "cycle", Ground = "black";
+  std::string Audio, AudioFade;
   bool Fill = false, AudioLoop = false, FitToAudio = false;
   std::uint32_t Seed = 0;
   int Step = 50, Tip = 0, Fps = 0, Crf = -1;
   float Rate = 0.0f;
 };
+
+std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutputKind kind) {
+  if (args.Audio.empty()) {
+    if (args.AudioLoop) return std::string("--audio-loop requires --audio");
+    if (args.FitToAudio) return std::string("--fit-to-audio requires --audio");
+    if (!args.AudioFade.empty()) return std::string("--audio-fade requires --audio");
+    return std::nullopt;
+  }
+  if (!IsVideo(kind)) return std::string("--audio is for video outputs (.mp4, .webm, .mkv)");
+  if (args.FitToAudio && !args.Hold.empty()) return std::string("--fit-to-audio excludes --hold");
+  if (args.FitToAudio && args.AudioLoop) return std::string("--fit-to-audio excludes --audio-loop");
+  return std::nullopt;
+}
 
 int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   TSlideshowOptions o;
@@ -57,17 +71,16 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
                                   ".gif file, or a directory)");
   std::optional<std::string> error = ListPictures(args.Pictures, o.Pictures);
   if (!error && !args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
-  if (!error) error = ParseHoldTicks(args.Hold, o.HoldTicks);
+  if (!error) error = ParseHoldTicks(args.Hold.empty() ? "2.5" : args.Hold, o.HoldTicks);
   if (!error) error = ParseEffectChoice(args.Effects, o.Show.Effects);
   if (!error) error = ParseColour(args.Ground, o.Ground);
   if (!error) error = CheckCrf(*kind, args.Crf);
-  if (!error && !args.Audio.empty() && !IsVideo(*kind))
-    error = "--audio is for video outputs (.mp4, .webm, .mkv)";
+  if (!error) error = CheckSoundOptions(args, *kind);
   if (!args.Audio.empty()) {
     o.Sound.emplace();
     o.Sound->File = args.Audio;
     o.Sound->Loop = args.AudioLoop;
-    if (!error) error = ParseHoldTicks(args.AudioFade, o.Sound->FadeTicks);
+    if (!error) error = ParseHoldTicks(args.AudioFade.empty() ? "1" : args.AudioFade, o.Sound->FadeTicks);
   }
   if (error) return UsageError(parser, *error);
   o.FitToSound = args.FitToAudio;
@@ -95,9 +108,8 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
                    "Frame size (default: the first picture's, inside 1920x1080; even for video)")
       ->type_name("WxH");
   show->add_flag("--fill", args->Fill, "Cover the frame, cutting off what overhangs");
-  CLI::Option* hold =
-      show->add_option("--hold", args->Hold, "Seconds each picture stands still (default 2.5)")
-          ->type_name("SECONDS");
+  show->add_option("--hold", args->Hold, "Seconds each picture stands still (default 2.5)")
+      ->type_name("SECONDS");
   show->add_option("--effects", args->Effects,
                    "cycle (default), random, or effect names separated by commas")
       ->type_name("LIST");
@@ -116,19 +128,15 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   show->add_option("--crf", args->Crf,
                    "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")->check(CLI::Range(0, 63).description(""));
-  CLI::Option* audio =
-      show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")
-          ->type_name("FILE");
+  show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")
+      ->type_name("FILE");
   show->add_option("--audio-fade", args->AudioFade,
                    "Seconds of the fade-out at the show's end (default 1; 0 for none)")
-      ->type_name("SECONDS")->needs(audio);
-  CLI::Option* loop =
-      show->add_flag("--audio-loop", args->AudioLoop,
-                     "Play a track shorter than the show again (default: silence after it)")
-          ->needs(audio);
+      ->type_name("SECONDS");
+  show->add_flag("--audio-loop", args->AudioLoop,
+                 "Play a track shorter than the show again (default: silence after it)");
   show->add_flag("--fit-to-audio", args->FitToAudio,
-                 "Hold the pictures so that the show lasts as long as the track")
-      ->needs(audio)->excludes(loop)->excludes(hold);
+                 "Hold the pictures so that the show lasts as long as the track, not --hold");
   show->footer(std::string(kDescription) + "\n" + kExitStatusHelp);
   return {show, [show, args] { return Slideshow(*show, *args); }};
 }

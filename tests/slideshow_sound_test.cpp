@@ -212,6 +212,7 @@ TEST_F(SlideshowSoundTest, BadSoundIsRefusedBeforeAnythingIsWritten) {
       {"show.webm", {"--audio", "a.png"}, 1, "cannot read a.png: no sound in it"},
       {"show.mp4", {"--audio", "missing.mp3"}, 1, "cannot read missing.mp3: No such file"},
       {"show.mkv", {"--audio", "cut.wav"}, 1, "cannot read cut.wav"},
+      {"show.mp4", {"--audio", "."}, 1, "cannot read .: not a regular file"},
       {"show.gif", {"--audio", "tone.wav"}, 2, "--audio is for video outputs"},
       {"show.webp", {"--audio", "tone.wav"}, 2, "--audio is for video outputs"},
       {"frames/", {"--audio", "tone.wav"}, 2, "--audio is for video outputs"},

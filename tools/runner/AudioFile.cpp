@@ -1,6 +1,7 @@
 #include "runner/AudioFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 extern "C" {
@@ -51,6 +52,11 @@ void TAudioFile::Open() {
   // The decoders' warnings (timestamps of skipped samples) stay off the
   // terminal; their errors still show.
   av_log_set_level(AV_LOG_ERROR);
+  // The track is read more than once (checked before the show, played again
+  // by a loop), which a pipe cannot give.
+  std::error_code ec;
+  if (std::filesystem::exists(FPath, ec) && !std::filesystem::is_regular_file(FPath, ec))
+    Fail("not a regular file (a sound track is read more than once)");
   const int opened = avformat_open_input(&FContainer, FPath.c_str(), nullptr, nullptr);
   if (opened < 0) Fail(AvErrorText(opened));
   if (avformat_find_stream_info(FContainer, nullptr) < 0) Fail("not a sound or video file");

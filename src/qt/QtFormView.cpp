@@ -1,6 +1,6 @@
 #include "qt/QtFormView.h"
 
-#include "quendle/surface/text/Font.h"
+#include "surface/text/FontFiles.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

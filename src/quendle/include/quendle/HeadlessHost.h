@@ -9,11 +9,10 @@
 #include <string>
 
 #include "quendle/Quendle.h"
-#include "quendle/Export.h"
 
 class IDrawObserver;
 
-class QUENDLE_EXPORT THeadlessHost {
+class THeadlessHost {
  public:
   // The form's client area; the box keeps the component's own size until
   // SetBoxSize.

@@ -15,7 +15,6 @@
 #include "quendle/lintdim2/LintDim2.h"  // EDimError, which SetTipSize may raise
 #include "quendle/EffectList.h"
 #include "quendle/surface/object/Controls.h"
-#include "quendle/Export.h"
 
 class IDrawObserver;
 class TQuendleCore;
@@ -26,7 +25,7 @@ class TQuendleCore;
 enum : std::uint8_t { kIdle = 0, QUENDLE_EFFECTS(QUENDLE_EFFECT_CODE) };
 #undef QUENDLE_EFFECT_CODE
 
-class QUENDLE_EXPORT TQuendle : public TPaintBox {
+class TQuendle : public TPaintBox {
  public:
   // The owner should be a windowed control (a form): it becomes the parent.
   explicit TQuendle(TComponent* owner);

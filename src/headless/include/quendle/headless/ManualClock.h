@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "quendle/surface/object/Timer.h"
-#include "quendle/headless/Export.h"
 
-class QUENDLE_HEADLESS_EXPORT TManualClock : public IScheduler {
+class TManualClock : public IScheduler {
  public:
   void TimerChanged(TTimer* timer) override;
   void TimerRemoved(TTimer* timer) override;
@@ -32,7 +31,7 @@ class QUENDLE_HEADLESS_EXPORT TManualClock : public IScheduler {
 // every live timer runs on it, also those made before. When the scope ends the
 // clock stops and lets go of them (a form may outlive it), and they go back to
 // the scheduler installed before, if any.
-class QUENDLE_HEADLESS_EXPORT TManualClockScope {
+class TManualClockScope {
  public:
   TManualClockScope();
   ~TManualClockScope();

@@ -7,14 +7,13 @@
 #include <memory>
 
 #include "quendle/base/Exceptions.h"
-#include "quendle/lintdim2/Export.h"
 
-class QUENDLE_LINTDIM2_EXPORT EDimError : public Exception {
+class EDimError : public Exception {
  public:
   using Exception::Exception;
 };
 
-class QUENDLE_LINTDIM2_EXPORT TLintDim2 {
+class TLintDim2 {
  public:
   TLintDim2() = default;
   ~TLintDim2();

@@ -7,11 +7,10 @@
 #include <memory>
 
 #include "quendle/surface/object/Timer.h"
-#include "quendle/qt/Export.h"
 
 class QTimer;
 
-class QUENDLE_QT_EXPORT TQtScheduler : public IScheduler {
+class TQtScheduler : public IScheduler {
  public:
   TQtScheduler();
   ~TQtScheduler() override;
@@ -30,7 +29,7 @@ class QUENDLE_QT_EXPORT TQtScheduler : public IScheduler {
 // lives: unless a Qt scheduler drives them already (the window backend's, or
 // another scope's), one shared scheduler is installed for as long as any scope
 // needs it, and removed when the last scope ends.
-class QUENDLE_QT_EXPORT TQtSchedulerScope {
+class TQtSchedulerScope {
  public:
   TQtSchedulerScope();
   ~TQtSchedulerScope();

@@ -19,12 +19,11 @@
 #include <memory>
 
 #include "quendle/surface/raster/Bitmap.h"
-#include "quendle/qt/Export.h"
 
 class TQuendle;
 struct TEffect;
 
-class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
+class QuendleWidget : public QWidget {
   Q_OBJECT
 
  public:

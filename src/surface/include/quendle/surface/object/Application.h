@@ -8,17 +8,16 @@
 
 #include "quendle/surface/object/Controls.h"
 #include "quendle/surface/object/Timer.h"
-#include "quendle/surface/Export.h"
 
 // What runs the message loop: the Qt window backend, or nothing (headless).
-class QUENDLE_SURFACE_EXPORT IAppBackend {
+class IAppBackend {
  public:
   virtual ~IAppBackend() = default;
   virtual void Run(TForm* mainForm) = 0;
   virtual void ShowError(const std::string& message) = 0;
 };
 
-class QUENDLE_SURFACE_EXPORT TApplication {
+class TApplication {
  public:
   TApplication();
 
@@ -76,4 +75,4 @@ class QUENDLE_SURFACE_EXPORT TApplication {
   TForm* FMainForm = nullptr;
 };
 
-extern QUENDLE_SURFACE_EXPORT TApplication* Application;
+extern TApplication* Application;

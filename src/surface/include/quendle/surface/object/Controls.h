@@ -11,9 +11,8 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/Color.h"
-#include "quendle/surface/Export.h"
 
-class QUENDLE_SURFACE_EXPORT TObject {
+class TObject {
  public:
   virtual ~TObject() = default;
 };
@@ -22,7 +21,7 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 enum class TOperation { opInsert, opRemove };
 
-class QUENDLE_SURFACE_EXPORT TComponent : public TObject {
+class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
@@ -53,7 +52,7 @@ class TWinControl;
 
 enum class TAlign { alNone, alLeft, alClient };
 
-class QUENDLE_SURFACE_EXPORT TControl : public TComponent {
+class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
@@ -97,7 +96,7 @@ class QUENDLE_SURFACE_EXPORT TControl : public TComponent {
 };
 
 // A control that holds child controls and lays out their alignment.
-class QUENDLE_SURFACE_EXPORT TWinControl : public TControl {
+class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
@@ -118,7 +117,7 @@ class QUENDLE_SURFACE_EXPORT TWinControl : public TControl {
   std::vector<TControl*> FControls;
 };
 
-class QUENDLE_SURFACE_EXPORT TForm : public TWinControl {
+class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
   std::string Caption;
@@ -129,14 +128,14 @@ class QUENDLE_SURFACE_EXPORT TForm : public TWinControl {
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
-class QUENDLE_SURFACE_EXPORT TPanel : public TWinControl {
+class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
   TBevelCut BevelOuter = TBevelCut::bvRaised;
   std::string Caption;
 };
 
-class QUENDLE_SURFACE_EXPORT TButton : public TWinControl {
+class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* owner);
   std::string Caption;
@@ -146,18 +145,18 @@ class QUENDLE_SURFACE_EXPORT TButton : public TWinControl {
 };
 
 // The colour and font a control shows with: its own, or its parent's.
-QUENDLE_SURFACE_EXPORT TColor EffectiveColor(const TControl* c);
-QUENDLE_SURFACE_EXPORT TFont EffectiveFont(const TControl* c);
+TColor EffectiveColor(const TControl* c);
+TFont EffectiveFont(const TControl* c);
 
 // A control without a window of its own that draws on a canvas.
-class QUENDLE_SURFACE_EXPORT TGraphicControl : public TControl {
+class TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
 };
 
 // A box to draw on. Its canvas draws into the box's own surface, whose
 // coordinates start at the box's top-left and which clips to the box.
-class QUENDLE_SURFACE_EXPORT TPaintBox : public TGraphicControl {
+class TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* owner);
   ~TPaintBox() override;
@@ -177,7 +176,7 @@ class QUENDLE_SURFACE_EXPORT TPaintBox : public TGraphicControl {
 };
 
 // The picture a TImage shows: none, a bitmap or another graphic kind.
-class QUENDLE_SURFACE_EXPORT TPicture {
+class TPicture {
  public:
   explicit TPicture(std::function<void()> onChange) : FOnChange(std::move(onChange)) {}
   TGraphic* Graphic() const { return FGraphic.get(); }
@@ -192,7 +191,7 @@ class QUENDLE_SURFACE_EXPORT TPicture {
   std::function<void()> FOnChange;
 };
 
-class QUENDLE_SURFACE_EXPORT TImage : public TGraphicControl {
+class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* owner);
   ~TImage() override;

@@ -3,6 +3,5 @@
 // the form's control tree is painted once, so its canvas takes the box's font
 // and colour and the parent's ground shows in it.
 #include "quendle/surface/object/Controls.h"
-#include "quendle/surface/Export.h"
 
-QUENDLE_SURFACE_EXPORT void PaintBoxesOnShow(TWinControl& root);
+void PaintBoxesOnShow(TWinControl& root);

@@ -2,14 +2,13 @@
 // TTimer and the scheduler that delivers its events. A real event loop and the
 // manual test clock both implement IScheduler.
 #include "quendle/surface/object/Controls.h"
-#include "quendle/surface/Export.h"
 
 class TTimer;
 
 // A scheduler is installed with Application->InstallScheduler and ended with
 // RemoveScheduler before it is freed; the application attaches and detaches
 // the timers through the two calls below.
-class QUENDLE_SURFACE_EXPORT IScheduler {
+class IScheduler {
  public:
   virtual ~IScheduler();
   // The timer's Enabled, Interval or OnTimer changed.
@@ -18,7 +17,7 @@ class QUENDLE_SURFACE_EXPORT IScheduler {
   virtual void TimerRemoved(TTimer* timer) = 0;
 };
 
-class QUENDLE_SURFACE_EXPORT TTimer : public TComponent {
+class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
   ~TTimer() override;

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "quendle/surface/raster/Color.h"
-#include "quendle/surface/Export.h"
 
 class TCanvas;
 
 // What a picture holds. The component draws only from bitmaps; other kinds exist
 // so that "does the picture hold a bitmap?" is a real question.
-class QUENDLE_SURFACE_EXPORT TGraphic {
+class TGraphic {
  public:
   virtual ~TGraphic() = default;
   virtual int Width() const = 0;
@@ -21,13 +20,13 @@ class QUENDLE_SURFACE_EXPORT TGraphic {
 };
 
 // Pixels decoded from a file, ready to be adopted by a bitmap.
-struct QUENDLE_SURFACE_EXPORT TDecodedImage {
+struct TDecodedImage {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // Width * Height, rows top-down
 };
 
-class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
+class TBitmap final : public TGraphic {
  public:
   TBitmap();
   TBitmap(int width, int height);
@@ -66,7 +65,7 @@ class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
 };
 
 // Stand-ins for the non-bitmap graphic kinds a picture may hold.
-class QUENDLE_SURFACE_EXPORT TIcon : public TGraphic {
+class TIcon : public TGraphic {
  public:
   TIcon(int w = 32, int h = 32) : FW(w), FH(h) {}
   int Width() const override { return FW; }
@@ -76,7 +75,7 @@ class QUENDLE_SURFACE_EXPORT TIcon : public TGraphic {
   int FW, FH;
 };
 
-class QUENDLE_SURFACE_EXPORT TMetafile : public TGraphic {
+class TMetafile : public TGraphic {
  public:
   TMetafile(int w = 0, int h = 0) : FW(w), FH(h) {}
   int Width() const override { return FW; }

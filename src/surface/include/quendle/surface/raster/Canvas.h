@@ -9,21 +9,20 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/surface/raster/Color.h"
 #include "quendle/surface/raster/Geometry.h"
-#include "quendle/surface/Export.h"
 
 class IDrawObserver;
 
-struct QUENDLE_SURFACE_EXPORT TBrush {
+struct TBrush {
   TColor Color = clWhite;
 };
 
-struct QUENDLE_SURFACE_EXPORT TPen {
+struct TPen {
   TColor Color = clBlack;
 };
 
 enum class TFontStyle { Regular, Bold };
 
-struct QUENDLE_SURFACE_EXPORT TFont {
+struct TFont {
   std::string Name = "ＭＳ Ｐゴシック";
   int Height = -15;  // negative: the em height in pixels
   TColor Color = clWindowText;
@@ -41,7 +40,7 @@ class TCanvas;
 // A device context: the canvas itself, carrying its current pen, brush and font.
 using HDC = TCanvas*;
 
-class QUENDLE_SURFACE_EXPORT TCanvas {
+class TCanvas {
  public:
   explicit TCanvas(TBitmap* target) : FTarget(target) {}
   TCanvas(const TCanvas&) = delete;
@@ -88,11 +87,11 @@ class QUENDLE_SURFACE_EXPORT TCanvas {
 // Copies a w x h block from (sx, sy) of src to (x, y) of dst. SRCAND stores
 // destination AND source, SRCINVERT destination XOR source. Source pixels
 // outside the source bitmap read as black.
-QUENDLE_SURFACE_EXPORT bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop);
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop);
 // Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
 // (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches
 // left (up) from x (y).
-QUENDLE_SURFACE_EXPORT bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 TRop rop);
 // The ellipse inscribed in (l, t, r, b), with the handle's brush and pen.
-QUENDLE_SURFACE_EXPORT bool Ellipse(HDC dc, int l, int t, int r, int b);
+bool Ellipse(HDC dc, int l, int t, int r, int b);

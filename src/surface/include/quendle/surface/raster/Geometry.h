@@ -3,15 +3,14 @@
 // rectangle's right and bottom edges are exclusive, as FillRect takes them.
 #include <algorithm>
 #include <cstdint>
-#include "quendle/surface/Export.h"
 
-struct QUENDLE_SURFACE_EXPORT TPoint {
+struct TPoint {
   int X = 0;
   int Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct QUENDLE_SURFACE_EXPORT TRect {
+struct TRect {
   int Left = 0;
   int Top = 0;
   int Right = 0;

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "quendle/surface/raster/Canvas.h"
-#include "quendle/surface/Export.h"
 
 enum class TDrawOp { FillRect, BitBlt, StretchBlt, Ellipse, Pie, TextOut };
 
-struct QUENDLE_SURFACE_EXPORT TDrawCall {
+struct TDrawCall {
   TDrawOp Op = TDrawOp::FillRect;
   const TCanvas* Dc = nullptr;
   const TCanvas* Src = nullptr;          // BitBlt, StretchBlt
@@ -24,7 +23,7 @@ struct QUENDLE_SURFACE_EXPORT TDrawCall {
   TRop Rop = SRCCOPY;
 };
 
-class QUENDLE_SURFACE_EXPORT IDrawObserver {
+class IDrawObserver {
  public:
   virtual ~IDrawObserver() = default;
   virtual void OnDrawCall(const TDrawCall& call) = 0;
@@ -55,8 +54,8 @@ inline void NotifyDraw(const TDrawCall& call) {
 
 // The call as one JSON object on one line (no newline), in the trace format:
 // keys in a fixed order, no spaces, colours as "#RRGGBB".
-QUENDLE_SURFACE_EXPORT std::string DrawCallJson(const TDrawCall& call);
+std::string DrawCallJson(const TDrawCall& call);
 // s as a JSON string literal (UTF-8 kept, control characters escaped, bytes
 // that are not UTF-8 written as U+FFFD).
-QUENDLE_SURFACE_EXPORT std::string JsonString(std::string_view s);
-QUENDLE_SURFACE_EXPORT std::string ColorHex(TColor c);
+std::string JsonString(std::string_view s);
+std::string ColorHex(TColor c);

@@ -1,6 +1,6 @@
 #include "qt/QtFormView.h"
 
-#include "surface/text/FontFiles.h"
+#include "quendle/surface/text/Font.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

@@ -13,8 +13,11 @@
 #include "quendle/Quendle.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/object/Timer.h"
+#include "quendle/Export.h"
 
-class TQuendleCore {
+// Exported although internal: the Qt widget drives the component's timer
+// through it from its own library.
+class QUENDLE_EXPORT TQuendleCore {
  public:
   explicit TQuendleCore(TQuendle& box);
   ~TQuendleCore();

@@ -8,16 +8,13 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "quendle/surface/text/Font.h"
+
 struct TFontFileRef {
   std::string Path;
   int Index = 0;  // face index inside the file (font collections)
   friend bool operator==(const TFontFileRef&, const TFontFileRef&) = default;
 };
-
-// The families to try for a requested name, best first: IPAPGothic for the MS P
-// Gothic names, the name itself, IPAPGothic, then the generic "sans-serif". The
-// window backend asks its toolkit for the same list.
-std::vector<std::string> FontFamilyChain(std::string_view requested);
 
 // The font files to try for a requested family name on this system, best first,
 // without repeats. The families tried are: IPAPGothic for the MS P Gothic names,

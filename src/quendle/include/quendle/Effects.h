@@ -10,16 +10,17 @@
 
 #include "quendle/EffectList.h"
 #include "quendle/Quendle.h"
+#include "quendle/Export.h"
 
 // What an effect's button writes before it starts the effect, in this order;
 // an empty value leaves that property as it is.
-struct TEffectSettings {
+struct QUENDLE_EXPORT TEffectSettings {
   std::optional<std::int32_t> TipSize;
   std::optional<float> EndRate;
   std::int32_t Step;
 };
 
-struct TEffect {
+struct QUENDLE_EXPORT TEffect {
   std::string_view Name;
   std::uint8_t Code;
   void (*Start)(TQuendle& box);          // calls the effect's start operation
@@ -66,4 +67,4 @@ constexpr const TEffect* EffectOfCode(std::uint8_t code) {
 
 // Writes the effect's button settings as its button does, then starts it; an
 // effect without a button is only started.
-void PlayAsButton(TQuendle& box, const TEffect& effect);
+QUENDLE_EXPORT void PlayAsButton(TQuendle& box, const TEffect& effect);

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "quendle/Quendle.h"
+#include "quendle/Export.h"
 
 class IDrawObserver;
 
-class THeadlessHost {
+class QUENDLE_EXPORT THeadlessHost {
  public:
   // The form's client area; the box keeps the component's own size until
   // SetBoxSize.

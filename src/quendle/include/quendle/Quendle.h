@@ -15,6 +15,7 @@
 #include "quendle/lintdim2/LintDim2.h"  // EDimError, which SetTipSize may raise
 #include "quendle/EffectList.h"
 #include "quendle/surface/object/Controls.h"
+#include "quendle/Export.h"
 
 class IDrawObserver;
 class TQuendleCore;
@@ -25,7 +26,7 @@ class TQuendleCore;
 enum : std::uint8_t { kIdle = 0, QUENDLE_EFFECTS(QUENDLE_EFFECT_CODE) };
 #undef QUENDLE_EFFECT_CODE
 
-class TQuendle : public TPaintBox {
+class QUENDLE_EXPORT TQuendle : public TPaintBox {
  public:
   // The owner should be a windowed control (a form): it becomes the parent.
   explicit TQuendle(TComponent* owner);

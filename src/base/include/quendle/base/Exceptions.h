@@ -3,32 +3,33 @@
 // stands by the application's default error report.
 #include <stdexcept>
 #include <string>
+#include "quendle/base/Export.h"
 
-class Exception : public std::runtime_error {
+class QUENDLE_BASE_EXPORT Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
   std::string Message() const { return what(); }
 };
 
 // A file that is missing or cannot be opened for reading.
-class EFOpenError : public Exception {
+class QUENDLE_BASE_EXPORT EFOpenError : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Data that is not a valid picture of the expected kind.
-class EInvalidGraphic : public Exception {
+class QUENDLE_BASE_EXPORT EInvalidGraphic : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Any other misuse of a platform object (for example drawing on an image that
 // holds no bitmap).
-class EInvalidOperation : public Exception {
+class QUENDLE_BASE_EXPORT EInvalidOperation : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Message texts of the bitmap loader.
-std::string FileOpenErrorMessage(const std::string& fileName);
+QUENDLE_BASE_EXPORT std::string FileOpenErrorMessage(const std::string& fileName);
 inline const char* const kInvalidBitmapMessage = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";

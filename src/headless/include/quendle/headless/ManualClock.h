@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "quendle/surface/object/Timer.h"
+#include "quendle/headless/Export.h"
 
-class TManualClock : public IScheduler {
+class QUENDLE_HEADLESS_EXPORT TManualClock : public IScheduler {
  public:
   void TimerChanged(TTimer* timer) override;
   void TimerRemoved(TTimer* timer) override;
@@ -31,7 +32,7 @@ class TManualClock : public IScheduler {
 // every live timer runs on it, also those made before. When the scope ends the
 // clock stops and lets go of them (a form may outlive it), and they go back to
 // the scheduler installed before, if any.
-class TManualClockScope {
+class QUENDLE_HEADLESS_EXPORT TManualClockScope {
  public:
   TManualClockScope();
   ~TManualClockScope();

@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "quendle/base/Exceptions.h"
+#include "quendle/lintdim2/Export.h"
 
-class EDimError : public Exception {
+class QUENDLE_LINTDIM2_EXPORT EDimError : public Exception {
  public:
   using Exception::Exception;
 };
 
-class TLintDim2 {
+class QUENDLE_LINTDIM2_EXPORT TLintDim2 {
  public:
   TLintDim2() = default;
   ~TLintDim2();

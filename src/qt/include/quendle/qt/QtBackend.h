@@ -9,8 +9,9 @@
 
 #include "quendle/surface/object/Application.h"
 #include "quendle/surface/object/Timer.h"
+#include "quendle/qt/Export.h"
 
-class TQtBackend : public IAppBackend, public IScheduler {
+class QUENDLE_QT_EXPORT TQtBackend : public IAppBackend, public IScheduler {
  public:
   // Creates the Qt application (one screen pixel per bitmap pixel: no scaling
   // for pixel density) unless one exists, and installs itself as the

@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "quendle/surface/raster/Bitmap.h"
+#include "quendle/qt/Export.h"
 
-class TQtBitmapView : public QWidget {
+class QUENDLE_QT_EXPORT TQtBitmapView : public QWidget {
  public:
   // source gives the bitmap to show, or none (then nothing is painted).
   using TSource = std::function<const TBitmap*()>;

@@ -4,14 +4,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "quendle/qt/Export.h"
 
 // Why no window system is within reach, judged from the environment before Qt
 // starts: neither DISPLAY nor WAYLAND_DISPLAY names a display, and
 // QT_QPA_PLATFORM chooses no platform. Nothing when one is named; whether it
 // answers is found out when the application is made.
-std::optional<std::string> MissingDisplay();
+QUENDLE_QT_EXPORT std::optional<std::string> MissingDisplay();
 
 // Runs makeApplication; a fatal error that Qt reports meanwhile (a display
 // that does not answer, a platform that cannot start) is printed as
 // "program: cannot open a window: ..." and ends the process with status 1.
-void WithPlatformFailureAsExit(const char* program, const std::function<void()>& makeApplication);
+QUENDLE_QT_EXPORT void WithPlatformFailureAsExit(const char* program,
+                                                const std::function<void()>& makeApplication);

@@ -7,10 +7,11 @@
 #include <memory>
 
 #include "quendle/surface/object/Timer.h"
+#include "quendle/qt/Export.h"
 
 class QTimer;
 
-class TQtScheduler : public IScheduler {
+class QUENDLE_QT_EXPORT TQtScheduler : public IScheduler {
  public:
   TQtScheduler();
   ~TQtScheduler() override;
@@ -29,7 +30,7 @@ class TQtScheduler : public IScheduler {
 // lives: unless a Qt scheduler drives them already (the window backend's, or
 // another scope's), one shared scheduler is installed for as long as any scope
 // needs it, and removed when the last scope ends.
-class TQtSchedulerScope {
+class QUENDLE_QT_EXPORT TQtSchedulerScope {
  public:
   TQtSchedulerScope();
   ~TQtSchedulerScope();

@@ -19,11 +19,12 @@
 #include <memory>
 
 #include "quendle/surface/raster/Bitmap.h"
+#include "quendle/qt/Export.h"
 
 class TQuendle;
 struct TEffect;
 
-class QuendleWidget : public QWidget {
+class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
   Q_OBJECT
 
  public:

@@ -8,16 +8,17 @@
 
 #include "quendle/surface/object/Controls.h"
 #include "quendle/surface/object/Timer.h"
+#include "quendle/surface/Export.h"
 
 // What runs the message loop: the Qt window backend, or nothing (headless).
-class IAppBackend {
+class QUENDLE_SURFACE_EXPORT IAppBackend {
  public:
   virtual ~IAppBackend() = default;
   virtual void Run(TForm* mainForm) = 0;
   virtual void ShowError(const std::string& message) = 0;
 };
 
-class TApplication {
+class QUENDLE_SURFACE_EXPORT TApplication {
  public:
   TApplication();
 
@@ -75,4 +76,4 @@ class TApplication {
   TForm* FMainForm = nullptr;
 };
 
-extern TApplication* Application;
+extern QUENDLE_SURFACE_EXPORT TApplication* Application;

@@ -11,8 +11,9 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/Color.h"
+#include "quendle/surface/Export.h"
 
-class TObject {
+class QUENDLE_SURFACE_EXPORT TObject {
  public:
   virtual ~TObject() = default;
 };
@@ -21,7 +22,7 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 enum class TOperation { opInsert, opRemove };
 
-class TComponent : public TObject {
+class QUENDLE_SURFACE_EXPORT TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
@@ -52,7 +53,7 @@ class TWinControl;
 
 enum class TAlign { alNone, alLeft, alClient };
 
-class TControl : public TComponent {
+class QUENDLE_SURFACE_EXPORT TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
@@ -96,7 +97,7 @@ class TControl : public TComponent {
 };
 
 // A control that holds child controls and lays out their alignment.
-class TWinControl : public TControl {
+class QUENDLE_SURFACE_EXPORT TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
@@ -117,7 +118,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;
 };
 
-class TForm : public TWinControl {
+class QUENDLE_SURFACE_EXPORT TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
   std::string Caption;
@@ -128,14 +129,14 @@ class TForm : public TWinControl {
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
-class TPanel : public TWinControl {
+class QUENDLE_SURFACE_EXPORT TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
   TBevelCut BevelOuter = TBevelCut::bvRaised;
   std::string Caption;
 };
 
-class TButton : public TWinControl {
+class QUENDLE_SURFACE_EXPORT TButton : public TWinControl {
  public:
   explicit TButton(TComponent* owner);
   std::string Caption;
@@ -145,18 +146,18 @@ class TButton : public TWinControl {
 };
 
 // The colour and font a control shows with: its own, or its parent's.
-TColor EffectiveColor(const TControl* c);
-TFont EffectiveFont(const TControl* c);
+QUENDLE_SURFACE_EXPORT TColor EffectiveColor(const TControl* c);
+QUENDLE_SURFACE_EXPORT TFont EffectiveFont(const TControl* c);
 
 // A control without a window of its own that draws on a canvas.
-class TGraphicControl : public TControl {
+class QUENDLE_SURFACE_EXPORT TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
 };
 
 // A box to draw on. Its canvas draws into the box's own surface, whose
 // coordinates start at the box's top-left and which clips to the box.
-class TPaintBox : public TGraphicControl {
+class QUENDLE_SURFACE_EXPORT TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* owner);
   ~TPaintBox() override;
@@ -176,7 +177,7 @@ class TPaintBox : public TGraphicControl {
 };
 
 // The picture a TImage shows: none, a bitmap or another graphic kind.
-class TPicture {
+class QUENDLE_SURFACE_EXPORT TPicture {
  public:
   explicit TPicture(std::function<void()> onChange) : FOnChange(std::move(onChange)) {}
   TGraphic* Graphic() const { return FGraphic.get(); }
@@ -191,7 +192,7 @@ class TPicture {
   std::function<void()> FOnChange;
 };
 
-class TImage : public TGraphicControl {
+class QUENDLE_SURFACE_EXPORT TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* owner);
   ~TImage() override;

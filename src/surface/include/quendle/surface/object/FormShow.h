@@ -3,5 +3,6 @@
 // the form's control tree is painted once, so its canvas takes the box's font
 // and colour and the parent's ground shows in it.
 #include "quendle/surface/object/Controls.h"
+#include "quendle/surface/Export.h"
 
-void PaintBoxesOnShow(TWinControl& root);
+QUENDLE_SURFACE_EXPORT void PaintBoxesOnShow(TWinControl& root);

@@ -2,13 +2,14 @@
 // TTimer and the scheduler that delivers its events. A real event loop and the
 // manual test clock both implement IScheduler.
 #include "quendle/surface/object/Controls.h"
+#include "quendle/surface/Export.h"
 
 class TTimer;
 
 // A scheduler is installed with Application->InstallScheduler and ended with
 // RemoveScheduler before it is freed; the application attaches and detaches
 // the timers through the two calls below.
-class IScheduler {
+class QUENDLE_SURFACE_EXPORT IScheduler {
  public:
   virtual ~IScheduler();
   // The timer's Enabled, Interval or OnTimer changed.
@@ -17,7 +18,7 @@ class IScheduler {
   virtual void TimerRemoved(TTimer* timer) = 0;
 };
 
-class TTimer : public TComponent {
+class QUENDLE_SURFACE_EXPORT TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
   ~TTimer() override;

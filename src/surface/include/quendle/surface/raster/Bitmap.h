@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "quendle/surface/raster/Color.h"
+#include "quendle/surface/Export.h"
 
 class TCanvas;
 
 // What a picture holds. The component draws only from bitmaps; other kinds exist
 // so that "does the picture hold a bitmap?" is a real question.
-class TGraphic {
+class QUENDLE_SURFACE_EXPORT TGraphic {
  public:
   virtual ~TGraphic() = default;
   virtual int Width() const = 0;
@@ -20,13 +21,13 @@ class TGraphic {
 };
 
 // Pixels decoded from a file, ready to be adopted by a bitmap.
-struct TDecodedImage {
+struct QUENDLE_SURFACE_EXPORT TDecodedImage {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // Width * Height, rows top-down
 };
 
-class TBitmap final : public TGraphic {
+class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
  public:
   TBitmap();
   TBitmap(int width, int height);
@@ -65,7 +66,7 @@ class TBitmap final : public TGraphic {
 };
 
 // Stand-ins for the non-bitmap graphic kinds a picture may hold.
-class TIcon : public TGraphic {
+class QUENDLE_SURFACE_EXPORT TIcon : public TGraphic {
  public:
   TIcon(int w = 32, int h = 32) : FW(w), FH(h) {}
   int Width() const override { return FW; }
@@ -75,7 +76,7 @@ class TIcon : public TGraphic {
   int FW, FH;
 };
 
-class TMetafile : public TGraphic {
+class QUENDLE_SURFACE_EXPORT TMetafile : public TGraphic {
  public:
   TMetafile(int w = 0, int h = 0) : FW(w), FH(h) {}
   int Width() const override { return FW; }

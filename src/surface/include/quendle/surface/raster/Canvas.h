@@ -9,20 +9,21 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/surface/raster/Color.h"
 #include "quendle/surface/raster/Geometry.h"
+#include "quendle/surface/Export.h"
 
 class IDrawObserver;
 
-struct TBrush {
+struct QUENDLE_SURFACE_EXPORT TBrush {
   TColor Color = clWhite;
 };
 
-struct TPen {
+struct QUENDLE_SURFACE_EXPORT TPen {
   TColor Color = clBlack;
 };
 
 enum class TFontStyle { Regular, Bold };
 
-struct TFont {
+struct QUENDLE_SURFACE_EXPORT TFont {
   std::string Name = "ＭＳ Ｐゴシック";
   int Height = -15;  // negative: the em height in pixels
   TColor Color = clWindowText;
@@ -40,7 +41,7 @@ class TCanvas;
 // A device context: the canvas itself, carrying its current pen, brush and font.
 using HDC = TCanvas*;
 
-class TCanvas {
+class QUENDLE_SURFACE_EXPORT TCanvas {
  public:
   explicit TCanvas(TBitmap* target) : FTarget(target) {}
   TCanvas(const TCanvas&) = delete;
@@ -87,11 +88,11 @@ class TCanvas {
 // Copies a w x h block from (sx, sy) of src to (x, y) of dst. SRCAND stores
 // destination AND source, SRCINVERT destination XOR source. Source pixels
 // outside the source bitmap read as black.
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop);
+QUENDLE_SURFACE_EXPORT bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop);
 // Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
 // (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches
 // left (up) from x (y).
-bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+QUENDLE_SURFACE_EXPORT bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 TRop rop);
 // The ellipse inscribed in (l, t, r, b), with the handle's brush and pen.
-bool Ellipse(HDC dc, int l, int t, int r, int b);
+QUENDLE_SURFACE_EXPORT bool Ellipse(HDC dc, int l, int t, int r, int b);

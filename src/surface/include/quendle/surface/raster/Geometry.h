@@ -3,14 +3,15 @@
 // rectangle's right and bottom edges are exclusive, as FillRect takes them.
 #include <algorithm>
 #include <cstdint>
+#include "quendle/surface/Export.h"
 
-struct TPoint {
+struct QUENDLE_SURFACE_EXPORT TPoint {
   int X = 0;
   int Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TRect {
+struct QUENDLE_SURFACE_EXPORT TRect {
   int Left = 0;
   int Top = 0;
   int Right = 0;

@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/Export.h"
 
 enum class TDrawOp { FillRect, BitBlt, StretchBlt, Ellipse, Pie, TextOut };
 
-struct TDrawCall {
+struct QUENDLE_SURFACE_EXPORT TDrawCall {
   TDrawOp Op = TDrawOp::FillRect;
   const TCanvas* Dc = nullptr;
   const TCanvas* Src = nullptr;          // BitBlt, StretchBlt
@@ -23,7 +24,7 @@ struct TDrawCall {
   TRop Rop = SRCCOPY;
 };
 
-class IDrawObserver {
+class QUENDLE_SURFACE_EXPORT IDrawObserver {
  public:
   virtual ~IDrawObserver() = default;
   virtual void OnDrawCall(const TDrawCall& call) = 0;
@@ -54,8 +55,8 @@ inline void NotifyDraw(const TDrawCall& call) {
 
 // The call as one JSON object on one line (no newline), in the trace format:
 // keys in a fixed order, no spaces, colours as "#RRGGBB".
-std::string DrawCallJson(const TDrawCall& call);
+QUENDLE_SURFACE_EXPORT std::string DrawCallJson(const TDrawCall& call);
 // s as a JSON string literal (UTF-8 kept, control characters escaped, bytes
 // that are not UTF-8 written as U+FFFD).
-std::string JsonString(std::string_view s);
-std::string ColorHex(TColor c);
+QUENDLE_SURFACE_EXPORT std::string JsonString(std::string_view s);
+QUENDLE_SURFACE_EXPORT std::string ColorHex(TColor c);

@@ -3,7 +3,8 @@
 // a terminal shown it cannot be steered by escape sequences hidden in it.
 #include <string>
 #include <string_view>
+#include "quendle/surface/Export.h"
 
 // The text with every control character (C0, DEL and C1) and every byte that
 // is not part of well-formed UTF-8 written as \xHH; all else is kept.
-std::string PrintableText(std::string_view text);
+QUENDLE_SURFACE_EXPORT std::string PrintableText(std::string_view text);

@@ -107,14 +107,14 @@ std::vector<std::uint8_t> Gradient(int w, int h, int components) {
 }
 
 TFileBytes SmallJpeg(bool progressive, bool arithmetic = false, int w = 24, int h = 16) {
-  TJpegSpec spec;
-  spec.Width = w;
-  spec.Height = h;
-  spec.Progressive = progressive;
-  spec.Arithmetic = arithmetic;
-  spec.Quality = 50;
-  spec.Samples = Gradient(w, h, 3);
-  return EncodeJpeg(spec);
+  TJpegRecipe recipe;
+  recipe.Width = w;
+  recipe.Height = h;
+  recipe.Progressive = progressive;
+  recipe.Arithmetic = arithmetic;
+  recipe.Quality = 50;
+  recipe.Samples = Gradient(w, h, 3);
+  return EncodeJpeg(recipe);
 }
 
 std::size_t FindMarker(const TFileBytes& b, std::uint8_t marker) {
@@ -141,39 +141,39 @@ TFileBytes JpegClaiming(unsigned w, unsigned h) {
 }
 
 TFileBytes SmallGif() {
-  TGifSpec spec;
-  spec.ScreenWidth = 16;
-  spec.ScreenHeight = 12;
-  spec.Palette = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+  TGifRecipe recipe;
+  recipe.ScreenWidth = 16;
+  recipe.ScreenHeight = 12;
+  recipe.Palette = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
   TGifFrame frame;
   frame.Width = 16;
   frame.Height = 12;
   for (int i = 0; i < 16 * 12; ++i) frame.Indices.push_back(std::uint8_t((i * 7 / 5) % 4));
-  spec.Frames = {frame};
-  return EncodeGif(spec);
+  recipe.Frames = {frame};
+  return EncodeGif(recipe);
 }
 
 TFileBytes SmallPng() {
-  TPngSpec spec;
-  spec.Width = 16;
-  spec.Height = 12;
-  spec.ColourType = 2;
+  TPngRecipe recipe;
+  recipe.Width = 16;
+  recipe.Height = 12;
+  recipe.ColourType = 2;
   for (int y = 0; y < 12; ++y) {
     const std::vector<std::uint8_t> all = Gradient(16, 12, 3);
-    spec.Rows.emplace_back(all.begin() + y * 48, all.begin() + (y + 1) * 48);
+    recipe.Rows.emplace_back(all.begin() + y * 48, all.begin() + (y + 1) * 48);
   }
-  return EncodePng(spec);
+  return EncodePng(recipe);
 }
 
 TFileBytes SmallWebp(bool lossless) {
-  TWebpSpec spec;
-  spec.Lossless = lossless;
+  TWebpRecipe recipe;
+  recipe.Lossless = lossless;
   TWebpFrame frame;
   frame.Width = 16;
   frame.Height = 12;
   frame.Rgba = Gradient(16, 12, 4);
-  spec.Frames = {frame};
-  return EncodeWebp(spec);
+  recipe.Frames = {frame};
+  return EncodeWebp(recipe);
 }
 
 TFileBytes Cut(TFileBytes b, std::size_t keep) {
@@ -255,46 +255,46 @@ std::vector<THostileCase> HostilePictureCases() {
 namespace {
 
 TFileBytes VariantPng(int colourType, int bitDepth, bool interlaced, int orientation) {
-  TPngSpec spec;
-  spec.Width = 9;
-  spec.Height = 7;
-  spec.ColourType = colourType;
-  spec.BitDepth = bitDepth;
-  spec.Interlaced = interlaced;
+  TPngRecipe recipe;
+  recipe.Width = 9;
+  recipe.Height = 7;
+  recipe.ColourType = colourType;
+  recipe.BitDepth = bitDepth;
+  recipe.Interlaced = interlaced;
   const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
   const std::size_t rowBytes = (std::size_t(9 * channels * bitDepth) + 7) / 8;
   for (int y = 0; y < 7; ++y) {
     std::vector<std::uint8_t> row;
     for (std::size_t i = 0; i < rowBytes; ++i) row.push_back(std::uint8_t(i * 37 + std::size_t(y) * 11));
-    spec.Rows.push_back(row);
+    recipe.Rows.push_back(row);
   }
   if (colourType == 3) {
-    spec.Palette = Gradient(16, 1, 3);
-    spec.PaletteAlpha = {255, 0, 128, 64};
+    recipe.Palette = Gradient(16, 1, 3);
+    recipe.PaletteAlpha = {255, 0, 128, 64};
   }
-  if (orientation > 1) spec.Exif = ExifTiff(orientation);
-  return EncodePng(spec);
+  if (orientation > 1) recipe.Exif = ExifTiff(orientation);
+  return EncodePng(recipe);
 }
 
 TFileBytes VariantJpeg(int components, bool ycck, bool progressive, int orientation) {
-  TJpegSpec spec;
-  spec.Width = 17;
-  spec.Height = 11;
-  spec.Components = components;
-  spec.Ycck = ycck;
-  spec.Progressive = progressive;
-  spec.Subsampled = components == 3 && progressive;
-  spec.Quality = 60;
-  spec.Samples = Gradient(17, 11, components);
-  if (orientation > 1) spec.Exif = ExifBlock(orientation);
-  return EncodeJpeg(spec);
+  TJpegRecipe recipe;
+  recipe.Width = 17;
+  recipe.Height = 11;
+  recipe.Components = components;
+  recipe.Ycck = ycck;
+  recipe.Progressive = progressive;
+  recipe.Subsampled = components == 3 && progressive;
+  recipe.Quality = 60;
+  recipe.Samples = Gradient(17, 11, components);
+  if (orientation > 1) recipe.Exif = ExifBlock(orientation);
+  return EncodeJpeg(recipe);
 }
 
 TFileBytes AnimatedGif() {
-  TGifSpec spec;
-  spec.ScreenWidth = 12;
-  spec.ScreenHeight = 10;
-  spec.Palette = Gradient(4, 1, 3);
+  TGifRecipe recipe;
+  recipe.ScreenWidth = 12;
+  recipe.ScreenHeight = 10;
+  recipe.Palette = Gradient(4, 1, 3);
   TGifFrame first;
   first.Left = 3, first.Top = 2, first.Width = 6, first.Height = 5;
   first.Interlaced = true;
@@ -302,22 +302,22 @@ TFileBytes AnimatedGif() {
   for (int i = 0; i < 30; ++i) first.Indices.push_back(std::uint8_t(i % 4));
   TGifFrame second = first;
   second.Left = 0, second.Top = 0;
-  spec.Frames = {first, second};
-  return EncodeGif(spec);
+  recipe.Frames = {first, second};
+  return EncodeGif(recipe);
 }
 
 TFileBytes AnimatedWebp() {
-  TWebpSpec spec;
-  spec.CanvasWidth = 14;
-  spec.CanvasHeight = 10;
+  TWebpRecipe recipe;
+  recipe.CanvasWidth = 14;
+  recipe.CanvasHeight = 10;
   TWebpFrame first;
   first.Left = 2, first.Top = 4, first.Width = 8, first.Height = 5;
   first.Rgba = Gradient(8, 5, 4);
   TWebpFrame second = first;
   second.Left = 0, second.Top = 0;
-  spec.Frames = {first, second};
-  spec.Exif = ExifTiff(6);
-  return EncodeWebp(spec);
+  recipe.Frames = {first, second};
+  recipe.Exif = ExifTiff(6);
+  return EncodeWebp(recipe);
 }
 
 }  // namespace

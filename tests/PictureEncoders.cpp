@@ -56,7 +56,7 @@ TFileBytes ExifTiff(int orientation) {
   return TFileBytes(block.begin() + 6, block.end());
 }
 
-TFileBytes EncodePng(const TPngSpec& spec) {
+TFileBytes EncodePng(const TPngRecipe& recipe) {
   TFileBytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -65,26 +65,26 @@ TFileBytes EncodePng(const TPngSpec& spec) {
     Require(false, "png");
   }
   png_set_write_fn(png, &out, AppendToBytes, nullptr);
-  png_set_IHDR(png, info, png_uint_32(spec.Width), png_uint_32(spec.Height), spec.BitDepth, spec.ColourType,
-               spec.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, png_uint_32(recipe.Width), png_uint_32(recipe.Height), recipe.BitDepth, recipe.ColourType,
+               recipe.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (std::size_t i = 0; i + 2 < spec.Palette.size(); i += 3)
-    palette.push_back({spec.Palette[i], spec.Palette[i + 1], spec.Palette[i + 2]});
+  for (std::size_t i = 0; i + 2 < recipe.Palette.size(); i += 3)
+    palette.push_back({recipe.Palette[i], recipe.Palette[i + 1], recipe.Palette[i + 2]});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-  if (!spec.PaletteAlpha.empty())
-    png_set_tRNS(png, info, spec.PaletteAlpha.data(), int(spec.PaletteAlpha.size()), nullptr);
-  if (!spec.Exif.empty())
-    png_set_eXIf_1(png, info, png_uint_32(spec.Exif.size()), const_cast<png_bytep>(spec.Exif.data()));
+  if (!recipe.PaletteAlpha.empty())
+    png_set_tRNS(png, info, recipe.PaletteAlpha.data(), int(recipe.PaletteAlpha.size()), nullptr);
+  if (!recipe.Exif.empty())
+    png_set_eXIf_1(png, info, png_uint_32(recipe.Exif.size()), const_cast<png_bytep>(recipe.Exif.data()));
   std::vector<png_bytep> rows;
-  for (const auto& row : spec.Rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  for (const auto& row : recipe.Rows) rows.push_back(const_cast<png_bytep>(row.data()));
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
 }
 
-TFileBytes EncodeJpeg(const TJpegSpec& spec) {
+TFileBytes EncodeJpeg(const TJpegRecipe& recipe) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr errors;
   cinfo.err = jpeg_std_error(&errors);
@@ -92,23 +92,23 @@ TFileBytes EncodeJpeg(const TJpegSpec& spec) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = JDIMENSION(spec.Width);
-  cinfo.image_height = JDIMENSION(spec.Height);
-  cinfo.input_components = spec.Components;
-  cinfo.in_color_space = spec.Components == 1 ? JCS_GRAYSCALE : spec.Components == 4 ? JCS_CMYK : JCS_RGB;
+  cinfo.image_width = JDIMENSION(recipe.Width);
+  cinfo.image_height = JDIMENSION(recipe.Height);
+  cinfo.input_components = recipe.Components;
+  cinfo.in_color_space = recipe.Components == 1 ? JCS_GRAYSCALE : recipe.Components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  if (spec.Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
-  jpeg_set_quality(&cinfo, spec.Quality, TRUE);
+  if (recipe.Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+  jpeg_set_quality(&cinfo, recipe.Quality, TRUE);
   for (int c = 0; c < cinfo.num_components; ++c)
-    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = spec.Subsampled && c == 0 ? 2 : 1;
-  if (spec.Progressive) jpeg_simple_progression(&cinfo);
-  cinfo.arith_code = spec.Arithmetic ? TRUE : FALSE;
+    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = recipe.Subsampled && c == 0 ? 2 : 1;
+  if (recipe.Progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = recipe.Arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
-  if (!spec.Exif.empty())
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, spec.Exif.data(), unsigned(spec.Exif.size()));
-  const std::size_t stride = std::size_t(spec.Width) * std::size_t(spec.Components);
+  if (!recipe.Exif.empty())
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, recipe.Exif.data(), unsigned(recipe.Exif.size()));
+  const std::size_t stride = std::size_t(recipe.Width) * std::size_t(recipe.Components);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(spec.Samples.data() + cinfo.next_scanline * stride);
+    JSAMPROW row = const_cast<JSAMPROW>(recipe.Samples.data() + cinfo.next_scanline * stride);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -118,19 +118,19 @@ TFileBytes EncodeJpeg(const TJpegSpec& spec) {
   return out;
 }
 
-TFileBytes EncodeGif(const TGifSpec& spec) {
+TFileBytes EncodeGif(const TGifRecipe& recipe) {
   TFileBytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, AppendGifBytes, &error);
   Require(gif, "gif open");
   std::vector<GifColorType> colours;
-  for (std::size_t i = 0; i + 2 < spec.Palette.size(); i += 3)
-    colours.push_back({spec.Palette[i], spec.Palette[i + 1], spec.Palette[i + 2]});
+  for (std::size_t i = 0; i + 2 < recipe.Palette.size(); i += 3)
+    colours.push_back({recipe.Palette[i], recipe.Palette[i + 1], recipe.Palette[i + 2]});
   ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
   Require(map, "gif palette");
   EGifSetGifVersion(gif, true);
-  Require(EGifPutScreenDesc(gif, spec.ScreenWidth, spec.ScreenHeight, 8, 0, map) == GIF_OK, "gif screen");
-  for (const TGifFrame& f : spec.Frames) {
+  Require(EGifPutScreenDesc(gif, recipe.ScreenWidth, recipe.ScreenHeight, 8, 0, map) == GIF_OK, "gif screen");
+  for (const TGifFrame& f : recipe.Frames) {
     if (f.Transparent >= 0) {
       GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 10, f.Transparent};
       GifByteType extension[4];
@@ -170,22 +170,22 @@ TFileBytes EncodeWebpFrame(const TWebpFrame& f, bool lossless) {
 
 }  // namespace
 
-TFileBytes EncodeWebp(const TWebpSpec& spec) {
+TFileBytes EncodeWebp(const TWebpRecipe& recipe) {
   WebPMux* mux = WebPMuxNew();
   std::vector<TFileBytes> frames;
-  for (const TWebpFrame& f : spec.Frames) frames.push_back(EncodeWebpFrame(f, spec.Lossless));
-  if (spec.CanvasWidth == 0) {
+  for (const TWebpFrame& f : recipe.Frames) frames.push_back(EncodeWebpFrame(f, recipe.Lossless));
+  if (recipe.CanvasWidth == 0) {
     const WebPData image{frames[0].data(), frames[0].size()};
     Require(WebPMuxSetImage(mux, &image, 1) == WEBP_MUX_OK, "webp image");
   } else {
-    Require(WebPMuxSetCanvasSize(mux, spec.CanvasWidth, spec.CanvasHeight) == WEBP_MUX_OK, "webp canvas");
+    Require(WebPMuxSetCanvasSize(mux, recipe.CanvasWidth, recipe.CanvasHeight) == WEBP_MUX_OK, "webp canvas");
     WebPMuxAnimParams params{0, 0};
     Require(WebPMuxSetAnimationParams(mux, &params) == WEBP_MUX_OK, "webp animation");
     for (std::size_t i = 0; i < frames.size(); ++i) {
       WebPMuxFrameInfo info{};
       info.bitstream = {frames[i].data(), frames[i].size()};
-      info.x_offset = spec.Frames[i].Left;
-      info.y_offset = spec.Frames[i].Top;
+      info.x_offset = recipe.Frames[i].Left;
+      info.y_offset = recipe.Frames[i].Top;
       info.duration = 100;
       info.id = WEBP_CHUNK_ANMF;
       info.dispose_method = WEBP_MUX_DISPOSE_NONE;
@@ -193,8 +193,8 @@ TFileBytes EncodeWebp(const TWebpSpec& spec) {
       Require(WebPMuxPushFrame(mux, &info, 1) == WEBP_MUX_OK, "webp frame");
     }
   }
-  if (!spec.Exif.empty()) {
-    const WebPData exif{spec.Exif.data(), spec.Exif.size()};
+  if (!recipe.Exif.empty()) {
+    const WebPData exif{recipe.Exif.data(), recipe.Exif.size()};
     Require(WebPMuxSetChunk(mux, "EXIF", &exif, 1) == WEBP_MUX_OK, "webp exif");
   }
   WebPData assembled;

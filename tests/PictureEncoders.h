@@ -13,7 +13,7 @@ TFileBytes ExifBlock(int orientation);
 // The same without the header, as PNG's eXIf and WebP's EXIF chunks hold it.
 TFileBytes ExifTiff(int orientation);
 
-struct TPngSpec {
+struct TPngRecipe {
   int Width = 1, Height = 1;
   int ColourType = 6;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
   int BitDepth = 8;
@@ -24,9 +24,9 @@ struct TPngSpec {
   std::vector<std::uint8_t> PaletteAlpha;  // tRNS for a palette
   TFileBytes Exif;  // an eXIf chunk's contents
 };
-TFileBytes EncodePng(const TPngSpec& spec);
+TFileBytes EncodePng(const TPngRecipe& recipe);
 
-struct TJpegSpec {
+struct TJpegRecipe {
   int Width = 1, Height = 1;
   int Components = 3;       // 1 grey, 3 RGB, 4 CMYK (as Adobe stores it: 255 is no ink)
   bool Ycck = false;        // a 4-component file stored as YCCK
@@ -37,7 +37,7 @@ struct TJpegSpec {
   std::vector<std::uint8_t> Samples;  // Width * Height * Components
   TFileBytes Exif;  // an APP1 block with its header
 };
-TFileBytes EncodeJpeg(const TJpegSpec& spec);
+TFileBytes EncodeJpeg(const TJpegRecipe& recipe);
 
 struct TGifFrame {
   int Left = 0, Top = 0, Width = 1, Height = 1;
@@ -45,23 +45,23 @@ struct TGifFrame {
   int Transparent = -1;
   std::vector<std::uint8_t> Indices;  // Width * Height, rows top-down
 };
-struct TGifSpec {
+struct TGifRecipe {
   int ScreenWidth = 1, ScreenHeight = 1;
   std::vector<std::uint8_t> Palette;  // R, G, B triples, a power of two of them
   std::vector<TGifFrame> Frames;
 };
-TFileBytes EncodeGif(const TGifSpec& spec);
+TFileBytes EncodeGif(const TGifRecipe& recipe);
 
 struct TWebpFrame {
   int Left = 0, Top = 0, Width = 1, Height = 1;  // offsets even
   std::vector<std::uint8_t> Rgba;  // Width * Height * 4
 };
-struct TWebpSpec {
+struct TWebpRecipe {
   bool Lossless = true;
   int CanvasWidth = 0, CanvasHeight = 0;  // an animation's canvas; 0: a still picture
   std::vector<TWebpFrame> Frames;         // one for a still picture
   TFileBytes Exif;                        // an EXIF chunk's contents
 };
-TFileBytes EncodeWebp(const TWebpSpec& spec);
+TFileBytes EncodeWebp(const TWebpRecipe& recipe);
 
 void WriteFileBytes(const std::string& fileName, const TFileBytes& bytes);

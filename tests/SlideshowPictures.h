@@ -43,12 +43,12 @@ inline void WriteShowPicture(const std::string& file, const TDecodedImage& image
   std::string ext = std::filesystem::path(file).extension().string();
   for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (ext == ".jpg") {
-    TJpegSpec spec;
-    spec.Width = image.Width;
-    spec.Height = image.Height;
-    spec.Samples = RgbBytes(image);
-    if (orientation) spec.Exif = ExifBlock(orientation);
-    WriteFileBytes(file, EncodeJpeg(spec));
+    TJpegRecipe recipe;
+    recipe.Width = image.Width;
+    recipe.Height = image.Height;
+    recipe.Samples = RgbBytes(image);
+    if (orientation) recipe.Exif = ExifBlock(orientation);
+    WriteFileBytes(file, EncodeJpeg(recipe));
   } else if (ext == ".png") {
     TBitmap bitmap;
     bitmap.Adopt(TDecodedImage(image));
@@ -60,9 +60,9 @@ inline void WriteShowPicture(const std::string& file, const TDecodedImage& image
     frame.Width = image.Width;
     frame.Height = image.Height;
     for (std::uint32_t p : image.Pixels) frame.Rgba.insert(frame.Rgba.end(), {RedOf(p), GreenOf(p), BlueOf(p), 255});
-    TWebpSpec spec;
-    spec.Frames = {frame};
-    WriteFileBytes(file, EncodeWebp(spec));
+    TWebpRecipe recipe;
+    recipe.Frames = {frame};
+    WriteFileBytes(file, EncodeWebp(recipe));
   } else {
     FAIL() << "no writer for " << file;
   }

@@ -51,7 +51,7 @@ void WritePattern(const std::string& file) {
   if (ext == ".png") WritePng(file, *BitmapOf(image));
   if (ext == ".bmp") WriteBmpFile(file, image, TBmpFormat::Rgb24);
   if (ext == ".jpg") {
-    TJpegSpec jpeg;
+    TJpegRecipe jpeg;
     jpeg.Width = kW;
     jpeg.Height = kH;
     jpeg.Quality = 100;
@@ -59,7 +59,7 @@ void WritePattern(const std::string& file) {
     WriteFileBytes(file, EncodeJpeg(jpeg));
   }
   if (ext == ".webp") {
-    TWebpSpec webp;
+    TWebpRecipe webp;
     webp.Frames.push_back({0, 0, kW, kH, {}});
     for (std::uint8_t c : Rgb(image)) {
       webp.Frames[0].Rgba.push_back(c);
@@ -153,7 +153,7 @@ TEST_F(PictureFileTest, UnreadableFileIsReportedAndKeepsThePicture) {
 
 TEST_F(PictureFileTest, TransparentPartsLieOnBlack) {
   // One opaque and one fully transparent pixel of the same colour.
-  TPngSpec png;
+  TPngRecipe png;
   png.Width = 2;
   png.Rows = {{200, 120, 40, 255, 200, 120, 40, 0}};
   WriteFileBytes("alpha.png", EncodePng(png));

@@ -61,14 +61,14 @@ std::vector<std::vector<std::uint8_t>> RowsOf(const std::vector<std::uint8_t>& s
   return rows;
 }
 
-TPngSpec PngOf(int colourType, int bitDepth, std::vector<std::uint8_t> samples, std::size_t rowBytes) {
-  TPngSpec spec;
-  spec.Width = kW;
-  spec.Height = kH;
-  spec.ColourType = colourType;
-  spec.BitDepth = bitDepth;
-  spec.Rows = RowsOf(samples, rowBytes);
-  return spec;
+TPngRecipe PngOf(int colourType, int bitDepth, std::vector<std::uint8_t> samples, std::size_t rowBytes) {
+  TPngRecipe recipe;
+  recipe.Width = kW;
+  recipe.Height = kH;
+  recipe.ColourType = colourType;
+  recipe.BitDepth = bitDepth;
+  recipe.Rows = RowsOf(samples, rowBytes);
+  return recipe;
 }
 
 // 16-bit samples whose low byte repeats the high one: they scale to it exactly.
@@ -79,16 +79,16 @@ std::vector<std::uint8_t> Doubled(const std::vector<std::uint8_t>& samples) {
 }
 
 // Four palette colours, 2 bits a pixel, with tRNS alpha for the first three.
-TPngSpec PalettePng(std::vector<std::uint32_t>& expected) {
+TPngRecipe PalettePng(std::vector<std::uint32_t>& expected) {
   const std::uint8_t palette[] = {10, 200, 30, 250, 250, 250, 90, 60, 220, 5, 6, 7};
   const std::uint8_t alpha[] = {255, 0, 128};
-  TPngSpec spec;
-  spec.Width = kW;
-  spec.Height = kH;
-  spec.ColourType = 3;
-  spec.BitDepth = 2;
-  spec.Palette.assign(std::begin(palette), std::end(palette));
-  spec.PaletteAlpha.assign(std::begin(alpha), std::end(alpha));
+  TPngRecipe recipe;
+  recipe.Width = kW;
+  recipe.Height = kH;
+  recipe.ColourType = 3;
+  recipe.BitDepth = 2;
+  recipe.Palette.assign(std::begin(palette), std::end(palette));
+  recipe.PaletteAlpha.assign(std::begin(alpha), std::end(alpha));
   for (int y = 0; y < kH; ++y) {
     std::vector<std::uint8_t> row((kW * 2 + 7) / 8, 0);
     for (int x = 0; x < kW; ++x) {
@@ -97,9 +97,9 @@ TPngSpec PalettePng(std::vector<std::uint32_t>& expected) {
       const unsigned a = i < 3 ? alpha[i] : 255;
       expected.push_back(RGBColor(Weigh(palette[3 * i], a), Weigh(palette[3 * i + 1], a), Weigh(palette[3 * i + 2], a)));
     }
-    spec.Rows.push_back(row);
+    recipe.Rows.push_back(row);
   }
-  return spec;
+  return recipe;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ TEST(PictureFormats, PngVariantsDecodeExactly) {
     }
   struct Case {
     const char* name;
-    TPngSpec spec;
+    TPngRecipe recipe;
     std::vector<std::uint32_t> expected;
   } cases[] = {
       {"RGB 8", PngOf(2, 8, Samples(3), kW * 3), Expected()},
@@ -134,19 +134,19 @@ TEST(PictureFormats, PngVariantsDecodeExactly) {
   for (Case& c : cases) {
     for (bool interlaced : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (interlaced ? " interlaced" : ""));
-      c.spec.Interlaced = interlaced;
-      ExpectNear(DecodePicture(EncodePng(c.spec)).Image, c.expected, 0);
+      c.recipe.Interlaced = interlaced;
+      ExpectNear(DecodePicture(EncodePng(c.recipe)).Image, c.expected, 0);
     }
   }
 }
 
 TEST(PictureFormats, OneBitGreyPngIsBlackAndWhite) {
-  TPngSpec spec;
-  spec.Width = 10;
-  spec.ColourType = 0;
-  spec.BitDepth = 1;
-  spec.Rows = {{0b10110000, 0b01000000}};
-  const TDecodedImage image = DecodePicture(EncodePng(spec)).Image;
+  TPngRecipe recipe;
+  recipe.Width = 10;
+  recipe.ColourType = 0;
+  recipe.BitDepth = 1;
+  recipe.Rows = {{0b10110000, 0b01000000}};
+  const TDecodedImage image = DecodePicture(EncodePng(recipe)).Image;
   const std::uint32_t w = clWhite, k = clBlack;
   EXPECT_EQ(image.Pixels, (std::vector<std::uint32_t>{w, k, w, w, k, k, k, k, k, w}));
 }
@@ -169,31 +169,31 @@ TEST(PictureFormats, JpegVariantsDecodeCloseToTheirSamples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TJpegSpec spec;
-    spec.Width = kW;
-    spec.Height = kH;
-    spec.Components = c.components;
-    spec.Ycck = c.ycck;
-    spec.Progressive = c.progressive;
-    spec.Subsampled = c.subsampled;
-    spec.Quality = 100;
+    TJpegRecipe recipe;
+    recipe.Width = kW;
+    recipe.Height = kH;
+    recipe.Components = c.components;
+    recipe.Ycck = c.ycck;
+    recipe.Progressive = c.progressive;
+    recipe.Subsampled = c.subsampled;
+    recipe.Quality = 100;
     std::vector<std::uint32_t> expected;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
         if (c.components == 1) {
-          spec.Samples.push_back(R(x, y));
+          recipe.Samples.push_back(R(x, y));
           expected.push_back(RGBColor(R(x, y), R(x, y), R(x, y)));
         } else if (c.components == 3) {
-          spec.Samples.insert(spec.Samples.end(), {R(x, y), G(x, y), B(x, y)});
+          recipe.Samples.insert(recipe.Samples.end(), {R(x, y), G(x, y), B(x, y)});
           expected.push_back(RGBColor(R(x, y), G(x, y), B(x, y)));
         } else {
           // Adobe's inverted inks: colour c under black k shows c * k / 255.
           const std::uint8_t k = std::uint8_t(255 - x * 5);
-          spec.Samples.insert(spec.Samples.end(), {R(x, y), G(x, y), B(x, y), k});
+          recipe.Samples.insert(recipe.Samples.end(), {R(x, y), G(x, y), B(x, y), k});
           expected.push_back(RGBColor(Weigh(R(x, y), k), Weigh(G(x, y), k), Weigh(B(x, y), k)));
         }
       }
-    ExpectNear(DecodePicture(EncodeJpeg(spec)).Image, expected, c.tolerance);
+    ExpectNear(DecodePicture(EncodeJpeg(recipe)).Image, expected, c.tolerance);
   }
 }
 
@@ -201,10 +201,10 @@ TEST(PictureFormats, GifFirstFrameSitsOnItsScreenWithTransparencyOnBlack) {
   const std::uint8_t palette[] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 30, 60, 250};
   for (bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced ? "interlaced" : "progressive rows");
-    TGifSpec spec;
-    spec.ScreenWidth = 7;
-    spec.ScreenHeight = 11;
-    spec.Palette.assign(std::begin(palette), std::end(palette));
+    TGifRecipe recipe;
+    recipe.ScreenWidth = 7;
+    recipe.ScreenHeight = 11;
+    recipe.Palette.assign(std::begin(palette), std::end(palette));
     TGifFrame first;
     first.Left = 2, first.Top = 1, first.Width = 4, first.Height = 9;
     first.Interlaced = interlaced;
@@ -213,14 +213,14 @@ TEST(PictureFormats, GifFirstFrameSitsOnItsScreenWithTransparencyOnBlack) {
     TGifFrame second = first;  // a later frame that must not show
     second.Left = 0, second.Top = 0, second.Transparent = -1;
     std::fill(second.Indices.begin(), second.Indices.end(), 1);
-    spec.Frames = {first, second};
+    recipe.Frames = {first, second};
     std::vector<std::uint32_t> expected(7 * 11, clBlack);
     for (int y = 0; y < 9; ++y)
       for (int x = 0; x < 4; ++x) {
         const int i = first.Indices[std::size_t(y * 4 + x)];
         if (i != 2) expected[std::size_t((y + 1) * 7 + x + 2)] = RGBColor(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
       }
-    const TDecodedImage image = DecodePicture(EncodeGif(spec)).Image;
+    const TDecodedImage image = DecodePicture(EncodeGif(recipe)).Image;
     EXPECT_EQ(image.Width, 7);
     EXPECT_EQ(image.Height, 11);
     EXPECT_EQ(image.Pixels, expected);
@@ -233,13 +233,13 @@ TEST(PictureFormats, WebpStillAndFirstFrameOfAnAnimation) {
   still.Rgba = Samples(4, HalfAlpha);
   for (bool lossless : {true, false}) {
     SCOPED_TRACE(lossless ? "lossless" : "lossy");
-    TWebpSpec spec;
-    spec.Lossless = lossless;
-    spec.Frames = {still};
-    ExpectNear(DecodePicture(EncodeWebp(spec)).Image, Expected(HalfAlpha), lossless ? 0 : 40);
+    TWebpRecipe recipe;
+    recipe.Lossless = lossless;
+    recipe.Frames = {still};
+    ExpectNear(DecodePicture(EncodeWebp(recipe)).Image, Expected(HalfAlpha), lossless ? 0 : 40);
   }
   // The first frame at (4, 2) on a larger canvas; the second must not show.
-  TWebpSpec animation;
+  TWebpRecipe animation;
   animation.CanvasWidth = kW + 6, animation.CanvasHeight = kH + 4;
   TWebpFrame first = still;
   first.Left = 4, first.Top = 2;
@@ -279,17 +279,17 @@ namespace {
 // A 3 x 2 picture whose six pixels are told apart by their red: a b c / d e f.
 const std::uint8_t kCorner[] = {10, 50, 90, 130, 170, 210};
 
-TPngSpec TinyPng(const TFileBytes& exif) {
-  TPngSpec spec;
-  spec.Width = 3, spec.Height = 2;
-  spec.ColourType = 2;
+TPngRecipe TinyPng(const TFileBytes& exif) {
+  TPngRecipe recipe;
+  recipe.Width = 3, recipe.Height = 2;
+  recipe.ColourType = 2;
   for (int y = 0; y < 2; ++y) {
     std::vector<std::uint8_t> row;
     for (int x = 0; x < 3; ++x) row.insert(row.end(), {kCorner[y * 3 + x], 0, 0});
-    spec.Rows.push_back(row);
+    recipe.Rows.push_back(row);
   }
-  spec.Exif = exif;
-  return spec;
+  recipe.Exif = exif;
+  return recipe;
 }
 
 std::vector<int> Reds(const TDecodedImage& image) {
@@ -326,11 +326,11 @@ TEST(PictureFormats, ExifOrientationTurnsThePictureUprightOnlyWhenAsked) {
 }
 
 TEST(PictureFormats, ExifOrientationIsReadFromJpegAndWebp) {
-  TJpegSpec jpeg;
+  TJpegRecipe jpeg;
   jpeg.Width = 16, jpeg.Height = 8;
   jpeg.Samples.assign(16 * 8 * 3, 128);
   jpeg.Exif = ExifBlock(6);
-  TWebpSpec webp;
+  TWebpRecipe webp;
   TWebpFrame frame;
   frame.Width = 16, frame.Height = 8;
   frame.Rgba.assign(16 * 8 * 4, 200);

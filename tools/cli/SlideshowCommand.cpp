@@ -26,16 +26,37 @@ constexpr const char* kDescription =
     "rolls, the mosaic out) and are then followed by a cut to the picture. The\n"
     "end caption is off. The tiles (spots, speeds) are those of the\n"
     "demonstration's buttons on its 120 x 80 picture, scaled by sqrt(W x H / 9600)\n"
-    "for a W x H frame, unless --tip sets one size.\n";
+    "for a W x H frame, unless --tip sets one size.\n"
+    "--audio puts a sound track (MP3, AAC, Ogg Vorbis or Opus, FLAC, WAV, ...)\n"
+    "into a video: AAC in .mp4 and .mkv, Opus in .webm. It is cut to the show's\n"
+    "length and faded out; a shorter one ends in silence, or plays again with\n"
+    "--audio-loop. --fit-to-audio shares the track's length out evenly among the\n"
+    "holds (the transitions keep theirs; a track shorter than the transitions\n"
+    "alone is refused).\n";
 
 struct TSlideshowArgs {
   std::vector<std::string> Pictures;
-  std::string Output, Size, Hold = "2.5", Effects = "cycle", Ground = "black";
-  bool Fill = false;
+  // Hold and AudioFade are empty when not given (their defaults: 2.5 and 1).
+  std::string Output, Size, Hold, Effects = "cycle", Ground = "black";
+  std::string Audio, AudioFade;
+  bool Fill = false, AudioLoop = false, FitToAudio = false;
   std::uint32_t Seed = 0;
   int Step = 50, Tip = 0, Fps = 0, Crf = -1;
   float Rate = 0.0f;
 };
+
+std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutputKind kind) {
+  if (args.Audio.empty()) {
+    if (args.AudioLoop) return std::string("--audio-loop requires --audio");
+    if (args.FitToAudio) return std::string("--fit-to-audio requires --audio");
+    if (!args.AudioFade.empty()) return std::string("--audio-fade requires --audio");
+    return std::nullopt;
+  }
+  if (!IsVideo(kind)) return std::string("--audio is for video outputs (.mp4, .webm, .mkv)");
+  if (args.FitToAudio && !args.Hold.empty()) return std::string("--fit-to-audio excludes --hold");
+  if (args.FitToAudio && args.AudioLoop) return std::string("--fit-to-audio excludes --audio-loop");
+  return std::nullopt;
+}
 
 int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   TSlideshowOptions o;
@@ -50,11 +71,19 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
                                   ".gif file, or a directory)");
   std::optional<std::string> error = ListPictures(args.Pictures, o.Pictures);
   if (!error && !args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
-  if (!error) error = ParseHoldTicks(args.Hold, o.HoldTicks);
+  if (!error) error = ParseHoldTicks(args.Hold.empty() ? "2.5" : args.Hold, o.HoldTicks);
   if (!error) error = ParseEffectChoice(args.Effects, o.Show.Effects);
   if (!error) error = ParseColour(args.Ground, o.Ground);
   if (!error) error = CheckCrf(*kind, args.Crf);
+  if (!error) error = CheckSoundOptions(args, *kind);
+  if (!args.Audio.empty()) {
+    o.Sound.emplace();
+    o.Sound->File = args.Audio;
+    o.Sound->Loop = args.AudioLoop;
+    if (!error) error = ParseHoldTicks(args.AudioFade.empty() ? "1" : args.AudioFade, o.Sound->FadeTicks);
+  }
   if (error) return UsageError(parser, *error);
+  o.FitToSound = args.FitToAudio;
   o.Fit = args.Fill ? TFitMode::Fill : TFitMode::Inside;
   o.Show.Effects.Seed = args.Seed;
   o.Show.Step = args.Step;
@@ -99,6 +128,15 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   show->add_option("--crf", args->Crf,
                    "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")->check(CLI::Range(0, 63).description(""));
+  show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")
+      ->type_name("FILE");
+  show->add_option("--audio-fade", args->AudioFade,
+                   "Seconds of the fade-out at the show's end (default 1; 0 for none)")
+      ->type_name("SECONDS");
+  show->add_flag("--audio-loop", args->AudioLoop,
+                 "Play a track shorter than the show again (default: silence after it)");
+  show->add_flag("--fit-to-audio", args->FitToAudio,
+                 "Hold the pictures so that the show lasts as long as the track, not --hold");
   show->footer(std::string(kDescription) + "\n" + kExitStatusHelp);
   return {show, [show, args] { return Slideshow(*show, *args); }};
 }

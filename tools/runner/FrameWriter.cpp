@@ -44,7 +44,7 @@ std::unique_ptr<IFrameWriter> OpenAtRate(const std::string& path, TOutputKind ki
     case TOutputKind::Webp: return OpenWebpWriter(path, options);
     case TOutputKind::Gif: return OpenGifWriter(path, options);
     case TOutputKind::PngFrames: return OpenPngFramesWriter(path);
-    default: return OpenVideoWriter(path, kind, fps, options.Crf);
+    default: return OpenVideoWriter(path, kind, fps, options.Crf, options.Sound);
   }
 }
 
@@ -78,6 +78,8 @@ std::unique_ptr<IFrameWriter> OpenFrameWriter(const std::string& path, TOutputKi
   if (options.Fps < 0 || options.Fps > kTicksPerSecond)
     throw std::runtime_error("a frame rate is 1 to " + std::to_string(kTicksPerSecond) +
                              " frames a second");
+  if (options.Sound && !IsVideo(kind))
+    throw std::runtime_error("a sound track goes into a video only (.mp4, .webm, .mkv)");
   const int fps = EffectiveFps(kind, options.Fps);
   return AtFrameRate(OpenAtRate(path, kind, options, fps), fps);
 }

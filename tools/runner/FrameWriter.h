@@ -9,6 +9,7 @@
 #include <string>
 
 #include "quendle/surface/raster/Bitmap.h"
+#include "runner/SoundTrack.h"
 
 enum class TOutputKind { Webp, Gif, PngFrames, Mp4, Webm, Mkv };
 
@@ -54,6 +55,8 @@ struct TFrameWriterOptions {
   int Fps = 0;
   // Video: the constant-quality level (lower is better); -1 for the default.
   int Crf = -1;
+  // Video: the sound track, none by default.
+  std::optional<TSoundTrackOptions> Sound = std::nullopt;
 };
 
 // Whether crf (-1: none given) suits the output: video only, in its codec's
@@ -73,7 +76,8 @@ std::unique_ptr<IFrameWriter> OpenGifWriter(const std::string& path,
                                             const TFrameWriterOptions& options);
 std::unique_ptr<IFrameWriter> OpenPngFramesWriter(const std::string& dir);
 std::unique_ptr<IFrameWriter> OpenVideoWriter(const std::string& path, TOutputKind kind, int fps,
-                                              int crf);
+                                              int crf,
+                                              const std::optional<TSoundTrackOptions>& sound = {});
 // Passes on, of the ticks' frames it is given, those that make the frames of
 // an output at fps frames a second.
 std::unique_ptr<IFrameWriter> AtFrameRate(std::unique_ptr<IFrameWriter> writer, int fps);

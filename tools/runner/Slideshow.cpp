@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "quendle/Effects.h"
 #include "quendle/Quendle.h"
 #include "quendle/base/Rtl.h"
+#include "runner/AudioFile.h"
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
 #include "quendle/surface/object/Controls.h"
@@ -161,6 +164,45 @@ std::int64_t ShowTicks(std::size_t pictures, int holdTicks, const std::vector<TT
   return ticks;
 }
 
+std::optional<std::vector<int>> SpreadHolds(std::size_t pictures, std::int64_t showTicks,
+                                            const std::vector<TTransition>& plan) {
+  const std::int64_t holds = showTicks - ShowTicks(pictures, 0, plan);
+  if (holds < 0 || pictures == 0) return std::nullopt;
+  const std::int64_t each = holds / std::int64_t(pictures), longer = holds % std::int64_t(pictures);
+  std::vector<int> spread(pictures, int(each));
+  for (std::int64_t i = 0; i < longer; ++i) ++spread[std::size_t(i)];
+  return spread;
+}
+
+namespace {
+
+std::string Seconds(std::int64_t ticks) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", double(ticks) / kTicksPerSecond);
+  return text;
+}
+
+// Each picture's hold: the one of the options, or with FitToSound spread over
+// the sound track's length. Throws TShowRefused when the sound is too short.
+struct TShowRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<int> Holds(const TSlideshowOptions& o, std::size_t count, double soundSeconds,
+                       const std::vector<TTransition>& plan) {
+  if (!o.FitToSound) return std::vector<int>(count, o.HoldTicks);
+  const auto soundTicks = std::int64_t(std::llround(soundSeconds * kTicksPerSecond));
+  const std::optional<std::vector<int>> holds = SpreadHolds(count, soundTicks, plan);
+  if (!holds)
+    throw TShowRefused("the sound track lasts " + Seconds(soundTicks) + " s, less than the " +
+                       std::to_string(plan.size()) + " transitions alone (" +
+                       Seconds(ShowTicks(count, 0, plan)) +
+                       " s): give fewer pictures or a smaller --step");
+  return *holds;
+}
+
+}  // namespace
+
 int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
   const std::optional<TOutputKind> kind = OutputKindOf(options.Output);
   if (!kind)
@@ -171,19 +213,30 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
   if (IsVideo(*kind) && (options.Width % 2 != 0 || options.Height % 2 != 0))
     return Fail(err, "a video frame needs even sides, not " + std::to_string(options.Width) +
                          "x" + std::to_string(options.Height), 2);
+  if (options.Sound && !IsVideo(*kind))
+    return Fail(err, "a sound track goes into a video only (.mp4, .webm, .mkv), not " +
+                         options.Output, 2);
   const std::size_t count = options.Pictures.size();
   std::unique_ptr<TExportProgress> progress;
   try {
+    // The sound file is read first: a bad one fails before any output exists.
+    double soundSeconds = 0;
+    if (options.Sound && options.FitToSound) soundSeconds = TAudioFile::Seconds(options.Sound->File);
+    else if (options.Sound) TAudioFile check(options.Sound->File);
     TDecodedImage picture = ReadUpright(options.Pictures[0]);
     int width = options.Width, height = options.Height;
     if (width == 0) DefaultFrameSize(picture.Width, picture.Height, IsVideo(*kind), width, height);
     const std::vector<TTransition> plan = PlanTransitions(count, options.Show, width, height);
-    const std::int64_t ticks = ShowTicks(count, options.HoldTicks, plan);
+    const std::vector<int> holds = Holds(options, count, soundSeconds, plan);
+    std::int64_t ticks = ShowTicks(count, 0, plan);
+    for (int hold : holds) ticks += hold;
     if (ticks == 0) return Fail(err, "nothing to show: no hold time and no transition", 2);
 
     TFrameWriterOptions writing;
     writing.Fps = options.Fps;
     writing.Crf = options.Crf;
+    writing.Sound = options.Sound;
+    if (writing.Sound) writing.Sound->ShowTicks = ticks;
     std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);
     progress = std::make_unique<TExportProgress>(err, options.Terminal, ticks);
     const TShowPlayer::TOnTick onTick = [&](const TBitmap& frame, const std::string& what) {
@@ -193,16 +246,18 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
     TShowPlayer player(width, height, options.Ground);
     FitPicture(picture, player.Next(), options.Fit, options.Ground);
     player.Cut();
-    player.Hold(options.HoldTicks, PictureLabel(0, count), onTick);
+    player.Hold(holds[0], PictureLabel(0, count), onTick);
     for (std::size_t i = 1; i < count; ++i) {
       picture = ReadUpright(options.Pictures[i]);
       FitPicture(picture, player.Next(), options.Fit, options.Ground);
       player.Transition(plan[i - 1], onTick);
-      player.Hold(options.HoldTicks, PictureLabel(i, count), onTick);
+      player.Hold(holds[i], PictureLabel(i, count), onTick);
     }
     writer->Finish();
     progress->Done(options.Output, writer->Frames());
     return 0;
+  } catch (const TShowRefused& e) {
+    return Fail(err, e.what(), 2);
   } catch (const std::exception& e) {
     if (progress) progress->Abandon();
     return Fail(err, e.what(), 1);

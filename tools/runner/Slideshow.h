@@ -9,6 +9,7 @@
 #include "runner/PictureFit.h"
 #include "runner/ShowPlan.h"
 #include "quendle/surface/raster/Color.h"
+#include "runner/SoundTrack.h"
 
 struct TSlideshowOptions {
   std::vector<std::string> Pictures;  // files, in show order
@@ -20,12 +21,18 @@ struct TSlideshowOptions {
   TColor Ground = clBlack;
   int Fps = 0;                        // 0: the output's own (TFrameWriterOptions)
   int Crf = -1;
+  // A sound track (video only); its ShowTicks is the show's, set here.
+  std::optional<TSoundTrackOptions> Sound = std::nullopt;
+  // The holds, spread evenly, make the show as long as the sound track
+  // (HoldTicks is not used then).
+  bool FitToSound = false;
   bool Terminal = false;              // progress bar on err
 };
 
 // Messages go to err. Returns 0 once the output is in place, 1 when a picture
-// cannot be read or the output cannot be written (nothing is left behind), 2
-// for bad options.
+// or the sound track cannot be read or the output cannot be written (nothing
+// is left behind), 2 for bad options (a sound track for an animation or a
+// directory; one too short for the transitions alone with FitToSound).
 int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err);
 
 // The arguments as picture files: a directory stands for the picture files in
@@ -40,3 +47,10 @@ void DefaultFrameSize(int w, int h, bool video, int& width, int& height);
 
 // How many ticks the show lasts: every hold and every transition.
 std::int64_t ShowTicks(std::size_t pictures, int holdTicks, const std::vector<TTransition>& plan);
+
+// The holds of pictures pictures that, with the transitions of plan, last
+// showTicks: the ticks left to the holds shared out evenly, the first ones a
+// tick longer where they do not divide. None when the transitions alone
+// last longer.
+std::optional<std::vector<int>> SpreadHolds(std::size_t pictures, std::int64_t showTicks,
+                                            const std::vector<TTransition>& plan);

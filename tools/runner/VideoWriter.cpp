@@ -1,13 +1,16 @@
 // Video files through FFmpeg's libraries: H.264 in MP4 (index at the front)
-// and Matroska, VP9 in WebM. Each frame given is one frame of the video at
-// the writer's frame rate. Frames are converted and encoded on a worker thread
-// (and the encoders' own threads) while the caller draws the next ones.
+// and Matroska, VP9 in WebM, with a sound track if one is given (AAC, Opus in
+// WebM). Each frame given is one frame of the video at the writer's frame
+// rate. Frames are converted and encoded on a worker thread (and the
+// encoders' own threads) while the caller draws the next ones; the worker
+// encodes the sound of each frame after its picture.
 #include <memory>
 #include <string>
 
 #include "runner/FrameQueue.h"
 #include "runner/FrameWriter.h"
 #include "runner/OutputFile.h"
+#include "runner/SoundStream.h"
 #include "runner/VideoEncoder.h"
 #include "runner/VideoFile.h"
 
@@ -28,15 +31,20 @@ TVideoCodec CodecOf(TOutputKind kind) {
   return kind == TOutputKind::Webm ? TVideoCodec::Vp9 : TVideoCodec::H264;
 }
 
+TAudioCodec AudioCodecOf(TOutputKind kind) {
+  return kind == TOutputKind::Webm ? TAudioCodec::Opus : TAudioCodec::Aac;
+}
+
 class TVideoWriter : public IFrameWriter {
  public:
-  TVideoWriter(const std::string& path, TOutputKind kind, int fps, int crf)
+  TVideoWriter(const std::string& path, TOutputKind kind, int fps, int crf,
+               const std::optional<TSoundTrackOptions>& sound)
       : FFile(path), FCodec(CodecOf(kind)), FFps(fps), FCrf(crf) {
-    try {
-      FVideo = std::make_unique<TVideoFile>(FFile.Fd(), MuxerName(kind));
-    } catch (const std::exception& e) {
-      FFile.Fail(e.what());
-    }
+    Guarded([&] { FVideo = std::make_unique<TVideoFile>(FFile.Fd(), MuxerName(kind)); });
+    // The sound file's own errors say which file could not be read.
+    if (sound)
+      FSound = std::make_unique<TSoundStream>(*sound, AudioCodecOf(kind), fps,
+                                              FVideo->WantsGlobalHeader());
   }
 
   void Add(const TBitmap& frame) override {
@@ -52,6 +60,10 @@ class TVideoWriter : public IFrameWriter {
     if (!FQueue) FFile.Fail("no frame to write");
     Guarded([&] {
       FQueue->Close();
+      if (FSound) {
+        FSound->EncodeUntilFrame(FFrames, true, FSoundSink);
+        FSound->Flush(FSoundSink);
+      }
       FEncoder->Flush(FSink);
       FVideo->End();
     });
@@ -74,6 +86,12 @@ class TVideoWriter : public IFrameWriter {
       settings.GlobalHeader = FVideo->WantsGlobalHeader();
       FEncoder = std::make_unique<TVideoEncoder>(settings);
       const int stream = FVideo->AddStream(FEncoder->Context());
+      if (FSound) {
+        const int soundStream = FVideo->AddStream(FSound->Context());
+        FSoundSink = [this, soundStream](AVPacket* packet) {
+          FVideo->Write(soundStream, packet, FSound->Context()->time_base);
+        };
+      }
       FVideo->Begin();
       FSink = [this, stream](AVPacket* packet) {
         FVideo->Write(stream, packet, FEncoder->Context()->time_base);
@@ -82,6 +100,7 @@ class TVideoWriter : public IFrameWriter {
           FWidth, FHeight, kFramesInFlight,
           [this](const std::uint32_t* pixels, std::int64_t index) {
             FEncoder->Encode(pixels, index, FSink);
+            if (FSound) FSound->EncodeUntilFrame(index + 1, false, FSoundSink);
           });
     });
   }
@@ -104,6 +123,8 @@ class TVideoWriter : public IFrameWriter {
   std::unique_ptr<TVideoFile> FVideo;
   std::unique_ptr<TVideoEncoder> FEncoder;
   TVideoEncoder::TPacketSink FSink;
+  std::unique_ptr<TSoundStream> FSound;
+  TAudioEncoder::TPacketSink FSoundSink;
   std::unique_ptr<TFrameQueue> FQueue;
   int FWidth = 0, FHeight = 0;
   std::int64_t FFrames = 0;
@@ -122,6 +143,7 @@ std::optional<std::string> CheckCrf(TOutputKind kind, int crf) {
 }
 
 std::unique_ptr<IFrameWriter> OpenVideoWriter(const std::string& path, TOutputKind kind, int fps,
-                                              int crf) {
-  return std::make_unique<TVideoWriter>(path, kind, fps, crf);
+                                              int crf,
+                                              const std::optional<TSoundTrackOptions>& sound) {
+  return std::make_unique<TVideoWriter>(path, kind, fps, crf, sound);
 }

@@ -67,6 +67,27 @@ TEST(Alignment, LeftPanelKeepsItsWidthAndClientTakesTheRest) {
   }
 }
 
+// A parent going away lays out nothing: the children it drops keep their
+// bounds (a relayout would resize a paint box's surface from a destructor,
+// where running out of memory cannot be reported).
+TEST(Alignment, AParentGoingAwayLaysOutNothing) {
+  auto* form = new TForm(nullptr);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetWidth(50);
+  panel->SetAlign(TAlign::alLeft);
+  TPaintBox box(nullptr);  // owned here, so it outlives the form
+  box.SetParent(form);
+  box.SetAlign(TAlign::alClient);
+  form->SetClientSize(200, 100);
+  ASSERT_EQ(box.Width(), 150);
+  delete form;
+  EXPECT_EQ(box.Parent(), nullptr);
+  EXPECT_EQ(box.Left(), 50);
+  EXPECT_EQ(box.Width(), 150);
+  EXPECT_EQ(box.Surface().Width(), 150);
+}
+
 TEST(PaintBox, PaintShowsTheGroundAndSetsFontAndBrush) {
   TForm form(nullptr);
   form.Color = clBlack;

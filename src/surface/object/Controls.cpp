@@ -103,11 +103,15 @@ TFont EffectiveFont(const TControl* c) {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
-  // Children still parented here (owned elsewhere) lose their parent first.
+  // Children still parented here (owned elsewhere) lose their parent first,
+  // without being laid out again: a control that is going away places nothing
+  // (a relayout could resize a child, allocate and throw from a destructor).
+  FDestroying = true;
   while (!FControls.empty()) FControls.back()->SetParent(nullptr);
 }
 
 void TWinControl::Realign() {
+  if (FDestroying) return;
   int left = 0;
   const int top = 0;
   int right = ClientWidth();

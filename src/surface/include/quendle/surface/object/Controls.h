@@ -116,6 +116,7 @@ class QUENDLE_SURFACE_EXPORT TWinControl : public TControl {
  private:
   friend class TControl;
   std::vector<TControl*> FControls;
+  bool FDestroying = false;
 };
 
 class QUENDLE_SURFACE_EXPORT TForm : public TWinControl {

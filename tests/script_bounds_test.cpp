@@ -152,6 +152,19 @@ TEST(ScriptBounds, GeneratedPicturesAndTheBoxKeepThePixelLimit) {
             "error: the backdrop is 101x1, larger than the limit of 100 pixels\n");
 }
 
+// The window keeps the limit too: an absurd client size is refused before
+// anything is resized, and the window stays as it was.
+TEST(ScriptBounds, TheWindowKeepsThePixelLimit) {
+  TRunOptions options;
+  options.MaxPixels = 600 * 400;
+  std::istringstream in("client 600 400\nclient 601 400\nclient 32767 32767\nsnapshot /dev/null\n");
+  const TPlayed r = Play(in, options);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err,
+            "error: the window is 601x400, larger than the limit of 240000 pixels\n"
+            "error: the window is 32767x32767, larger than the limit of 240000 pixels\n");
+}
+
 // Run out of memory inside a line (a child process with a small address
 // space): the line is reported like any error and the next one still runs.
 TEST(ScriptBounds, OutOfMemoryInALineIsReported) {

@@ -199,6 +199,7 @@ class Host {
 
   void ResizeWindow(int w, int h) {
     if (!FWindow) throw Exception("no window");
+    CheckPictureLimit("the window", w, h, FOptions.MaxPixels);
     FWindow->SetClientSize(w, h);
     FBox->Paint();
   }

@@ -36,9 +36,19 @@ AVChannelLayout KnownLayout(const AVChannelLayout& layout) {
 
 }  // namespace
 
-TAudioFile::TAudioFile(const std::string& path) : FPath(path) { Open(); }
+TAudioFile::TAudioFile(const std::string& path) : FPath(path) {
+  // A file refused while opening leaves no destructor to run: let go here.
+  try {
+    Open();
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
 
-TAudioFile::~TAudioFile() {
+TAudioFile::~TAudioFile() { Release(); }
+
+void TAudioFile::Release() {
   Close();
   if (FConverted) av_freep(&FConverted[0]);
   av_freep(&FConverted);

@@ -49,6 +49,7 @@ class TAudioFile {
  private:
   void Open();
   void Close();
+  void Release();  // Close, and free the converted samples
   // Decodes the next frame into FDecoded; false at the end of the track.
   bool DecodeNext();
   void SetUpResampler();

@@ -51,16 +51,9 @@ int AudioRateFor(TAudioCodec codec, int sourceRate) {
   return kOpusRate;
 }
 
-void TAudioEncoder::TFree::operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
-void TAudioEncoder::TFree::operator()(AVFrame* p) const { av_frame_free(&p); }
-void TAudioEncoder::TFree::operator()(AVPacket* p) const { av_packet_free(&p); }
-
-TAudioEncoder::TAudioEncoder(const TAudioSettings& s) {
-  const AVCodec* encoder = FindEncoder(s.Codec);
-  FCodec.reset(avcodec_alloc_context3(encoder));
-  FFrame.reset(av_frame_alloc());
-  FPacket.reset(av_packet_alloc());
-  if (!FCodec || !FFrame || !FPacket) throw std::bad_alloc();
+TAudioEncoder::TAudioEncoder(const TAudioSettings& s)
+    : TAvEncoder(FindEncoder(s.Codec), "sound encoder") {
+  const AVCodec* encoder = FCodec->codec;
   FCodec->sample_fmt = SampleFormatOf(encoder);
   FCodec->sample_rate = s.SampleRate;
   av_channel_layout_default(&FCodec->ch_layout, s.Channels);
@@ -76,8 +69,6 @@ TAudioEncoder::TAudioEncoder(const TAudioSettings& s) {
   AvCheck(av_channel_layout_copy(&FFrame->ch_layout, &FCodec->ch_layout), "sound frame");
   AvCheck(av_frame_get_buffer(FFrame.get(), 0), "sound frame");
 }
-
-TAudioEncoder::~TAudioEncoder() = default;
 
 void TAudioEncoder::Encode(const float* const* planes, int count, std::int64_t first,
                            const TPacketSink& sink) {
@@ -96,17 +87,4 @@ void TAudioEncoder::Encode(const float* const* planes, int count, std::int64_t f
   }
   FFrame->pts = first;
   Send(FFrame.get(), sink);
-}
-
-void TAudioEncoder::Flush(const TPacketSink& sink) { Send(nullptr, sink); }
-
-void TAudioEncoder::Send(const AVFrame* frame, const TPacketSink& sink) {
-  AvCheck(avcodec_send_frame(FCodec.get(), frame), "sound encoder");
-  for (;;) {
-    const int status = avcodec_receive_packet(FCodec.get(), FPacket.get());
-    if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
-    AvCheck(status, "sound encoder");
-    sink(FPacket.get());
-    av_packet_unref(FPacket.get());
-  }
 }

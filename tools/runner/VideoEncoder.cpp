@@ -18,6 +18,13 @@ const char* EncoderName(TVideoCodec codec) {
   return codec == TVideoCodec::H264 ? "libx264" : "libvpx-vp9";
 }
 
+const AVCodec* FindEncoder(TVideoCodec codec) {
+  const AVCodec* encoder = avcodec_find_encoder_by_name(EncoderName(codec));
+  if (!encoder)
+    throw std::runtime_error(std::string("this FFmpeg has no ") + EncoderName(codec) + " encoder");
+  return encoder;
+}
+
 // libvpx takes an explicit thread count (up to 16 is useful); libx264 picks
 // its own from 0.
 int Threads(TVideoCodec codec) {
@@ -73,20 +80,11 @@ TCrfRange CrfRangeOf(TVideoCodec codec) {
   return codec == TVideoCodec::H264 ? TCrfRange{0, 51, 20} : TCrfRange{0, 63, 31};
 }
 
-void TVideoEncoder::TFree::operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
-void TVideoEncoder::TFree::operator()(AVFrame* p) const { av_frame_free(&p); }
-void TVideoEncoder::TFree::operator()(AVPacket* p) const { av_packet_free(&p); }
-void TVideoEncoder::TFree::operator()(SwsContext* p) const { sws_freeContext(p); }
+void TVideoEncoder::TFreeConverter::operator()(SwsContext* p) const { sws_freeContext(p); }
 
-TVideoEncoder::TVideoEncoder(const TVideoSettings& s) {
-  const AVCodec* encoder = avcodec_find_encoder_by_name(EncoderName(s.Codec));
-  if (!encoder)
-    throw std::runtime_error(std::string("this FFmpeg has no ") + EncoderName(s.Codec) +
-                             " encoder");
-  FCodec.reset(avcodec_alloc_context3(encoder));
-  FFrame.reset(av_frame_alloc());
-  FPacket.reset(av_packet_alloc());
-  if (!FCodec || !FFrame || !FPacket) throw std::bad_alloc();
+TVideoEncoder::TVideoEncoder(const TVideoSettings& s)
+    : TAvEncoder(FindEncoder(s.Codec), "video encoder") {
+  const AVCodec* encoder = FCodec->codec;
   Describe(FCodec.get(), s);
   AVDictionary* options = nullptr;
   SetCodecOptions(FCodec.get(), s, &options);
@@ -111,17 +109,4 @@ void TVideoEncoder::Encode(const std::uint32_t* pixels, std::int64_t index,
   sws_scale(FConvert.get(), source, stride, 0, FCodec->height, FFrame->data, FFrame->linesize);
   FFrame->pts = index;
   Send(FFrame.get(), sink);
-}
-
-void TVideoEncoder::Flush(const TPacketSink& sink) { Send(nullptr, sink); }
-
-void TVideoEncoder::Send(const AVFrame* frame, const TPacketSink& sink) {
-  AvCheck(avcodec_send_frame(FCodec.get(), frame), "video encoder");
-  for (;;) {
-    const int status = avcodec_receive_packet(FCodec.get(), FPacket.get());
-    if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
-    AvCheck(status, "video encoder");
-    sink(FPacket.get());
-    av_packet_unref(FPacket.get());
-  }
 }

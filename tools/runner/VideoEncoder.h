@@ -3,11 +3,11 @@
 // YUV (BT.709, limited range) by libswscale and compressed by libx264 (H.264)
 // or libvpx (VP9) on all of the machine's cores.
 #include <cstdint>
-#include <functional>
 #include <memory>
 
+#include "runner/AvEncoder.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
 struct SwsContext;
 }
 
@@ -27,35 +27,19 @@ struct TCrfRange {
 };
 TCrfRange CrfRangeOf(TVideoCodec codec);
 
-class TVideoEncoder {
+// Packets' times are in frames.
+class TVideoEncoder : public TAvEncoder {
  public:
-  // Receives every packet the encoder gives, with times in the encoder's
-  // time base (one tick per frame).
-  using TPacketSink = std::function<void(AVPacket*)>;
-
   // Throws std::runtime_error when the codec is missing or refuses the settings.
   explicit TVideoEncoder(const TVideoSettings& settings);
   ~TVideoEncoder();
-  TVideoEncoder(const TVideoEncoder&) = delete;
-  TVideoEncoder& operator=(const TVideoEncoder&) = delete;
 
-  const AVCodecContext* Context() const { return FCodec.get(); }
   // Frame number index (from 0) of Width x Height pixels, rows top-down.
   void Encode(const std::uint32_t* pixels, std::int64_t index, const TPacketSink& sink);
-  // The frames the encoder still holds.
-  void Flush(const TPacketSink& sink);
 
  private:
-  void Send(const AVFrame* frame, const TPacketSink& sink);
-
-  struct TFree {
-    void operator()(AVCodecContext* p) const;
-    void operator()(AVFrame* p) const;
-    void operator()(AVPacket* p) const;
+  struct TFreeConverter {
     void operator()(SwsContext* p) const;
   };
-  std::unique_ptr<AVCodecContext, TFree> FCodec;
-  std::unique_ptr<AVFrame, TFree> FFrame;
-  std::unique_ptr<AVPacket, TFree> FPacket;
-  std::unique_ptr<SwsContext, TFree> FConvert;
+  std::unique_ptr<SwsContext, TFreeConverter> FConvert;
 };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "AvDecode.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -108,10 +110,7 @@ inline std::optional<TSound> ReadSound(const std::string& path) {
     return std::nullopt;
   }
   AVStream* stream = format->streams[index];
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-  AVCodecContext* decoder = avcodec_alloc_context3(codec);
-  avcodec_parameters_to_context(decoder, stream->codecpar);
-  EXPECT_GE(avcodec_open2(decoder, codec, nullptr), 0);
+  AVCodecContext* decoder = av_decode::OpenDecoder(stream);
   TSound sound;
   sound.Codec = avcodec_get_name(stream->codecpar->codec_id);
   sound.SampleRate = stream->codecpar->sample_rate;
@@ -119,29 +118,10 @@ inline std::optional<TSound> ReadSound(const std::string& path) {
   const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   const double videoStart =
       video < 0 ? 0 : double(format->streams[video]->start_time) * av_q2d(format->streams[video]->time_base);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_frame(decoder, frame) == 0) {
-      if (sound.Samples.empty())
-        sound.Lead = videoStart - double(frame->best_effort_timestamp) * av_q2d(stream->time_base);
-      for (int i = 0; i < frame->nb_samples; ++i)
-        sound.Samples.push_back(sound_files::SampleOf(frame, i));
-      av_frame_unref(frame);
-    }
-  };
-  while (av_read_frame(format, packet) >= 0) {
-    if (packet->stream_index == index) {
-      EXPECT_GE(avcodec_send_packet(decoder, packet), 0);
-      drain();
-    }
-    av_packet_unref(packet);
-  }
-  avcodec_send_packet(decoder, nullptr);
-  drain();
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&decoder);
-  avformat_close_input(&format);
+  av_decode::DecodeStream(format, decoder, index, [&](const AVFrame* frame) {
+    if (sound.Samples.empty())
+      sound.Lead = videoStart - double(frame->best_effort_timestamp) * av_q2d(stream->time_base);
+    for (int i = 0; i < frame->nb_samples; ++i) sound.Samples.push_back(sound_files::SampleOf(frame, i));
+  });
   return sound;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "AvDecode.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -61,42 +63,20 @@ inline TVideo ReadVideo(const std::string& path) {
     return video;
   }
   AVStream* stream = format->streams[index];
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-  AVCodecContext* decoder = avcodec_alloc_context3(codec);
-  avcodec_parameters_to_context(decoder, stream->codecpar);
-  EXPECT_GE(avcodec_open2(decoder, codec, nullptr), 0);
+  AVCodecContext* decoder = av_decode::OpenDecoder(stream);
   video.Codec = avcodec_get_name(stream->codecpar->codec_id);
   video.Container = format->iformat->name;
   video.Width = stream->codecpar->width;
   video.Height = stream->codecpar->height;
   video.FrameRate = stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
   video.DurationSeconds = double(format->duration) / AV_TIME_BASE;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_frame(decoder, frame) == 0) {
-      video.Frames.emplace_back();
-      video_files::ToPixels(frame, video.Frames.back());
-      const AVRational perFrame = av_inv_q(video.FrameRate);
-      const std::int64_t pts = frame->best_effort_timestamp;
-      video.FramePts.push_back(
-          pts == AV_NOPTS_VALUE ? -1 : av_rescale_q(pts, stream->time_base, perFrame));
-      av_frame_unref(frame);
-    }
-  };
-  while (av_read_frame(format, packet) >= 0) {
-    if (packet->stream_index == index) {
-      EXPECT_GE(avcodec_send_packet(decoder, packet), 0);
-      drain();
-    }
-    av_packet_unref(packet);
-  }
-  avcodec_send_packet(decoder, nullptr);
-  drain();
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&decoder);
-  avformat_close_input(&format);
+  const AVRational perFrame = av_inv_q(video.FrameRate);
+  av_decode::DecodeStream(format, decoder, index, [&](const AVFrame* frame) {
+    video.Frames.emplace_back();
+    video_files::ToPixels(frame, video.Frames.back());
+    const std::int64_t pts = frame->best_effort_timestamp;
+    video.FramePts.push_back(pts == AV_NOPTS_VALUE ? -1 : av_rescale_q(pts, stream->time_base, perFrame));
+  });
   return video;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DemoFixture.h"
+#include "FileListing.h"
 #include "ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -27,13 +28,6 @@ struct TCliCase {
   std::set<std::string> Written = {};    // files made besides the inputs
   std::string Stdin = "";                   // an input file for standard input
 };
-
-std::set<std::string> Listing() {
-  std::set<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator("."))
-    names.insert(fs::relative(e.path(), ".").string());
-  return names;
-}
 
 // One directory per case: the inputs, then the program, then the listing.
 void Check(const std::vector<TCliCase>& cases) {

@@ -11,6 +11,7 @@
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
+#include "FileListing.h"
 #include "demo/ShowPictureDir.h"
 #include "demo/Unit1.h"
 #include "quendle/Effects.h"
@@ -53,13 +54,6 @@ std::vector<std::vector<std::uint32_t>> Snapshots(int frames) {
   // The frames really differ, so that a dropped or repeated one shows.
   EXPECT_GE(std::set<std::vector<std::uint32_t>>(out.begin(), out.end()).size(), 4u);
   return out;
-}
-
-std::set<std::string> Listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    names.insert(fs::relative(e.path(), dir).string());
-  return names;
 }
 
 struct ExportResult {

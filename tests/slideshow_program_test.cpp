@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "DemoFixture.h"
+#include "FileListing.h"
 #include "ProgramRun.h"
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
@@ -20,12 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> Listing() {
-  std::set<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(".")) names.insert(e.path().filename().string());
-  return names;
-}
 
 // What ffprobe prints for the file's video stream, "key=value" lines.
 std::string Probe(const std::string& file) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "DemoFixture.h"
+#include "FileListing.h"
 #include "ProgramRun.h"
 #include "SlideshowPictures.h"
 #include "SoundFiles.h"
@@ -23,12 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> Listing() {
-  std::set<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(".")) names.insert(e.path().filename().string());
-  return names;
-}
 
 void Convert(const std::string& from, const std::string& to, const std::vector<std::string>& codec) {
   std::vector<std::string> args{"-v", "error", "-y", "-i", from};

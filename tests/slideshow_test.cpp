@@ -11,6 +11,7 @@
 #include "DemoFixture.h"
 #include "RasterTestKit.h"
 #include "ExportFiles.h"
+#include "FileListing.h"
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
 #include "picture/PictureFile.h"
@@ -287,12 +288,6 @@ class SlideshowTest : public ::testing::Test {
   }
 
   static bool IsHeld(int tick) { return tick % (kHold + kStep + 1) < kHold; }
-
-  std::set<std::string> Listing() {
-    std::set<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(".")) names.insert(e.path().string());
-    return names;
-  }
 
   TScopedWorkDir Dir{"slideshow_test"};
   std::ostringstream Err;

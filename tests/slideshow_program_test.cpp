@@ -95,6 +95,7 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
       {{"a.jpg", "-o", "show.mp4", "--size", "wide"}, 2, "bad size 'wide'"},
       {{"a.jpg", "-o", "show.mp4", "--size", "161x91"}, 2, "even sides"},
       {{"a.jpg", "-o", "show.mp4", "--hold", "-1"}, 2, "bad time '-1'"},
+      {{"a.jpg", "-o", "show.mp4", "--hold", ""}, 2, "bad time ''"},
       {{"a.jpg", "-o", "show.mp4", "--effects", "Fizz"}, 2, "unknown effect 'Fizz'"},
       {{"a.jpg", "-o", "show.mp4", "--ground", "mauve"}, 2, "bad colour 'mauve'"},
       {{"a.jpg", "-o", "show.mp4", "--step", "0"}, 2, "--step"},

@@ -59,12 +59,35 @@ TEST(ShowProgram, CommandLine) {
              {{"x.png", "--step", "0"}, "--step"},
              {{"x.png", "--effects", "Nope"}, "unknown effect"},
              {{"x.png", "--hold", "-1"}, "'-1'"},
+             {{"x.png", "--hold", ""}, "bad time ''"},
              {{"x.png", "--ground", "plaid"}, "plaid"}};
   for (const auto& c : bad) {
     const TChildResult r = RunChild(kShow, c.Args);
     EXPECT_EQ(r.Status, 2) << c.Says;
     EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
   }
+}
+
+// The help line of an option ("  --step N   Frames of ..."), empty when none.
+std::string HelpLine(const std::string& help, const std::string& option) {
+  std::istringstream in(help);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("  " + option + " ", 0) == 0) return line;
+  return {};
+}
+
+TEST(ShowProgram, TheOptionsItSharesWithSlideshowReadAlike) {
+  const std::string show = RunChild(kShow, {"--help"}).Out;
+  const std::string slideshow =
+      RunChild(std::string(QUENDLE_BIN_DIR) + "/quendle", {"slideshow", "--help"}).Out;
+  for (const char* option : {"--hold", "--effects", "--seed", "--step", "--rate", "--ground"}) {
+    EXPECT_FALSE(HelpLine(show, option).empty()) << option;
+    EXPECT_EQ(HelpLine(show, option), HelpLine(slideshow, option));
+  }
+  // What the pictures are fitted to is the window here, the frame there.
+  EXPECT_NE(HelpLine(show, "--fill").find("Cover the window"), std::string::npos) << show;
+  EXPECT_NE(HelpLine(slideshow, "--fill").find("Cover the frame"), std::string::npos) << slideshow;
+  EXPECT_NE(HelpLine(show, "--tip").find("scaled with the window"), std::string::npos) << show;
 }
 
 class ShowOnXvfb : public testing::Test {

@@ -6,6 +6,7 @@
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
 #include "runner/ShowArguments.h"
+#include "runner/ShowOptions.h"
 #include "runner/Slideshow.h"
 
 namespace {
@@ -36,13 +37,11 @@ constexpr const char* kDescription =
 
 struct TSlideshowArgs {
   std::vector<std::string> Pictures;
-  // Hold and AudioFade are empty when not given (their defaults: 2.5 and 1).
-  std::string Output, Size, Hold, Effects = "cycle", Ground = "black";
-  std::string Audio, AudioFade;
-  bool Fill = false, AudioLoop = false, FitToAudio = false;
-  std::uint32_t Seed = 0;
-  int Step = 50, Tip = 0, Fps = 0, Crf = -1;
-  float Rate = 0.0f;
+  TShowOptionText Show;
+  // AudioFade is empty when not given (its default: 1).
+  std::string Output, Size, Audio, AudioFade;
+  bool AudioLoop = false, FitToAudio = false;
+  int Fps = 0, Crf = -1;
 };
 
 std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutputKind kind) {
@@ -53,7 +52,7 @@ std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutput
     return std::nullopt;
   }
   if (!IsVideo(kind)) return std::string("--audio is for video outputs (.mp4, .webm, .mkv)");
-  if (args.FitToAudio && !args.Hold.empty()) return std::string("--fit-to-audio excludes --hold");
+  if (args.FitToAudio && args.Show.Hold) return std::string("--fit-to-audio excludes --hold");
   if (args.FitToAudio && args.AudioLoop) return std::string("--fit-to-audio excludes --audio-loop");
   return std::nullopt;
 }
@@ -71,9 +70,8 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
                                   ".gif file, or a directory)");
   std::optional<std::string> error = ListPictures(args.Pictures, o.Pictures);
   if (!error && !args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
-  if (!error) error = ParseHoldTicks(args.Hold.empty() ? "2.5" : args.Hold, o.HoldTicks);
-  if (!error) error = ParseEffectChoice(args.Effects, o.Show.Effects);
-  if (!error) error = ParseColour(args.Ground, o.Ground);
+  TShowChoice choice;
+  if (!error) error = ReadShowOptions(args.Show, choice);
   if (!error) error = CheckCrf(*kind, args.Crf);
   if (!error) error = CheckSoundOptions(args, *kind);
   if (!args.Audio.empty()) {
@@ -84,11 +82,10 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   }
   if (error) return UsageError(parser, *error);
   o.FitToSound = args.FitToAudio;
-  o.Fit = args.Fill ? TFitMode::Fill : TFitMode::Inside;
-  o.Show.Effects.Seed = args.Seed;
-  o.Show.Step = args.Step;
-  o.Show.TipSize = args.Tip;
-  o.Show.Rate = args.Rate;
+  o.Show = choice.Show;
+  o.HoldTicks = choice.HoldTicks;
+  o.Ground = choice.Ground;
+  o.Fit = choice.Fill ? TFitMode::Fill : TFitMode::Inside;
   o.Fps = args.Fps;
   o.Crf = args.Crf;
   o.Terminal = IsTerminal(2);
@@ -107,21 +104,7 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   show->add_option("--size", args->Size,
                    "Frame size (default: the first picture's, inside 1920x1080; even for video)")
       ->type_name("WxH");
-  show->add_flag("--fill", args->Fill, "Cover the frame, cutting off what overhangs");
-  show->add_option("--hold", args->Hold, "Seconds each picture stands still (default 2.5)")
-      ->type_name("SECONDS");
-  show->add_option("--effects", args->Effects,
-                   "cycle (default), random, or effect names separated by commas")
-      ->type_name("LIST");
-  show->add_option("--seed", args->Seed, "Seed of --effects random (default 0)")->type_name("N");
-  show->add_option("--step", args->Step, "Frames of a transition, less one (default 50)")
-      ->type_name("N")->check(CLI::Range(1, 1000).description(""));
-  show->add_option("--tip", args->Tip, "Tile size of every effect (default: scaled, see below)")
-      ->type_name("N")->check(CLI::Range(1, 4096).description(""));
-  show->add_option("--rate", args->Rate, "Zoom and wheel factor (default: zoom 1, wheel in 4, wheel out 1)")
-      ->type_name("R")->check(CLI::Range(0.01f, 16.0f).description(""));
-  show->add_option("--ground", args->Ground, "Colour around the pictures (default black)")
-      ->type_name("COLOUR");
+  AddShowOptions(*show, args->Show, {"frame", "scaled, see below"});
   show->add_option("--fps", args->Fps,
                    "Frames a second (default 50 for video, else one per 10 ms tick)")
       ->type_name("N")->check(CLI::Range(1, kTicksPerSecond).description(""));

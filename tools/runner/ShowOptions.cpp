@@ -1,0 +1,40 @@
+#include "runner/ShowOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include "runner/ShowArguments.h"
+
+void AddShowOptions(CLI::App& app, TShowOptionText& text, const TShowOptionWords& words) {
+  app.add_flag("--fill", text.Fill,
+               std::string("Cover the ") + words.FitTo + ", cutting off what overhangs");
+  app.add_option_function<std::string>(
+         "--hold", [&text](const std::string& seconds) { text.Hold = seconds; },
+         "Seconds each picture stands still (default 2.5)")
+      ->type_name("SECONDS");
+  app.add_option("--effects", text.Effects,
+                 "cycle (default), random, or effect names separated by commas")
+      ->type_name("LIST");
+  app.add_option("--seed", text.Seed, "Seed of --effects random (default 0)")->type_name("N");
+  app.add_option("--step", text.Step, "Frames of a transition, less one (default 50)")
+      ->type_name("N")->check(CLI::Range(1, 1000).description(""));
+  app.add_option("--tip", text.Tip,
+                 std::string("Tile size of every effect (default: ") + words.TipDefault + ")")
+      ->type_name("N")->check(CLI::Range(1, 4096).description(""));
+  app.add_option("--rate", text.Rate, "Zoom and wheel factor (default: zoom 1, wheel in 4, wheel out 1)")
+      ->type_name("R")->check(CLI::Range(0.01f, 16.0f).description(""));
+  app.add_option("--ground", text.Ground, "Colour around the pictures (default black)")
+      ->type_name("COLOUR");
+}
+
+std::optional<std::string> ReadShowOptions(const TShowOptionText& text, TShowChoice& choice) {
+  std::optional<std::string> error = ParseHoldTicks(text.Hold.value_or("2.5"), choice.HoldTicks);
+  if (!error) error = ParseEffectChoice(text.Effects, choice.Show.Effects);
+  if (!error) error = ParseColour(text.Ground, choice.Ground);
+  if (error) return error;
+  choice.Show.Effects.Seed = text.Seed;
+  choice.Show.Step = text.Step;
+  choice.Show.TipSize = text.Tip;
+  choice.Show.Rate = text.Rate;
+  choice.Fill = text.Fill;
+  return std::nullopt;
+}

@@ -11,3 +11,8 @@ grep -q '^\.TH QUENDLE "1"' "$prefix/share/man/man1/quendle.1"
 bash --norc --noprofile -c ". '$prefix/share/bash-completion/completions/quendle' && complete -p quendle" \
   | grep -q -- "-F _quendle quendle"
 echo "installed: bin/quendle, share/man/man1/quendle.1, share/bash-completion/completions/quendle"
+# The viewer, in a build with Qt, comes with its page.
+if [ -e "$prefix/bin/quendle-show" ]; then
+  grep -q '^\.TH QUENDLE-SHOW "1"' "$prefix/share/man/man1/quendle-show.1"
+  echo "installed: bin/quendle-show, share/man/man1/quendle-show.1"
+fi

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,6 +90,37 @@ TEST(ShowProgram, TheOptionsItSharesWithSlideshowReadAlike) {
   EXPECT_NE(HelpLine(show, "--fill").find("Cover the window"), std::string::npos) << show;
   EXPECT_NE(HelpLine(slideshow, "--fill").find("Cover the frame"), std::string::npos) << slideshow;
   EXPECT_NE(HelpLine(show, "--tip").find("scaled with the window"), std::string::npos) << show;
+}
+
+// The manual page made from the help, without roff's font changes and escapes.
+std::string ManText() {
+  std::ifstream in(QUENDLE_SHOW_MAN_PAGE);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = std::regex_replace(s.str(), std::regex(R"(\\f[BIRP]|\\[,/&])"), "");
+  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+}
+
+TEST(ShowProgram, TheManualPageHoldsEveryOptionAndTheKeys) {
+  const std::string page = ManText();
+  ASSERT_NE(page.find(".TH QUENDLE-SHOW \"1\""), std::string::npos)
+      << "no manual page at " QUENDLE_SHOW_MAN_PAGE;
+  const std::string help = RunChild(kShow, {"--help"}).Out;
+  std::istringstream lines(help);
+  int options = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string first;
+    if (line.rfind("  -", 0) == 0 && fields >> first) {
+      ++options;
+      for (std::istringstream names(first); std::getline(names, first, ',');)
+        EXPECT_NE(page.find(first), std::string::npos) << first;
+    }
+  }
+  EXPECT_GE(options, 12) << help;
+  for (const char* key : {"Page Down", "Backspace", "F11", "Ctrl+Q", "third of the window"})
+    EXPECT_NE(page.find(key), std::string::npos) << key;
+  EXPECT_NE(page.find("quendle (1)"), std::string::npos) << "see also quendle(1)";
 }
 
 class ShowOnXvfb : public testing::Test {

@@ -16,8 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "XvfbServer.h"
+#include "XvfbFixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -52,31 +51,9 @@ class TTempDir {
   fs::path FPath;
 };
 
-class Project1OnXvfb : public testing::Test {
+class Project1OnXvfb : public TXvfbTest {
  public:
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup --dev installs it)";
-    Server.emplace();
-    ASSERT_FALSE(Server->Display().empty());
-  }
-
-  std::string Xdo(const std::vector<std::string>& args) {
-    const TChildResult r = RunChild("xdotool", args, Server->On(), 30s);
-    return r.Out;
-  }
-
-  // The window's id once it is shown; empty if it never is.
-  std::string WaitForWindow(const std::string& title) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::istringstream ids(Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}));
-      std::string id;
-      if (ids >> id) return id;
-      Pause(100ms);
-    }
-    return {};
-  }
+  std::string WaitForWindow(const std::string& title) { return WaitForTitle(title); }
 
   // The titles of the shown top-level windows that have one.
   std::vector<std::string> ShownWindowTitles() {
@@ -97,24 +74,12 @@ class Project1OnXvfb : public testing::Test {
 
   // The component's area as the screen shows it.
   QImage ComponentShot(const std::string& window) {
-    const std::string file = (Work.Path() / "shot.png").string();
-    RunChild("import", {"-window", window, "png:" + file}, Server->On(), 30s);
-    QImage shot(QString::fromStdString(file));
+    const QImage shot = Shot(window, Work.Path() / "shot.png");
     return shot.isNull() ? shot : shot.copy(kComponentLeft, 0, kComponentWidth, kComponentHeight);
   }
 
   TTempDir Work{"project1_xvfb"};
-  std::optional<TXvfb> Server;
 };
-
-// How many pixels of a differ from b (every one when the sizes differ).
-int DifferingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return a.width() * a.height() + 1;
-  int differ = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) differ += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-  return differ;
-}
 
 // The sample show played headless to its end in the window's designed client
 // area: the component's last pixels.

@@ -14,8 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "XvfbServer.h"
+#include "XvfbFixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -123,36 +122,17 @@ TEST(ShowProgram, TheManualPageHoldsEveryOptionAndTheKeys) {
   EXPECT_NE(page.find("quendle (1)"), std::string::npos) << "see also quendle(1)";
 }
 
-class ShowOnXvfb : public testing::Test {
+class ShowOnXvfb : public TXvfbTest {
  public:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup --dev installs it)";
-    Server.emplace();
-    ASSERT_FALSE(Server->Display().empty());
-    Dir = PictureDir("show_xvfb");
+    TXvfbTest::SetUp();
+    if (Ready()) Dir = PictureDir("show_xvfb");
   }
-  void TearDown() override { fs::remove_all(Dir); }
+  void TearDown() override {
+    if (!Dir.empty()) fs::remove_all(Dir);
+  }
 
-  std::string Xdo(const std::vector<std::string>& args) {
-    return RunChild("xdotool", args, Server->On(), 30s).Out;
-  }
-  // The window whose title is that; empty if none shows within the time.
-  std::string WaitForTitle(const std::string& title, std::chrono::seconds within = 60s) {
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::istringstream ids(Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}));
-      std::string id;
-      if (ids >> id) return id;
-      std::this_thread::sleep_for(100ms);
-    }
-    return {};
-  }
-  QImage Shot(const std::string& window) {
-    const std::string file = (Dir / "shot.png").string();
-    RunChild("import", {"-window", window, "png:" + file}, Server->On(), 30s);
-    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
-  }
+  QImage Shot(const std::string& window) { return TXvfbTest::Shot(window, Dir / "shot.png"); }
   static QRgb Centre(const QImage& shot) {
     return shot.isNull() ? 0 : shot.pixel(shot.width() / 2, shot.height() / 2);
   }
@@ -172,15 +152,7 @@ class ShowOnXvfb : public testing::Test {
     Xdo({"windowfocus", "--sync", window});
     Xdo({"key", "--window", window, key});
   }
-  static int Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-  }
 
-  std::optional<TXvfb> Server;
   fs::path Dir;
 };
 
@@ -199,9 +171,9 @@ TEST_F(ShowOnXvfb, KeysStepThroughThePicturesWithTransitions) {
   const QImage middle = Shot(window);
   ASSERT_TRUE(Shows(window, kColours[1]));
   const QImage second = Shot(window);
-  EXPECT_GT(Differing(first, second), 0);
-  EXPECT_GT(Differing(middle, first), 1000) << "the middle of the transition is not the first picture";
-  EXPECT_GT(Differing(middle, second), 1000) << "nor the second";
+  EXPECT_GT(DifferingPixels(first, second), 0);
+  EXPECT_GT(DifferingPixels(middle, first), 1000) << "the middle of the transition is not the first picture";
+  EXPECT_GT(DifferingPixels(middle, second), 1000) << "nor the second";
 
   Key(window, "Left");
   ASSERT_FALSE(WaitForTitle("1 / 5 \u2014 a.png", 10s).empty());
@@ -212,7 +184,7 @@ TEST_F(ShowOnXvfb, KeysStepThroughThePicturesWithTransitions) {
   std::this_thread::sleep_for(300ms);
   const QImage paused = Shot(window);
   EXPECT_EQ(Centre(paused), kColours[0]);
-  EXPECT_GT(Differing(paused, first), 0) << "the notice shows";
+  EXPECT_GT(DifferingPixels(paused, first), 0) << "the notice shows";
   Key(window, "p");
 
   // F: the whole screen.

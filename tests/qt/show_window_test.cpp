@@ -1,6 +1,7 @@
 // The viewer's window on Qt's offscreen platform: the keys and clicks of an
 // image viewer, transitions ended by the next key, pause, full screen, quitting,
-// pictures that cannot be read, dropped folders, resizing, and a long folder.
+// pictures that cannot be read (hostile ones among them), dropped folders,
+// resizing, and a long folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
 
+#include "HostilePictures.h"
 #include "quendle/Quendle.h"
 #include "show/ShowWindow.h"
 
@@ -210,6 +214,43 @@ TEST_F(ShowWindowTest, AFirstPictureThatCannotBeReadIsSkipped) {
   Window->show();
   ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[1]; }));
   EXPECT_EQ(Window->windowTitle(), QString("1 / 4 \u2014 b.png"));
+}
+
+// Files made to hurt a decoder (bomb headers claiming huge pictures,
+// truncated and corrupt data, formats not offered) are read by the project's
+// picture decoders with their limits: each is skipped with its reason on
+// standard error, the show goes on past them all, and no box stops it.
+TEST_F(ShowWindowTest, HostilePicturesAreSkippedWithTheDecodersReasons) {
+  const std::vector<THostileCase> cases = HostilePictureCases();
+  std::vector<std::string> files;
+  WritePicture(Dir / "0000-first.png", kColours[0]);
+  files.push_back((Dir / "0000-first.png").string());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const fs::path file = Dir / (std::to_string(1000 + i) + "-" + cases[i].Name);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cases[i].Bytes.data()), std::streamsize(cases[i].Bytes.size()));
+    files.push_back(file.string());
+  }
+  WritePicture(Dir / "9999-last.png", kColours[1]);
+  files.push_back((Dir / "9999-last.png").string());
+
+  std::ostringstream err;
+  std::streambuf* const standardError = std::cerr.rdbuf(err.rdbuf());
+  Start(files);
+  Key(Qt::Key_Right);
+  const bool past = WaitUntil([&] { return Window->Pictures().size() == 2 && Settled(); }, 60000);
+  std::cerr.rdbuf(standardError);
+  ASSERT_TRUE(past) << Window->Pictures().size() << " pictures left; " << err.str();
+  EXPECT_EQ(Centre(), kColours[1]) << "past every hostile file";
+  EXPECT_EQ(Window->windowTitle(), QString("2 / 2 \u2014 9999-last.png"));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string said = "cannot read picture " + files[i + 1] + ": " + cases[i].Reason;
+    EXPECT_NE(err.str().find(said), std::string::npos) << said << "\nin:\n" << err.str();
+  }
+  EXPECT_TRUE(Window->Notice().contains(QString::fromStdString(cases.back().Name)))
+      << Window->Notice().toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr) << "no box stops the show";
 }
 
 TEST_F(ShowWindowTest, ADroppedFolderOpens) {

@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
       std::printf("The window is %dx%d, not %dx%d: the screen is %dx%d.\n", frame.width(),
                   frame.height(), kW, kH, window.screen()->geometry().width(),
                   window.screen()->geometry().height());
+    if (app.Grabs() == 0)
+      std::printf("The window's pixels could not be grabbed: the paint times leave out the copy "
+                  "to a screen.\n");
     bench::PrintShowSummary(setting, Figures(app.Played()));
   }
   std::error_code ec;

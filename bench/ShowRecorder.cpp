@@ -90,6 +90,7 @@ void TShowRecorder::Grab() {
   const std::size_t bytes = std::size_t(std::min(image->bytesPerLine(), FScreen.bytesPerLine()));
   for (int y = 0; y < image->height(); ++y)
     std::memcpy(FScreen.scanLine(y), image->constScanLine(y), bytes);
+  ++FGrabs;
 }
 
 }  // namespace bench

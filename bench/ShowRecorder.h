@@ -30,6 +30,9 @@ class TShowRecorder : public QApplication {
   // Times this window's transitions; quits the event loop after count of them.
   void Watch(TShowWindow& window, int count);
   const std::vector<TPlayedTransition>& Played() const { return FPlayed; }
+  // Updates whose window pixels were grabbed (none when the backing store
+  // is not an image in memory).
+  int Grabs() const { return FGrabs; }
 
  protected:
   bool notify(QObject* receiver, QEvent* event) override;
@@ -43,7 +46,7 @@ class TShowRecorder : public QApplication {
   double Since(TClock::time_point t) const;
 
   TShowWindow* FWindow = nullptr;
-  int FWanted = 0, FEnded = 0;
+  int FWanted = 0, FEnded = 0, FGrabs = 0;
   std::vector<TPlayedTransition> FPlayed;
   std::optional<std::size_t> FUnshown;  // the transition whose frame awaits its paint
   QImage FScreen;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -185,6 +187,28 @@ TEST_F(ExportTest, FailedOutputGivesStatus1AndLeavesNothing) {
     EXPECT_EQ(r.err.rfind("quendle: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(Listing("."), std::set<std::string>{"plain.txt"}) << c.out;
+  }
+}
+
+// A line that raises an error while the script plays fails the export as it
+// fails `quendle run`: status 1, and the previous output stays as it was.
+TEST_F(ExportTest, ALineThatFailsGivesStatus1AndKeepsTheOldOutput) {
+  const std::string lineFails =
+      "box 20 14\npicture 10 6\npicture nosuch.png\nset Step 2\nstart ZoomIn\ntick 3\n";
+  for (const std::string out : {"old.webp", "old.gif", "old.mp4", "old/"}) {
+    const fs::path kept = out.back() == '/' ? fs::path(out) / PngFrameName(0) : fs::path(out);
+    if (out.back() == '/') fs::create_directory(out);
+    std::ofstream(kept) << "previous";
+    const ExportResult r = Export(lineFails, out);
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_NE(r.err.find("nosuch.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("quendle: a line of the script failed; nothing written to " + out + "\n"),
+              std::string::npos)
+        << r.err;
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous") << out;
+    fs::remove_all(out);
+    EXPECT_TRUE(Listing(".").empty()) << out;
   }
 }
 

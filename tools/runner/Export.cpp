@@ -94,10 +94,18 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
         OpenFrameWriter(options.Output, *kind,
                         TFrameWriterOptions{options.EveryFrame, options.StandardOutput.has_value(),
                                             options.Fps, options.Crf});
-    Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
-      writer->Add(box);
-      progress.Tick(EffectName(effect));
-    });
+    const int played =
+        Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
+          writer->Add(box);
+          progress.Tick(EffectName(effect));
+        });
+    // A line that raised an error (reported above) leaves an export that is
+    // not what the script asked for: nothing is put in place.
+    if (played != 0) {
+      progress.Abandon();
+      err << "quendle: a line of the script failed; nothing written to " << shown << '\n';
+      return played;
+    }
     if (progress.Ticks() == 0) {
       progress.Abandon();
       return Fail(err, "nothing to export to " + shown + ": no effect ran");

@@ -22,8 +22,8 @@ struct TExportOptions {
 };
 
 // Messages go to err. Returns 0 once the output is in place; 1 when it could
-// not be written or no effect ran (nothing is left behind then); 2 for a bad
-// script.
+// not be written, a line of the script raised an error or no effect ran
+// (nothing is left behind then); 2 for a bad script.
 int ExportScript(const std::string& script, const TExportOptions& options, std::ostream& err);
 
 // The sample show as a script: the demonstration window at its designed

@@ -39,6 +39,7 @@ void Check(const std::vector<TCliCase>& cases) {
     std::ofstream("show.txt") << kScript;
     std::ofstream("-dash.txt") << kScript;
     std::ofstream("bad.txt") << "box 20 14\nstart Nothing\n";
+    std::ofstream("fails.txt") << "picture missing.png\n" << kScript;
     const std::set<std::string> inputs = Listing();
     const TProgramResult r = RunQuendle(c.Args, c.Stdin);
     EXPECT_EQ(r.Status, c.Status) << r.Err;
@@ -121,7 +122,18 @@ TEST(Cli, Export) {
       {{"export", "show.txt", "-o", "out.webp", "--fps", "0"}, 2, {}, {"--fps"}},
       {{"export", "show.txt", "-o", "out.webm", "--crf", "64"}, 2, {}, {"--crf"}},
       {{"export", "show.txt", "-o", "out.gif", "--crf", "20"}, 2, {}, {"--crf is for video"}},
+      {{"export", "show.txt", "-o", "lossy.webp", "--quality", "80"}, 0, {}, {"to lossy.webp"}, {"lossy.webp"}},
+      {{"export", "show.txt", "-o", "small.webp", "--speed=0"}, 0, {}, {"to small.webp"}, {"small.webp"}},
+      {{"export", "show.txt", "-o-", "--format=webp", "--quality", "0", "--speed", "6"}, 0, {"RIFF", "WEBP"}, {"to standard output"}},
+      {{"export", "show.txt", "-o", "out.webp", "--quality", "101"}, 2, {}, {"--quality"}},
+      {{"export", "show.txt", "-o", "out.webp", "--quality", "high"}, 2, {}, {"--quality"}},
+      {{"export", "show.txt", "-o", "out.webp", "--speed", "7"}, 2, {}, {"--speed"}},
+      {{"export", "show.txt", "-o", "out.webp", "--speed", "-1"}, 2, {}, {"--speed"}},
+      {{"export", "show.txt", "-o", "out.gif", "--quality", "80"}, 2, {}, {"--quality is for WebP outputs (.webp)"}},
+      {{"export", "show.txt", "-o", "frames/", "--speed", "3"}, 2, {}, {"--speed is for WebP outputs (.webp)"}},
+      {{"export", "show.txt", "-o", "-", "--format", "gif", "--quality", "80"}, 2, {}, {"--quality is for WebP outputs"}},
       {{"export", "show.txt", "-o", "missing/out.gif"}, 1, {}, {"cannot write missing/out.gif"}},
+      {{"export", "fails.txt", "-o", "out.gif"}, 1, {}, {"missing.png", "a line of the script failed; nothing written to out.gif"}},
       {{"export", "bad.txt", "-o", "out.gif"}, 2, {}, {"line 2: unknown effect 'Nothing'"}},
       {{"export", "missing.txt", "-o", "out.gif"}, 2, {}, {"cannot open missing.txt"}},
       {{"export", "show.txt", "-o", "-", "--format", "gif"}, 0, {"GIF89a"}, {"wrote 2 frames (4 ticks, 0.04 s) to standard output"}},

@@ -74,6 +74,21 @@ ExportResult Export(const std::string& script, const std::string& out, bool ever
   return {status, err.str()};
 }
 
+// The frames of two animations side by side: the mean difference of a colour
+// channel over every pixel of every 10 ms.
+double MeanChannelDifference(const std::vector<std::vector<std::uint32_t>>& a,
+                             const std::vector<std::vector<std::uint32_t>>& b) {
+  double sum = 0;
+  std::size_t count = 0;
+  for (std::size_t f = 0; f < std::min(a.size(), b.size()); ++f)
+    for (std::size_t i = 0; i < std::min(a[f].size(), b[f].size()); ++i)
+      for (int shift : {0, 8, 16}) {
+        sum += std::abs(int((a[f][i] >> shift) & 0xFF) - int((b[f][i] >> shift) & 0xFF));
+        ++count;
+      }
+  return count ? sum / double(count) : 255.0;
+}
+
 class ExportTest : public ::testing::Test {
  protected:
   TScopedWorkDir Dir{"export_test"};
@@ -108,6 +123,31 @@ TEST_F(ExportTest, WebpHoldsEveryDrawnTickForTenMilliseconds) {
     // Identical neighbours (the pause) may share one stored frame: what counts
     // is the picture shown during each 10 ms.
     EXPECT_EQ(PerTenMilliseconds(anim), Snapshots(frames)) << frames << " frames";
+  }
+}
+
+// Without --quality the WebP stays lossless, every pixel as drawn, whatever
+// the speed; with it the file is lossy: the same frames and times, each near
+// the drawn picture.
+TEST_F(ExportTest, WebpQualityMakesItLossyAndSpeedKeepsLosslessExact) {
+  const std::string script = FramesScript(8);
+  struct Case {
+    int quality, speed;
+    const char* out;
+  } cases[] = {{-1, -1, "default.webp"}, {-1, 0, "smallest.webp"}, {-1, 6, "fastest.webp"},
+               {90, -1, "lossy.webp"},   {50, 6, "lossy-fast.webp"}};
+  for (const Case& c : cases) {
+    TExportOptions options;
+    options.Output = c.out;
+    options.WebpQuality = c.quality;
+    options.WebpSpeed = c.speed;
+    std::ostringstream err;
+    ASSERT_EQ(ExportScript(script, options, err), 0) << err.str();
+    const auto shown = PerTenMilliseconds(ReadWebpAnimation(c.out));
+    const auto drawn = Snapshots(8);
+    ASSERT_EQ(shown.size(), drawn.size()) << c.out;
+    if (c.quality < 0) EXPECT_EQ(shown, drawn) << c.out;
+    else EXPECT_LT(MeanChannelDifference(shown, drawn), 12.0) << c.out;
   }
 }
 

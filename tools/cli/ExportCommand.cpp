@@ -1,4 +1,4 @@
-// quendle export SCRIPT|--sample -o OUT [--every-frame] [--fps N] [--crf N]
+// quendle export SCRIPT|--sample -o OUT [--every-frame] [--fps N] [--crf N] [--quality N] [--speed N]
 #include <unistd.h>
 
 #include <iostream>
@@ -6,6 +6,7 @@
 
 #include "cli/ScriptInput.h"
 #include "cli/Subcommands.h"
+#include "cli/WebpOptions.h"
 #include "demo/ShowPictureDir.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
@@ -17,7 +18,7 @@ constexpr const char* kFormats =
     "Plays the script, or the demonstration's sample show to its end, and writes\n"
     "one frame per 10 ms tick in which an effect ran (pauses included).\n"
     "The name of OUT chooses the format:\n"
-    "  OUT.webp  animated WebP, lossless, 10 ms per frame\n"
+    "  OUT.webp  animated WebP, 10 ms per frame: lossless, or lossy with --quality\n"
     "  OUT.gif   animated GIF, every second frame at 20 ms (real time);\n"
     "            --every-frame keeps every frame at 10 ms\n"
     "  OUT/      a directory (or a name without extension): frame-00000.png, ...\n"
@@ -71,6 +72,8 @@ int Export(const CLI::App& parser, TExportArgs args) {
   const TOutputKind kind =
       args.Options.StandardOutput ? *args.Options.StandardOutput : *OutputKindOf(out);
   if (const auto error = CheckCrf(kind, args.Options.Crf)) return UsageError(parser, *error);
+  if (const auto error = CheckWebpOptions(kind, args.Options.WebpQuality, args.Options.WebpSpeed))
+    return UsageError(parser, *error);
   args.Options.Terminal = IsTerminal(2);
   if (args.Options.Terminal) args.Options.Columns = TerminalColumns(2);
   if (args.Sample) return ExportSample(args.Options);
@@ -112,6 +115,7 @@ TSubcommand AddExportCommand(CLI::App& program) {
                   "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")
       ->check(CLI::Range(0, 63).description(""));
+  AddWebpOptions(*exp, args->Options.WebpQuality, args->Options.WebpSpeed);
   exp->footer(std::string(kFormats) + "\n" + kExitStatusHelp);
   return {exp, [exp, args] { return Export(*exp, *args); }};
 }

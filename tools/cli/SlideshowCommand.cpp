@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/Subcommands.h"
+#include "cli/WebpOptions.h"
 #include "runner/FrameWriter.h"
 #include "runner/Progress.h"
 #include "runner/ShowArguments.h"
@@ -21,7 +22,8 @@ constexpr const char* kDescription =
     "The name of OUT chooses the format:\n"
     "  OUT.mp4   H.264 video (index at the front)     OUT.mkv  H.264 in Matroska\n"
     "  OUT.webm  VP9 video                            OUT.gif  animated GIF\n"
-    "  OUT.webp  animated WebP, lossless              OUT/     PNG frames\n"
+    "  OUT.webp  animated WebP (lossless; --quality:  OUT/     PNG frames\n"
+    "            lossy)\n"
     "--effects cycle (the default) and random take the effects that end on the\n"
     "plain picture; named ones may end elsewhere (the spots, the spins, the\n"
     "rolls, the mosaic out) and are then followed by a cut to the picture. The\n"
@@ -41,7 +43,7 @@ struct TSlideshowArgs {
   // AudioFade is empty when not given (its default: 1).
   std::string Output, Size, Audio, AudioFade;
   bool AudioLoop = false, FitToAudio = false;
-  int Fps = 0, Crf = -1;
+  int Fps = 0, Crf = -1, WebpQuality = -1, WebpSpeed = -1;
 };
 
 std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutputKind kind) {
@@ -73,6 +75,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   TShowChoice choice;
   if (!error) error = ReadShowOptions(args.Show, choice);
   if (!error) error = CheckCrf(*kind, args.Crf);
+  if (!error) error = CheckWebpOptions(*kind, args.WebpQuality, args.WebpSpeed);
   if (!error) error = CheckSoundOptions(args, *kind);
   if (!args.Audio.empty()) {
     o.Sound.emplace();
@@ -88,6 +91,8 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   o.Fit = choice.Fill ? TFitMode::Fill : TFitMode::Inside;
   o.Fps = args.Fps;
   o.Crf = args.Crf;
+  o.WebpQuality = args.WebpQuality;
+  o.WebpSpeed = args.WebpSpeed;
   o.Terminal = IsTerminal(2);
   return MakeSlideshow(o, std::cerr);
 }
@@ -111,6 +116,7 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   show->add_option("--crf", args->Crf,
                    "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")->check(CLI::Range(0, 63).description(""));
+  AddWebpOptions(*show, args->WebpQuality, args->WebpSpeed);
   show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")
       ->type_name("FILE");
   show->add_option("--audio-fade", args->AudioFade,

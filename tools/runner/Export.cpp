@@ -90,10 +90,14 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
   TExportProgress progress(err, options.Terminal, expected, options.Columns);
   std::int64_t frames = 0;
   try {
-    std::unique_ptr<IFrameWriter> writer =
-        OpenFrameWriter(options.Output, *kind,
-                        TFrameWriterOptions{options.EveryFrame, options.StandardOutput.has_value(),
-                                            options.Fps, options.Crf});
+    TFrameWriterOptions writing;
+    writing.EveryFrame = options.EveryFrame;
+    writing.StandardOutput = options.StandardOutput.has_value();
+    writing.Fps = options.Fps;
+    writing.Crf = options.Crf;
+    writing.WebpQuality = options.WebpQuality;
+    writing.WebpSpeed = options.WebpSpeed;
+    std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);
     const int played =
         Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
           writer->Add(box);

@@ -13,6 +13,8 @@ struct TExportOptions {
   bool EveryFrame = false;  // GIF: every frame at 10 ms rather than every second one at 20 ms
   int Fps = 0;              // frames a second; 0: each format's own (TFrameWriterOptions)
   int Crf = -1;             // video quality level; -1: the codec's default
+  int WebpQuality = -1;     // WebP: lossy at this quality; -1: lossless
+  int WebpSpeed = -1;       // WebP: 0 (smallest) to 6 (fastest); -1: the default
   bool Terminal = false;    // progress bar on err (else only the one-line summary)
   int Columns = 80;         // the terminal's width, for the bar
   // Writes an animation of this format to standard output (Output only names

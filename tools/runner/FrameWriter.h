@@ -57,11 +57,21 @@ struct TFrameWriterOptions {
   int Crf = -1;
   // Video: the sound track, none by default.
   std::optional<TSoundTrackOptions> Sound = std::nullopt;
+  // WebP: lossy at this quality, 0 to 100; -1 (the default) for lossless,
+  // which keeps every pixel.
+  int WebpQuality = -1;
+  // WebP: 0 (smallest files) to 6 (fastest); -1 for the default (6 lossless,
+  // 2 lossy).
+  int WebpSpeed = -1;
 };
 
 // Whether crf (-1: none given) suits the output: video only, in its codec's
 // range. Returns the message for the user, or nothing.
 std::optional<std::string> CheckCrf(TOutputKind kind, int crf);
+
+// Whether WebP's quality and speed (-1: none given) suit the output: WebP
+// only, in their ranges. Returns the message for the user, or nothing.
+std::optional<std::string> CheckWebpOptions(TOutputKind kind, int quality, int speed);
 
 // Opens the output at once (an unwritable path fails before anything plays).
 // Throws std::runtime_error with a readable message.

@@ -235,6 +235,8 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
     TFrameWriterOptions writing;
     writing.Fps = options.Fps;
     writing.Crf = options.Crf;
+    writing.WebpQuality = options.WebpQuality;
+    writing.WebpSpeed = options.WebpSpeed;
     writing.Sound = options.Sound;
     if (writing.Sound) writing.Sound->ShowTicks = ticks;
     std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);

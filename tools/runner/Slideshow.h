@@ -21,6 +21,7 @@ struct TSlideshowOptions {
   TColor Ground = clBlack;
   int Fps = 0;                        // 0: the output's own (TFrameWriterOptions)
   int Crf = -1;
+  int WebpQuality = -1, WebpSpeed = -1;  // as TFrameWriterOptions's
   // A sound track (video only); its ShowTicks is the show's, set here.
   std::optional<TSoundTrackOptions> Sound = std::nullopt;
   // The holds, spread evenly, make the show as long as the sound track

@@ -1,0 +1,6 @@
+#pragma once
+// --quality and --speed, the WebP choices that export and slideshow share.
+#include <CLI/CLI.hpp>
+
+// Adds the two options to parser; -1 stays in each when it is not given.
+void AddWebpOptions(CLI::App& parser, int& quality, int& speed);

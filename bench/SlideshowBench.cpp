@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "PhotoPicture.h"
 #include "runner/FrameWriter.h"
-#include "runner/PngWriter.h"
 #include "runner/Slideshow.h"
 
 namespace fs = std::filesystem;
@@ -38,24 +38,6 @@ constexpr TPair kPairs[] = {{"SpotIn", "circleopen"}, {"CirWipeIn", "radial"},
                             {"ZoomIn", "zoomin"},     {"MosaicIn", "pixelize"},
                             {"BurstIn", "dissolve"},  {"SpotOut", "circleclose"}};
 constexpr int kTransitions = int(std::size(kPairs));
-
-// A photograph's stand-in: smooth light and colour with fine grain, so that
-// the encoders have texture to work on as they would with a photo.
-void WritePicture(const std::string& file, int kind) {
-  TBitmap b(kW, kH);
-  std::uint32_t seed = 12345u + std::uint32_t(kind);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      seed = seed * 134775813u + 1u;
-      const int grain = int(seed >> 29) - 4;
-      const int dx = x - kW / 2 - kind * 97, dy = y - kH / 2 + kind * 53;
-      const int light = std::max(0, 255 - int(std::sqrt(double(dx * dx + dy * dy)) / 4));
-      auto c = [&](int v) { return std::uint8_t(std::clamp(v + grain, 0, 255)); };
-      b.Row(y)[x] = RGBColor(c((light + kind * 60) % 256), c((x * 255 / kW + kind * 40) % 256),
-                             c((y * 255 / kH + light / 2) % 256));
-    }
-  WritePng(file, b);
-}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -135,7 +117,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> pictures;
   for (int i = 0; i <= kTransitions; ++i) {
     pictures.push_back((dir / ("picture" + std::to_string(i) + ".png")).string());
-    WritePicture(pictures.back(), i);
+    bench::WritePhotoPicture(pictures.back(), kW, kH, i);
   }
   const std::int64_t ticks = std::int64_t(pictures.size()) * kHoldTicks + kTransitions * (kStep + 1);
   const std::int64_t frames = FramesAtRate(ticks, kFps);

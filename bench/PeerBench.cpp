@@ -192,7 +192,7 @@ class TBench {
          {"-c:v", "libx264", "-preset", "fast", "-crf", "20", "-pix_fmt", "yuv420p", peer + ".mp4"}},
         {"VP9 100 fps", {"-o", ours + ".webm", "--fps", "100"},
          {"-c:v", "libvpx-vp9", "-crf", "31", "-b:v", "0", "-row-mt", "1", "-tile-columns", "2",
-          "-deadline", "good", "-cpu-used", "5", "-threads", "16", "-pix_fmt", "yuv420p",
+          "-deadline", "realtime", "-cpu-used", "8", "-threads", "16", "-pix_fmt", "yuv420p",
           peer + ".webm"}},
     };
   }

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   const TCodec codecs[] = {
       {"H.264", "show.mp4", "-c:v libx264 -preset fast -crf 20 -g 100 -movflags +faststart"},
       {"VP9", "show.webm",
-       "-c:v libvpx-vp9 -crf 31 -b:v 0 -row-mt 1 -tile-columns 2 -deadline good -cpu-used 5 "
+       "-c:v libvpx-vp9 -crf 31 -b:v 0 -row-mt 1 -tile-columns 2 -deadline realtime -cpu-used 8 "
        "-threads 16 -g 100"}};
   for (const TCodec& c : codecs) {
     std::vector<double> ours, peer;

@@ -39,13 +39,15 @@ void SetCodecOptions(AVCodecContext* codec, const TVideoSettings& s, AVDictionar
     av_dict_set(options, "preset", "fast", 0);
     return;
   }
-  // Constant quality (no bit rate aim), rows encoded in parallel, and a speed
-  // setting that keeps 1080p at 50 frames a second in real time on a desktop.
+  // Constant quality (no bit rate aim), rows encoded in parallel, and
+  // libvpx's real-time mode at its fastest speed: 1080p at 50 frames a second
+  // and more on a machine of 15 cores (the "good" mode made 10), the files
+  // some 15 % larger at the same crf.
   codec->bit_rate = 0;
   av_dict_set(options, "row-mt", "1", 0);
   av_dict_set(options, "tile-columns", "2", 0);
-  av_dict_set(options, "deadline", "good", 0);
-  av_dict_set(options, "cpu-used", "5", 0);
+  av_dict_set(options, "deadline", "realtime", 0);
+  av_dict_set(options, "cpu-used", "8", 0);
 }
 
 void Describe(AVCodecContext* codec, const TVideoSettings& s) {

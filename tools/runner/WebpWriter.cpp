@@ -92,7 +92,7 @@ class TWebpWriter : public IFrameWriter {
   void Finish() override {
     if (FAdded == 0) FFile.Fail("no frame to write");
     FQueue.Finish();
-    Guarded([&] { WriteHeldFrame(StartMs(FAdded)); });
+    WriteHeldFrame(StartMs(FAdded));
     FStored = FWritten;
     if (FToStandardOutput) {
       PutRiffSize(FBuffered.data() + 4, FBuffered.size());
@@ -146,9 +146,10 @@ class TWebpWriter : public IFrameWriter {
     }
   }
 
+  // Failures as "cannot write PATH: ...", like the file's own.
   std::vector<std::uint8_t> Encode(const TBitmap& frame, const TRect& area) const {
     WebPPicture picture;
-    if (!WebPPictureInit(&picture)) throw std::runtime_error("libwebp version mismatch");
+    if (!WebPPictureInit(&picture)) FFile.Fail("libwebp version mismatch");
     picture.use_argb = 1;
     picture.width = int(area.Width());
     picture.height = int(area.Height());
@@ -167,20 +168,26 @@ class TWebpWriter : public IFrameWriter {
     const WebPEncodingError error = picture.error_code;
     WebPPictureFree(&picture);
     std::vector<std::uint8_t> out;
+    std::string failure = !allocated ? "out of memory"
+                          : !encoded ? "WebP encoder failed (error " + std::to_string(int(error)) + ")"
+                                     : "";
     if (encoded) {
-      const std::span<const std::uint8_t> chunks =
-          WebpBitstreamChunks({memory.mem, memory.size});
-      out.assign(chunks.begin(), chunks.end());
+      try {
+        const std::span<const std::uint8_t> chunks = WebpBitstreamChunks({memory.mem, memory.size});
+        out.assign(chunks.begin(), chunks.end());
+      } catch (const std::runtime_error& e) {
+        failure = e.what();
+      }
     }
     WebPMemoryWriterClear(&memory);
-    if (!allocated) throw std::runtime_error("out of memory");
-    if (!encoded) throw std::runtime_error("WebP encoder failed (error " + std::to_string(int(error)) + ")");
+    if (!failure.empty()) FFile.Fail(failure);
     return out;
   }
 
   // The frame held back until the next one's start, which ends it.
   void WriteHeldFrame(std::int64_t endMs) {
-    const auto header = WebpFrameHeader(FHeldNote.Area, endMs - FHeldNote.StartMs, FHeld.size());
+    const auto header = Guarded(
+        [&] { return WebpFrameHeader(FHeldNote.Area, endMs - FHeldNote.StartMs, FHeld.size()); });
     Emit(header.data(), header.size());
     Emit(FHeld.data(), FHeld.size());
     ++FWritten;
@@ -198,7 +205,7 @@ class TWebpWriter : public IFrameWriter {
 
   // Library failures as "cannot write PATH: ...".
   template <class F>
-  auto Guarded(F&& f) -> decltype(f()) {
+  auto Guarded(F&& f) const -> decltype(f()) {
     try {
       return f();
     } catch (const std::runtime_error& e) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -13,11 +14,13 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
+#include "runner/OutputCleanup.h"
 #include "runner/OutputDirectory.h"
 #include "runner/OutputFile.h"
 #include "runner/Runner.h"
@@ -329,4 +332,26 @@ TEST(OutputDirectory, AnAbandonedDirectoryLeavesNothing) {
     WriteFrames(dir, 4, "new");
   }
   EXPECT_TRUE(fs::is_empty("."));
+}
+
+// A signal's cleanup runs while other threads may still be writing frames
+// into the directory (here as fast as they can): it is removed all the same.
+TEST(OutputDirectory, RemovedWhileAnotherThreadStillWritesIntoIt) {
+  TScopedWorkDir work("output_directory_busy");
+  for (int run = 0; run < 20; ++run) {
+    ASSERT_TRUE(fs::create_directory("busy"));
+    std::atomic<bool> started{false}, stop{false};
+    std::thread writer([&] {
+      for (int i = 0; !stop; ++i) {
+        std::ofstream frame("busy/" + PngFrameName(i));
+        if (frame) started = true;
+      }
+    });
+    while (!started) std::this_thread::yield();
+    RemoveTemporaryDirectory("busy");
+    stop = true;
+    writer.join();
+    EXPECT_FALSE(fs::exists("busy")) << "run " << run;
+    fs::remove_all("busy");
+  }
 }

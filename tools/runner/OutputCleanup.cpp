@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -82,14 +83,18 @@ bool UnlinkEntries(int fd) {
 }  // namespace
 
 void RemoveTemporaryDirectory(const char* dir) {
-  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
+  // Other threads may still be writing frames into it (a signal does not stop
+  // them): empty it and try again until it is gone. Once it is, they can put
+  // nothing there any more.
+  for (int round = 0; round < 1000; ++round) {
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
     // Unlinking while reading may skip an entry: read again until none is left.
     for (int pass = 0; pass < 8 && UnlinkEntries(fd); ++pass) {
     }
     close(fd);
+    if (rmdir(dir) == 0 || errno != ENOTEMPTY) return;
   }
-  rmdir(dir);
 }
 
 TTemporaryMark::TTemporaryMark(const std::string& path, TTemporaryKind kind) {

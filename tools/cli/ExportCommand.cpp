@@ -77,15 +77,9 @@ int Export(const CLI::App& parser, TExportArgs args) {
   args.Options.Terminal = IsTerminal(2);
   if (args.Options.Terminal) args.Options.Columns = TerminalColumns(2);
   if (args.Sample) return ExportSample(args.Options);
-  std::string text, why;
-  switch (ReadScript(args.Script, text, why)) {
-    case TScriptRead::Read: break;
-    case TScriptRead::CannotOpen:
-      std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
-      return kExitUsage;
-    case TScriptRead::TooLong: std::cerr << why << '\n'; return kExitUsage;
-  }
-  return ExportScript(text, args.Options, std::cerr);
+  std::optional<std::string> text = ReadScriptOrSayWhy(args.Script);
+  if (!text) return kExitUsage;
+  return ExportScript(*text, args.Options, std::cerr);
 }
 
 }  // namespace

@@ -20,15 +20,9 @@ struct TRunArgs {
 
 int Run(const CLI::App& parser, const TRunArgs& args) {
   if (args.Script.empty()) return UsageError(parser, "the SCRIPT to play is missing");
-  std::string text, why;
-  switch (ReadScript(args.Script, text, why)) {
-    case TScriptRead::Read: break;
-    case TScriptRead::CannotOpen:
-      std::cerr << "quendle: cannot open " << args.Script << ": " << why << '\n';
-      return kExitUsage;
-    case TScriptRead::TooLong: std::cerr << why << '\n'; return kExitUsage;
-  }
-  std::istringstream in(std::move(text));
+  std::optional<std::string> text = ReadScriptOrSayWhy(args.Script);
+  if (!text) return kExitUsage;
+  std::istringstream in(std::move(*text));
   return RunScript(in, std::cout, std::cerr, TRunOptions(args.Trace));
 }
 

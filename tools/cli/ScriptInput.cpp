@@ -5,30 +5,36 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "runner/Script.h"
 
-TScriptRead ReadScript(const std::string& name, std::string& text, std::string& why) {
+namespace {
+
+std::nullopt_t CannotOpen(const std::string& name, const std::string& why) {
+  std::cerr << "quendle: cannot open " << name << ": " << why << '\n';
+  return std::nullopt;
+}
+
+std::nullopt_t TooLong(const std::string& why) {
+  std::cerr << why << '\n';
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadScriptOrSayWhy(const std::string& name) {
+  std::string why;
   if (name == "-") {
-    text = ReadScriptText(std::cin, why);
-    return why.empty() ? TScriptRead::Read : TScriptRead::TooLong;
+    std::string text = ReadScriptText(std::cin, why);
+    if (!why.empty()) return TooLong(why);
+    return text;
   }
   std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) {
-    why = std::strerror(EISDIR);
-    return TScriptRead::CannotOpen;
-  }
+  if (std::filesystem::is_directory(name, ec)) return CannotOpen(name, std::strerror(EISDIR));
   std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return TScriptRead::CannotOpen;
-  }
-  text = ReadScriptText(in, why);
-  if (!why.empty()) return TScriptRead::TooLong;
-  if (in.bad()) {
-    why = "read error";
-    return TScriptRead::CannotOpen;
-  }
-  return TScriptRead::Read;
+  if (!in) return CannotOpen(name, std::strerror(errno));
+  std::string text = ReadScriptText(in, why);
+  if (!why.empty()) return TooLong(why);
+  if (in.bad()) return CannotOpen(name, "read error");
+  return text;
 }

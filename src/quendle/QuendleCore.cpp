@@ -4,6 +4,7 @@
 
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/DrawThreads.h"
 
 TQuendleCore::TQuendleCore(TQuendle& box) : FBox(box) {
   FTimer = new TTimer(&FBox);
@@ -110,6 +111,9 @@ void TQuendleCore::FitWork() {
 }
 
 void TQuendleCore::FinishEffect() {
+  // The frame is complete before the host hears of its end; what the handler
+  // draws is drawn at once.
+  if (FBanded) FBanded->Finish();
   if (!FCaption.empty()) {
     Canvas()->Font.Color = clRed;
     Canvas()->TextOut(1, 1, FCaption);
@@ -166,6 +170,14 @@ void TQuendleCore::TimerTick(TObject* /*sender*/) {
   FOffsetX = (Width() - FImage->Width()) / 2;
   FOffsetY = (Height() - FImage->Height()) / 2;
   SetTileSize();
+  // The frame's calls are drawn on all drawing threads, complete when the tick
+  // returns (also when it throws).
+  TBandedDrawing banded;
+  FBanded = &banded;
+  struct TForget {
+    TBandedDrawing*& Banded;
+    ~TForget() { Banded = nullptr; }
+  } forget{FBanded};
   switch (FEffect) {
     case kBurstOut: case kBurstIn: DrawBurst(); break;
     case kWheelOut: case kWheelIn: DrawWheel(); break;

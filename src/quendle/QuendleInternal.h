@@ -15,6 +15,8 @@
 #include "quendle/surface/object/Timer.h"
 #include "quendle/Export.h"
 
+class TBandedDrawing;
+
 // Exported although internal: the Qt widget drives the component's timer
 // through it from its own library.
 class QUENDLE_EXPORT TQuendleCore {
@@ -157,6 +159,8 @@ class QUENDLE_EXPORT TQuendleCore {
     long double Distance, Angle;  // Sqrt(ex * ex + ey * ey), ArcTan2(ey, ex)
   };
   std::vector<TWheelCorner> FWheelCorners;  // per tile, columns outer
+  // The running tick's banded drawing, while it records.
+  TBandedDrawing* FBanded = nullptr;
   std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
 };
 

@@ -238,8 +238,13 @@ TSpanSet TFigure::TRows::Next() {
 // Each row is painted from its own runs and those of the rows above and below:
 // its interior is what survives erosion and lies in both neighbours.
 void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brush) {
-  std::int64_t top = std::max<std::int64_t>(figure.Bounds().Top, 0);
-  std::int64_t bottom = std::min<std::int64_t>(figure.Bounds().Bottom, target.Height());
+  PaintFigure(target, figure, pen, brush, 0, target.Height());
+}
+
+void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brush,
+                 std::int64_t top, std::int64_t bottom) {
+  top = std::max<std::int64_t>({figure.Bounds().Top, top, 0});
+  bottom = std::min<std::int64_t>({figure.Bounds().Bottom, bottom, target.Height()});
   if (top >= bottom || figure.Bounds().Right <= 0 || figure.Bounds().Left >= target.Width())
     return;
   if (brush == pen) {

@@ -103,7 +103,10 @@ class TFigure {
 };
 
 // Paints the figure into the bitmap: pixels with a 4-neighbour outside the
-// figure in the pen colour, the others in the brush colour.
+// figure in the pen colour, the others in the brush colour. Only rows
+// [top, bottom) are painted (the outline test still sees the rows beyond).
 void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brush);
+void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brush,
+                 std::int64_t top, std::int64_t bottom);
 
 }  // namespace raster

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "quendle/surface/raster/Canvas.h"
+#include "surface/raster/DrawBatch.h"
+#include "surface/raster/DrawRows.h"
 #include "surface/raster/RowOps.h"
 #include "quendle/surface/raster/Trace.h"
 
 using raster::Pixel;
 
 namespace {
-
-TRect BoundsOf(const TBitmap& b) { return TRect{0, 0, b.Width(), b.Height()}; }
 
 // An unscaled transfer after clipping: the destination block lies inside the
 // destination bitmap; source pixel = destination pixel + (ShiftX, ShiftY).
@@ -94,17 +94,10 @@ void TCanvas::FillRect(const TRect& r) {
     call.Color = Brush.Color;
     NotifyDraw(call);
   }
-  const TRect clipped = r.Intersected(BoundsOf(*FTarget));
-  if (clipped.IsEmpty()) return;
-  const Pixel color = Brush.Color;
-  const std::size_t width = std::size_t(clipped.Width());
-  if (width == std::size_t(FTarget->Width())) {
-    // Whole rows lie end to end: one fill for all of them.
-    raster::FillRow(FTarget->Row(clipped.Top), width * std::size_t(clipped.Height()), color);
-    return;
-  }
-  for (int y = clipped.Top; y < clipped.Bottom; ++y)
-    raster::FillRow(FTarget->Row(y) + clipped.Left, width, color);
+  if (raster::TDrawBatch* batch = raster::RecordingBatch())
+    batch->FillRect(*FTarget, r, Brush.Color);
+  else
+    raster::FillRectRows(*FTarget, r, Brush.Color, raster::AllRows(*FTarget));
 }
 
 namespace {
@@ -121,15 +114,39 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop r
   if (dst && dst->Observer()) NotifyBitBlt(dst, x, y, w, h, src, sx, sy, rop);
   if (!dst || !src) return false;
   if (w <= 0 || h <= 0) return true;
-  TBitmap& to = dst->Target();
-  const TBitmap& from = src->Target();
-  TRect block = RectFromExtent(x, y, w, h).Intersected(BoundsOf(to));
-  if (block.IsEmpty()) return true;
-  TBlitPlan plan = PlanBlit(block, std::int64_t(sx) - x, std::int64_t(sy) - y, from);
-  switch (rop) {
-    case TRop::SRCCOPY: Blit<raster::TCopyOp>(to, from, plan); break;
-    case TRop::SRCAND: Blit<raster::TAndOp>(to, from, plan); break;
-    case TRop::SRCINVERT: Blit<raster::TXorOp>(to, from, plan); break;
-  }
+  if (raster::TDrawBatch* batch = raster::RecordingBatch())
+    batch->BitBlt(dst->Target(), x, y, w, h, src->Target(), sx, sy, rop);
+  else
+    raster::BitBltRows(dst->Target(), x, y, w, h, src->Target(), sx, sy, rop,
+                       raster::AllRows(dst->Target()));
   return true;
 }
+
+namespace raster {
+
+void FillRectRows(TBitmap& dst, const TRect& r, TColor color, TRowBand band) {
+  const TRect clipped = r.Intersected(BandBounds(dst, band));
+  if (clipped.IsEmpty()) return;
+  const std::size_t width = std::size_t(clipped.Width());
+  if (width == std::size_t(dst.Width())) {
+    // Whole rows lie end to end: one fill for all of them.
+    FillRow(dst.Row(clipped.Top), width * std::size_t(clipped.Height()), color);
+    return;
+  }
+  for (int y = clipped.Top; y < clipped.Bottom; ++y)
+    FillRow(dst.Row(y) + clipped.Left, width, color);
+}
+
+void BitBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
+                TRop rop, TRowBand band) {
+  TRect block = RectFromExtent(x, y, w, h).Intersected(BandBounds(dst, band));
+  if (block.IsEmpty()) return;
+  TBlitPlan plan = PlanBlit(block, std::int64_t(sx) - x, std::int64_t(sy) - y, src);
+  switch (rop) {
+    case TRop::SRCCOPY: Blit<TCopyOp>(dst, src, plan); break;
+    case TRop::SRCAND: Blit<TAndOp>(dst, src, plan); break;
+    case TRop::SRCINVERT: Blit<TXorOp>(dst, src, plan); break;
+  }
+}
+
+}  // namespace raster

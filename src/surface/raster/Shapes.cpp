@@ -2,6 +2,8 @@
 #include <utility>
 
 #include "quendle/surface/raster/Canvas.h"
+#include "surface/raster/DrawBatch.h"
+#include "surface/raster/DrawRows.h"
 #include "surface/raster/Figure.h"
 #include "quendle/surface/raster/Trace.h"
 
@@ -31,7 +33,11 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   NotifyDraw(ShapeCall(TDrawOp::Ellipse, this, x1, y1, x2, y2));
   TRect box = Ordered(x1, y1, x2, y2);
   if (box.IsEmpty()) return;
-  raster::PaintFigure(*FTarget, raster::TFigure(box), Pen.Color, Brush.Color);
+  if (raster::TDrawBatch* batch = raster::RecordingBatch())
+    batch->Shape(*FTarget, box, false, TPoint{}, TPoint{}, Pen.Color, Brush.Color);
+  else
+    raster::PaintShapeRows(*FTarget, box, false, TPoint{}, TPoint{}, Pen.Color, Brush.Color,
+                           raster::AllRows(*FTarget));
 }
 
 void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -41,7 +47,17 @@ void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
   NotifyDraw(call);
   TRect box = Ordered(x1, y1, x2, y2);
   if (box.IsEmpty()) return;
-  raster::PaintFigure(*FTarget, raster::TFigure(box, call.P3, call.P4), Pen.Color, Brush.Color);
+  if (raster::TDrawBatch* batch = raster::RecordingBatch())
+    batch->Shape(*FTarget, box, true, call.P3, call.P4, Pen.Color, Brush.Color);
+  else
+    raster::PaintShapeRows(*FTarget, box, true, call.P3, call.P4, Pen.Color, Brush.Color,
+                           raster::AllRows(*FTarget));
+}
+
+void raster::PaintShapeRows(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4,
+                            TColor pen, TColor brush, TRowBand band) {
+  const TFigure figure = pie ? TFigure(box, p3, p4) : TFigure(box);
+  PaintFigure(dst, figure, pen, brush, band.Top, band.Bottom);
 }
 
 bool Ellipse(HDC dc, int l, int t, int r, int b) {

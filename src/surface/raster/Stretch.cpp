@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "quendle/surface/raster/Canvas.h"
+#include "surface/raster/DrawBatch.h"
+#include "surface/raster/DrawRows.h"
 #include "surface/raster/RowOps.h"
 #include "quendle/surface/raster/Trace.h"
 
@@ -33,7 +35,8 @@ struct TAxis {
 };
 
 // The copy of a source that is also the destination: it only grows, so repeated
-// calls allocate nothing. The effects never stretch a bitmap onto itself.
+// calls allocate nothing. The effects never stretch a bitmap onto itself, and
+// such a call is always drawn whole, on the thread that makes it.
 std::vector<Pixel>& SnapshotBuffer() {
   thread_local std::vector<Pixel> buffer;
   return buffer;
@@ -199,13 +202,27 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   if (dst && dst->Observer()) NotifyStretchBlt(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
   if (!dst || !src) return false;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
+  if (raster::TDrawBatch* batch = raster::RecordingBatch())
+    batch->StretchBlt(dst->Target(), x, y, w, h, src->Target(), sx, sy, sw, sh, rop);
+  else
+    raster::StretchBltRows(dst->Target(), x, y, w, h, src->Target(), sx, sy, sw, sh, rop,
+                           raster::AllRows(dst->Target()));
+  return true;
+}
+
+namespace raster {
+
+TRect StretchedBlock(int x, int y, int w, int h) {
+  const TAxis cols{x, w, 0, 1}, rows{y, h, 0, 1};
+  return RectFromExtent(cols.Low(), rows.Low(), cols.Size(), rows.Size());
+}
+
+void StretchBltRows(TBitmap& to, int x, int y, int w, int h, const TBitmap& from, int sx, int sy,
+                    int sw, int sh, TRop rop, TRowBand band) {
   TAxis cols{x, w, sx, sw};
   TAxis rows{y, h, sy, sh};
-  TBitmap& to = dst->Target();
-  const TBitmap& from = src->Target();
-  TRect block = RectFromExtent(cols.Low(), rows.Low(), cols.Size(), rows.Size())
-                    .Intersected(TRect{0, 0, to.Width(), to.Height()});
-  if (block.IsEmpty()) return true;
+  TRect block = StretchedBlock(x, y, w, h).Intersected(BandBounds(to, band));
+  if (block.IsEmpty()) return;
   // Sampled source rows are monotone in the destination row: the first and the
   // last clipped row bound them.
   std::int64_t firstRow = rows.SourceOf(block.Top), lastRow = rows.SourceOf(block.Bottom - 1);
@@ -222,5 +239,6 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
       StretchBlock<TStretchXor>(to, source, rows, cols, block, from.Width());
       break;
   }
-  return true;
 }
+
+}  // namespace raster

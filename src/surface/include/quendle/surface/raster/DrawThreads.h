@@ -1,0 +1,39 @@
+#pragma once
+// Drawing a frame on several threads. Inside a TBandedDrawing scope the drawing
+// calls of the thread that opened it are recorded in order and drawn by the
+// drawing threads, each on its own bands of destination rows; the pixels are
+// those of drawing the calls one after the other, whatever the number of
+// threads, and observers see every call as it is made. With one drawing thread
+// a scope does nothing and every call is drawn at once, as outside a scope.
+//
+// The number of drawing threads comes from the environment variable
+// QUENDLE_THREADS (a whole number from 1 to 64; 1 draws everything on the
+// calling thread), else from the machine's processors (at most 16), unless a
+// program sets it. The threads are started once, when first needed, and kept.
+#include "quendle/surface/Export.h"
+
+// The number of threads that draw a frame (the calling thread among them).
+QUENDLE_SURFACE_EXPORT int DrawThreads();
+// Sets that number (clamped to 1..64); 0 goes back to the environment's or
+// the machine's. Takes effect at the next scope opened.
+QUENDLE_SURFACE_EXPORT void SetDrawThreads(int count);
+// The number QUENDLE_THREADS names, or 0 when it is unset or not a whole
+// number from 1 to 64.
+QUENDLE_SURFACE_EXPORT int DrawThreadsFromEnvironment();
+
+class QUENDLE_SURFACE_EXPORT TBandedDrawing {
+ public:
+  // Opens recording on this thread when more than one thread draws and no
+  // scope is open on it already (an inner scope then does nothing).
+  TBandedDrawing();
+  // Finish().
+  ~TBandedDrawing();
+  TBandedDrawing(const TBandedDrawing&) = delete;
+  TBandedDrawing& operator=(const TBandedDrawing&) = delete;
+
+  // Draws everything recorded and closes recording: later calls are drawn at once.
+  void Finish();
+
+ private:
+  bool FOpened = false;
+};

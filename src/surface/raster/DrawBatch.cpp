@@ -1,0 +1,368 @@
+#include "surface/raster/DrawBatch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "quendle/surface/raster/DrawThreads.h"
+#include "surface/raster/DrawPool.h"
+#include "surface/raster/DrawRows.h"
+#include "quendle/surface/raster/Trace.h"
+
+namespace raster {
+
+namespace {
+
+// Threads recording now, in the whole process: while there are none, a drawing
+// call asks no thread-local question.
+std::atomic<int> gRecordingThreads{0};
+thread_local TDrawBatch* tRecording = nullptr;
+
+// Bands of 32 rows: a tile of a few rows seldom falls in two, and a box of
+// 1080 rows still has a few bands for every thread.
+constexpr int kDefaultShift = 5;
+std::atomic<int> gBandShift{kDefaultShift};
+
+// What a call is charged beyond its pixels when the crew is sized, and the
+// work below which one more thread costs more than it saves.
+constexpr std::int64_t kCallCharge = 16;
+constexpr std::int64_t kDefaultWorkPerThread = 1 << 16;
+std::atomic<std::int64_t> gWorkPerThread{kDefaultWorkPerThread};
+
+TRect BoundsOf(const TBitmap& b) { return TRect{0, 0, b.Width(), b.Height()}; }
+
+}  // namespace
+
+TDrawBatch* RecordingBatch() {
+  if (gRecordingThreads.load(std::memory_order_relaxed) == 0) return nullptr;
+  return tRecording;
+}
+
+void SetBandTuning(int rowsShift, std::int64_t workPerThread) {
+  gBandShift.store(rowsShift >= 0 ? std::min(rowsShift, 20) : kDefaultShift,
+                   std::memory_order_relaxed);
+  gWorkPerThread.store(workPerThread > 0 ? workPerThread : kDefaultWorkPerThread,
+                       std::memory_order_relaxed);
+}
+
+// One recorded call. The arguments are the caller's: FillRect l, t, r, b and
+// the colour; BitBlt and StretchBlt x, y, w, h, sx, sy (StretchBlt's source
+// extent among the extras); Ellipse and Pie the ordered box, pen and brush
+// (Pie's radial points among the extras).
+struct TDrawBatch::TCall {
+  TBitmap* Dst = nullptr;
+  const TBitmap* Src = nullptr;
+  std::int32_t A[6] = {};
+  std::uint32_t Extra = 0;
+  std::uint8_t Kind = 0, Raster = 0;  // the TDrawOp and the TRop, small
+
+  TDrawOp Op() const { return TDrawOp(Kind); }
+  TRop Rop() const { return TRop(Raster); }
+  void SetOp(TDrawOp op) { Kind = std::uint8_t(op); }
+  void SetRop(TRop rop) { Raster = std::uint8_t(rop); }
+};
+
+
+struct TDrawBatch::TChunk {
+  static_assert(sizeof(void*) != 8 || sizeof(TCall) == 48, "a call fills 48 bytes");
+  TCall Calls[kChunkCalls];
+  int Count = 0;
+  int Next = -1;
+};
+
+struct TDrawBatch::TExtra {
+  std::int32_t SW = 0, SH = 0;
+  TPoint P3, P4;
+};
+
+TDrawBatch::TDrawBatch() = default;
+TDrawBatch::~TDrawBatch() = default;
+
+void TDrawBatch::Arm(int threads) {
+  if (!FChunks) {
+    FChunks = std::make_unique<TChunk[]>(kChunks);
+    FBands = std::make_unique<TBandList[]>(kMaxBands);
+    FExtras = std::make_unique<TExtra[]>(kMaxExtras);
+  }
+  FThreads = threads;
+  FShift = gBandShift.load(std::memory_order_relaxed);
+  FWorkPerThread = gWorkPerThread.load(std::memory_order_relaxed);
+  tRecording = this;
+  gRecordingThreads.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TDrawBatch::Disarm() {
+  tRecording = nullptr;
+  gRecordingThreads.fetch_sub(1, std::memory_order_relaxed);
+  Flush();
+}
+
+bool TDrawBatch::Writes(const TBitmap* b) const {
+  return std::find(FWritten, FWritten + FWrittenCount, b) != FWritten + FWrittenCount;
+}
+
+bool TDrawBatch::Reads(const TBitmap* b) const {
+  return std::find(FRead, FRead + FReadCount, b) != FRead + FReadCount;
+}
+
+void TDrawBatch::BeforeRead(const TBitmap& b) {
+  if (Writes(&b)) Flush();
+}
+
+void TDrawBatch::BeforeChange(const TBitmap& b) {
+  if (Writes(&b) || Reads(&b)) Flush();
+}
+
+bool TDrawBatch::Admit(const TBitmap& dst, const TBitmap* src, std::int64_t top,
+                       std::int64_t bottom, bool needsExtra) {
+  if (src == &dst) {
+    Flush();
+    return false;
+  }
+  const std::int64_t firstBand = top >> FShift, lastBand = (bottom - 1) >> FShift;
+  if (lastBand >= kMaxBands || lastBand - firstBand + 1 > kChunks) {
+    Flush();
+    return false;
+  }
+  // A call that reads what the batch draws, or draws what it reads, follows it.
+  const bool dependent = (src && Writes(src)) || Reads(&dst);
+  const bool full = FUsedChunks + (lastBand - firstBand + 1) > kChunks ||
+                    (needsExtra && FExtraCount == kMaxExtras) ||
+                    (!Writes(&dst) && FWrittenCount == kMaxBitmaps) ||
+                    (src && !Reads(src) && FReadCount == kMaxBitmaps);
+  if (dependent || full) Flush();
+  if (!Writes(&dst)) FWritten[FWrittenCount++] = &dst;
+  if (src && !Reads(src)) FRead[FReadCount++] = src;
+  return true;
+}
+
+void TDrawBatch::Add(const TCall& call, std::int64_t top, std::int64_t bottom,
+                     std::int64_t pixels) {
+  const int firstBand = int(top >> FShift), lastBand = int((bottom - 1) >> FShift);
+  for (int b = firstBand; b <= lastBand; ++b) {
+    TBandList& list = FBands[b];
+    if (list.Tail < 0 || FChunks[list.Tail].Count == kChunkCalls) {
+      const int chunk = FUsedChunks++;
+      FChunks[chunk].Count = 0;
+      FChunks[chunk].Next = -1;
+      if (list.Tail < 0)
+        list.Head = chunk;
+      else
+        FChunks[list.Tail].Next = chunk;
+      list.Tail = chunk;
+    }
+    TChunk& tail = FChunks[list.Tail];
+    tail.Calls[tail.Count++] = call;
+  }
+  FBandCount = std::max(FBandCount, lastBand + 1);
+  FWork += pixels + kCallCharge;
+}
+
+void TDrawBatch::FillRect(TBitmap& dst, const TRect& r, TColor color) {
+  const TRect clipped = r.Intersected(BoundsOf(dst));
+  if (clipped.IsEmpty()) return;
+  if (!Admit(dst, nullptr, clipped.Top, clipped.Bottom, false)) {
+    FillRectRows(dst, r, color, AllRows(dst));
+    return;
+  }
+  TCall call;
+  call.SetOp(TDrawOp::FillRect);
+  call.Dst = &dst;
+  call.A[0] = r.Left;
+  call.A[1] = r.Top;
+  call.A[2] = r.Right;
+  call.A[3] = r.Bottom;
+  call.A[4] = std::int32_t(color);
+  Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
+}
+
+void TDrawBatch::BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx,
+                        int sy, TRop rop) {
+  const TRect clipped = RectFromExtent(x, y, w, h).Intersected(BoundsOf(dst));
+  if (clipped.IsEmpty()) return;
+  if (!Admit(dst, &src, clipped.Top, clipped.Bottom, false)) {
+    BitBltRows(dst, x, y, w, h, src, sx, sy, rop, AllRows(dst));
+    return;
+  }
+  TCall call;
+  call.SetOp(TDrawOp::BitBlt);
+  call.SetRop(rop);
+  call.Dst = &dst;
+  call.Src = &src;
+  call.A[0] = x;
+  call.A[1] = y;
+  call.A[2] = w;
+  call.A[3] = h;
+  call.A[4] = sx;
+  call.A[5] = sy;
+  Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
+}
+
+void TDrawBatch::StretchBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src,
+                            int sx, int sy, int sw, int sh, TRop rop) {
+  const TRect clipped = StretchedBlock(x, y, w, h).Intersected(BoundsOf(dst));
+  if (clipped.IsEmpty()) return;
+  if (!Admit(dst, &src, clipped.Top, clipped.Bottom, true)) {
+    StretchBltRows(dst, x, y, w, h, src, sx, sy, sw, sh, rop, AllRows(dst));
+    return;
+  }
+  TCall call;
+  call.SetOp(TDrawOp::StretchBlt);
+  call.SetRop(rop);
+  call.Dst = &dst;
+  call.Src = &src;
+  call.A[0] = x;
+  call.A[1] = y;
+  call.A[2] = w;
+  call.A[3] = h;
+  call.A[4] = sx;
+  call.A[5] = sy;
+  call.Extra = std::uint32_t(FExtraCount);
+  FExtras[FExtraCount++] = TExtra{sw, sh, {}, {}};
+  Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
+}
+
+void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4,
+                       TColor pen, TColor brush) {
+  const TRect clipped = box.Intersected(BoundsOf(dst));
+  if (clipped.IsEmpty()) return;
+  if (!Admit(dst, nullptr, clipped.Top, clipped.Bottom, pie)) {
+    PaintShapeRows(dst, box, pie, p3, p4, pen, brush, AllRows(dst));
+    return;
+  }
+  TCall call;
+  call.SetOp(pie ? TDrawOp::Pie : TDrawOp::Ellipse);
+  call.Dst = &dst;
+  call.A[0] = box.Left;
+  call.A[1] = box.Top;
+  call.A[2] = box.Right;
+  call.A[3] = box.Bottom;
+  call.A[4] = std::int32_t(pen);
+  call.A[5] = std::int32_t(brush);
+  if (pie) {
+    call.Extra = std::uint32_t(FExtraCount);
+    FExtras[FExtraCount++] = TExtra{0, 0, p3, p4};
+  }
+  Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
+}
+
+void TDrawBatch::Play(const TCall& c, int band) const {
+  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
+                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+  const std::int32_t* a = c.A;
+  switch (c.Op()) {
+    case TDrawOp::FillRect:
+      FillRectRows(*c.Dst, TRect{a[0], a[1], a[2], a[3]}, TColor(a[4]), rows);
+      break;
+    case TDrawOp::BitBlt:
+      BitBltRows(*c.Dst, a[0], a[1], a[2], a[3], *c.Src, a[4], a[5], c.Rop(), rows);
+      break;
+    case TDrawOp::StretchBlt: {
+      const TExtra& e = FExtras[c.Extra];
+      StretchBltRows(*c.Dst, a[0], a[1], a[2], a[3], *c.Src, a[4], a[5], e.SW, e.SH, c.Rop(), rows);
+      break;
+    }
+    case TDrawOp::Ellipse:
+      PaintShapeRows(*c.Dst, TRect{a[0], a[1], a[2], a[3]}, false, TPoint{}, TPoint{},
+                     TColor(a[4]), TColor(a[5]), rows);
+      break;
+    case TDrawOp::Pie: {
+      const TExtra& e = FExtras[c.Extra];
+      PaintShapeRows(*c.Dst, TRect{a[0], a[1], a[2], a[3]}, true, e.P3, e.P4, TColor(a[4]),
+                     TColor(a[5]), rows);
+      break;
+    }
+    case TDrawOp::TextOut:
+      break;  // never recorded
+  }
+}
+
+void TDrawBatch::PlayBand(int band) const {
+  for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
+    const TChunk& c = FChunks[chunk];
+    for (int i = 0; i < c.Count; ++i) Play(c.Calls[i], band);
+  }
+}
+
+void TDrawBatch::Flush() {
+  if (FBandCount == 0) return;
+  // Emptied also when a band throws: what is recorded is never played twice.
+  struct TEmptyAtEnd {
+    TDrawBatch& Batch;
+    ~TEmptyAtEnd() { Batch.Reset(); }
+  } empty{*this};
+  const int helpers = int(std::min<std::int64_t>(FThreads - 1, FWork / FWorkPerThread));
+  // Bands are drawn here, in order, when the work is small or the threads are busy.
+  if (helpers < 1 || !TDrawPool::Shared().Play(*this, helpers))
+    for (int band = 0; band < FBandCount; ++band) PlayBand(band);
+}
+
+void TDrawBatch::Reset() {
+  for (int band = 0; band < FBandCount; ++band) FBands[band] = TBandList{};
+  FBandCount = 0;
+  FUsedChunks = 0;
+  FExtraCount = 0;
+  FWork = 0;
+  FWrittenCount = 0;
+  FReadCount = 0;
+}
+
+}  // namespace raster
+
+// ---- the drawing threads and the scope -----------------------------------------
+
+namespace {
+
+constexpr int kMaxThreads = 64;
+constexpr int kMaxMachineThreads = 16;
+std::atomic<int> gThreads{0};  // 0: not set by the program
+
+int MachineThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : int(std::min<unsigned>(n, kMaxMachineThreads));
+}
+
+}  // namespace
+
+int DrawThreadsFromEnvironment() {
+  const char* text = std::getenv("QUENDLE_THREADS");
+  if (!text || !*text) return 0;
+  int n = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    n = n * 10 + (*p - '0');
+    if (n > kMaxThreads) return 0;
+  }
+  return n;
+}
+
+int DrawThreads() {
+  if (const int set = gThreads.load(std::memory_order_relaxed)) return set;
+  static const int fromStart = [] {
+    const int fromEnvironment = DrawThreadsFromEnvironment();
+    return fromEnvironment ? fromEnvironment : MachineThreads();
+  }();
+  return fromStart;
+}
+
+void SetDrawThreads(int count) {
+  gThreads.store(std::clamp(count, 0, kMaxThreads), std::memory_order_relaxed);
+}
+
+TBandedDrawing::TBandedDrawing() {
+  if (raster::RecordingBatch()) return;
+  const int threads = DrawThreads();
+  if (threads < 2) return;
+  thread_local raster::TDrawBatch batch;
+  batch.Arm(threads);
+  FOpened = true;
+}
+
+TBandedDrawing::~TBandedDrawing() { Finish(); }
+
+void TBandedDrawing::Finish() {
+  if (!FOpened) return;
+  FOpened = false;
+  raster::RecordingBatch()->Disarm();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Banded drawing: while a TBandedDrawing scope is open on a thread (and more
+// than one drawing thread is set), the drawing calls made on that thread are
+// not drawn at once but recorded, in order, into the thread's batch, each under
+// the bands of destination rows it touches. Playing the batch draws every band
+// on its own (bands go to the drawing threads), each band's calls in the order
+// they were made, each clipped to the band: the same pixels as drawing the
+// calls one after the other.
+//
+// A call that depends on what an earlier call drew across bands first plays
+// the batch: one that reads a bitmap the batch writes, writes a bitmap the
+// batch reads, or has one bitmap as source and destination (that one is then
+// drawn whole on this thread); so do reading a pixel the batch may write, text,
+// and resizing or destroying a bitmap the batch refers to.
+//
+// The batch's buffers are made on its first use and never grow: a batch that
+// fills up is played early. Observers see every call as it is made, before it
+// is recorded, so a trace is the same with or without bands.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "quendle/surface/raster/Canvas.h"
+
+namespace raster {
+
+class TDrawBatch;
+
+// The batch recording this thread's calls, or null when they are drawn at once.
+TDrawBatch* RecordingBatch();
+
+// For tests: bands 2^rowsShift rows high (smaller bands split more calls), and
+// the work (pixels) per drawing thread below which a batch plays on fewer
+// threads (1: on all of them, always). The next batch opened takes them; a
+// value below 0 restores its default.
+void SetBandTuning(int rowsShift, std::int64_t workPerThread);
+
+class TDrawBatch {
+ public:
+  TDrawBatch();
+  ~TDrawBatch();
+  TDrawBatch(const TDrawBatch&) = delete;
+  TDrawBatch& operator=(const TDrawBatch&) = delete;
+
+  // The drawing calls, past their argument checks; arguments as drawn.
+  void FillRect(TBitmap& dst, const TRect& r, TColor color);
+  void BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
+              TRop rop);
+  void StretchBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
+                  int sw, int sh, TRop rop);
+  void Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4, TColor pen,
+             TColor brush);
+
+  // Before b's pixels are read outside a drawing call.
+  void BeforeRead(const TBitmap& b);
+  // Before b is resized, given other pixels or destroyed.
+  void BeforeChange(const TBitmap& b);
+  // Draws everything recorded; the batch is empty afterwards.
+  void Flush();
+
+  // Opening and closing recording on this thread (TBandedDrawing).
+  void Arm(int threads);
+  void Disarm();
+
+  // For the drawing threads: draws band b of everything recorded.
+  void PlayBand(int band) const;
+  int BandCount() const { return FBandCount; }
+
+ private:
+  struct TCall;
+  struct TChunk;
+  struct TExtra;
+  struct TBandList {
+    int Head = -1, Tail = -1;
+  };
+
+  bool Writes(const TBitmap* b) const;
+  bool Reads(const TBitmap* b) const;
+  // Makes room for a call on rows [top, bottom) of dst that reads src (or
+  // nothing): plays the batch first where the call depends on it. Returns
+  // false when the call must be drawn whole, now (the batch is then empty).
+  bool Admit(const TBitmap& dst, const TBitmap* src, std::int64_t top, std::int64_t bottom,
+             bool needsExtra);
+  void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
+  void Play(const TCall& call, int band) const;
+  void Reset();
+
+  static constexpr int kChunkCalls = 64;
+  static constexpr int kChunks = 1024;
+  static constexpr int kMaxBands = 4096;
+  static constexpr int kMaxBitmaps = 8;
+  static constexpr int kMaxExtras = 1024;
+
+  std::unique_ptr<TChunk[]> FChunks;
+  std::unique_ptr<TBandList[]> FBands;
+  std::unique_ptr<TExtra[]> FExtras;
+  int FUsedChunks = 0, FBandCount = 0, FExtraCount = 0;
+  int FShift = 5;
+  int FThreads = 1;
+  std::int64_t FWorkPerThread = 1;
+  std::int64_t FWork = 0;  // pixels recorded plus a charge per call, to size the crew
+  const TBitmap* FWritten[kMaxBitmaps] = {};
+  const TBitmap* FRead[kMaxBitmaps] = {};
+  int FWrittenCount = 0, FReadCount = 0;
+};
+
+}  // namespace raster

@@ -1,0 +1,85 @@
+#include "surface/raster/DrawPool.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "surface/raster/DrawBatch.h"
+
+namespace raster {
+
+TDrawPool& TDrawPool::Shared() {
+  static TDrawPool pool;
+  return pool;
+}
+
+TDrawPool::~TDrawPool() {
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FStop = true;
+  }
+  FWake.notify_all();
+  for (std::thread& t : FThreads) t.join();
+}
+
+int TDrawPool::Grow(int helpers) {
+  try {
+    while (int(FThreads.size()) < helpers) FThreads.emplace_back([this] { Serve(); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: the batch plays with those there are.
+  }
+  return std::min(helpers, int(FThreads.size()));
+}
+
+bool TDrawPool::Play(const TDrawBatch& batch, int helpers) {
+  std::unique_lock<std::mutex> playing(FPlaying, std::try_to_lock);
+  if (!playing.owns_lock()) return false;
+  helpers = Grow(helpers);
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FBatch = &batch;
+    FBandCount = batch.BandCount();
+    FNextBand.store(0, std::memory_order_relaxed);
+    FTickets = helpers;
+    FError = nullptr;
+  }
+  for (int i = 0; i < helpers; ++i) FWake.notify_one();
+  DrawBands();
+  std::exception_ptr error;
+  {
+    std::unique_lock<std::mutex> lock(FMutex);
+    FTickets = 0;  // a helper not awake yet has nothing left to draw
+    FDone.wait(lock, [this] { return FActive == 0; });
+    FBatch = nullptr;
+    error = FError;
+    FError = nullptr;
+  }
+  if (error) std::rethrow_exception(error);
+  return true;
+}
+
+void TDrawPool::DrawBands() {
+  try {
+    for (int band; (band = FNextBand.fetch_add(1, std::memory_order_relaxed)) < FBandCount;)
+      FBatch->PlayBand(band);
+  } catch (...) {
+    // The other bands go on; the first failure is reported to the caller.
+    std::lock_guard<std::mutex> lock(FMutex);
+    if (!FError) FError = std::current_exception();
+  }
+}
+
+void TDrawPool::Serve() {
+  std::unique_lock<std::mutex> lock(FMutex);
+  for (;;) {
+    FWake.wait(lock, [this] { return FStop || FTickets > 0; });
+    if (FStop) return;
+    --FTickets;
+    ++FActive;
+    lock.unlock();
+    DrawBands();
+    lock.lock();
+    if (--FActive == 0) FDone.notify_one();
+  }
+}
+
+}  // namespace raster

@@ -1,0 +1,164 @@
+// Every effect drawn on several threads: each frame's pixels and the whole
+// trace are those of one thread, for any number of threads and any band
+// height, at sizes that split tiles, figures and stretches across bands, with
+// and without a backdrop. With one thread the tick draws every call at once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BackdropKit.h"
+#include "BandedKit.h"
+#include "QuendleFixture.h"
+#include "quendle/Effects.h"
+#include "quendle/HeadlessHost.h"
+#include "quendle/QuendleInternal.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/object/Controls.h"
+#include "quendle/surface/raster/Trace.h"
+#include "runner/GeneratedPicture.h"
+
+namespace {
+
+struct TScene {
+  int BoxW, BoxH, PictureW, PictureH;
+  bool Backdrop;
+};
+
+// Odd sides, a picture larger than its box, and one that the box holds with room.
+const TScene kScenes[] = {
+    {97, 73, 61, 47, false}, {97, 73, 61, 47, true},     {120, 80, 283, 230, false},
+    {120, 80, 283, 230, true}, {151, 129, 100, 90, true},
+};
+
+struct TRun {
+  std::vector<std::vector<std::uint32_t>> Frames;  // the box after each tick
+  std::vector<std::string> Trace;
+};
+
+std::vector<std::uint32_t> BoxPixels(TQuendle& box) {
+  const TBitmap& b = box.Canvas()->Target();
+  return std::vector<std::uint32_t>(b.Data(), b.Data() + std::size_t(b.Width()) * b.Height());
+}
+
+TRun Play(const TEffect& effect, const TScene& scene) {
+  TCallRecorder rec;
+  rtl::SetRandSeed(0);
+  THeadlessHost host(400, 400);
+  TQuendle& box = host.Box();
+  host.SetBoxSize(scene.BoxW, scene.BoxH);
+  box.SetDrawObserver(&rec);
+  host.BindPicture(GeneratedPicture(scene.PictureW, scene.PictureH), &rec);
+  if (scene.Backdrop) {
+    auto* backdrop = new TImage(&host.Form());
+    backdrop->SetVisible(false);
+    backdrop->AutoSize = true;
+    backdrop->Picture().SetGraphic(BackdropPicture(scene.BoxW - 7, scene.BoxH + 5));
+    box.SetBackdrop(backdrop);
+  }
+  PlayAsButton(box, effect);
+  TRun run;
+  for (int frame = 0; box.Effect() != kIdle && frame < 200; ++frame) {
+    Inside(box).TimerTick(nullptr);
+    run.Frames.push_back(BoxPixels(box));
+  }
+  run.Trace = rec.Lines;
+  return run;
+}
+
+std::string SceneName(const TScene& s) {
+  return std::to_string(s.PictureW) + "x" + std::to_string(s.PictureH) + " in " +
+         std::to_string(s.BoxW) + "x" + std::to_string(s.BoxH) +
+         (s.Backdrop ? " with a backdrop" : "");
+}
+
+// Thread counts with the band heights they play at (2^shift rows).
+struct TBanding {
+  int Threads, RowsShift;
+};
+const TBanding kBandings[] = {{2, 0}, {3, 1}, {4, 3}, {7, 0}, {7, 5}};
+
+class BandedEffects : public ::testing::TestWithParam<TEffect> {};
+
+TEST_P(BandedEffects, EveryFrameAndTheTraceAreThoseOfOneThread) {
+  for (const TScene& scene : kScenes) {
+    SCOPED_TRACE(SceneName(scene));
+    TRun one;
+    {
+      TDrawThreadsScope threads(1, -1);
+      one = Play(GetParam(), scene);
+    }
+    ASSERT_FALSE(one.Frames.empty());
+    for (const TBanding& banding : kBandings) {
+      SCOPED_TRACE(std::to_string(banding.Threads) + " threads, bands of " +
+                   std::to_string(1 << banding.RowsShift) + " rows");
+      TDrawThreadsScope threads(banding.Threads, banding.RowsShift);
+      const TRun many = Play(GetParam(), scene);
+      ASSERT_EQ(many.Frames.size(), one.Frames.size());
+      for (std::size_t f = 0; f < one.Frames.size(); ++f)
+        ASSERT_TRUE(many.Frames[f] == one.Frames[f]) << "frame " << f;
+      EXPECT_EQ(many.Trace, one.Trace);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BandedEffects, ::testing::ValuesIn(kEffects),
+                         [](const auto& p) { return std::string(p.param.Name); });
+
+// With one drawing thread (QUENDLE_THREADS=1) a tick records nothing: every
+// call is drawn the moment it is made, as it always was; with more, the calls
+// of a tick are recorded.
+class RecordingAtCall : public IDrawObserver {
+ public:
+  void OnDrawCall(const TDrawCall&) override {
+    ++Calls;
+    if (raster::RecordingBatch()) ++Recorded;
+  }
+  int Calls = 0, Recorded = 0;
+};
+
+TEST(BandedEffectsOneThread, ATickWithOneThreadDrawsEachCallAtOnce) {
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    TDrawThreadsScope scope(threads, -1);
+    rtl::SetRandSeed(0);
+    THeadlessHost host(400, 400);
+    TQuendle& box = host.Box();
+    host.SetBoxSize(120, 80);
+    host.BindPicture(GeneratedPicture(61, 47));
+    RecordingAtCall seen;
+    box.SetDrawObserver(&seen);
+    PlayAsButton(box, *EffectOfCode(kSpotIn));
+    while (box.Effect() != kIdle) Inside(box).TimerTick(nullptr);
+    ASSERT_GT(seen.Calls, 0);
+    // The caption closes the run: text is drawn at once in any case.
+    EXPECT_EQ(seen.Recorded, threads == 1 ? 0 : seen.Calls - 1);
+    EXPECT_EQ(raster::RecordingBatch(), nullptr) << "recording ends with the tick";
+  }
+}
+
+TEST(DrawThreadsSetting, EnvironmentNamesAWholeNumberFromOneTo64) {
+  struct TCase {
+    const char* Value;
+    int Threads;
+  };
+  const TCase cases[] = {{"1", 1}, {"7", 7}, {"64", 64}, {"0", 0},  {"65", 0}, {"", 0},
+                         {"-2", 0}, {"3x", 0}, {" 4", 0}, {"99999999999", 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    setenv("QUENDLE_THREADS", c.Value, 1);
+    EXPECT_EQ(DrawThreadsFromEnvironment(), c.Threads);
+  }
+  unsetenv("QUENDLE_THREADS");
+  EXPECT_EQ(DrawThreadsFromEnvironment(), 0);
+  SetDrawThreads(5);
+  EXPECT_EQ(DrawThreads(), 5);
+  SetDrawThreads(1000);
+  EXPECT_EQ(DrawThreads(), 64);
+  SetDrawThreads(0);
+  EXPECT_GE(DrawThreads(), 1);
+  EXPECT_LE(DrawThreads(), 64);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Drawing calls recorded and drawn in bands give the pixels of drawing them one
+// after the other: sequences whose calls depend on one another across bands
+// (copies within one bitmap, reading what an earlier call drew, drawing over
+// what an earlier call read, reading a pixel, resizing a bitmap), shapes and
+// stretches cut by bands, more calls and bitmaps than a batch holds, and text.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BandedKit.h"
+#include "quendle/surface/raster/Canvas.h"
+
+namespace {
+
+// Three bitmaps of their own patterns, sides that bands do not divide.
+struct TBitmaps {
+  TBitmap A{37, 53}, B{41, 29}, C{23, 61};
+  TBitmaps() {
+    Paint(A, 0x010203);
+    Paint(B, 0x302010);
+    Paint(C, 0x0A0B0C);
+  }
+  static void Paint(TBitmap& b, std::uint32_t seed) {
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x)
+        b.Row(y)[x] = (seed * std::uint32_t(x * 131 + y * 7919 + 1)) & 0xFFFFFF;
+  }
+  std::vector<std::uint32_t> All() const {
+    std::vector<std::uint32_t> out;
+    for (const TBitmap* b : {&A, &B, &C}) {
+      out.push_back(std::uint32_t(b->Width()));
+      out.push_back(std::uint32_t(b->Height()));
+      out.insert(out.end(), b->Data(), b->Data() + std::size_t(b->Width()) * b->Height());
+    }
+    return out;
+  }
+};
+
+HDC DC(TBitmap& b) { return b.Canvas()->Handle(); }
+
+struct TSequence {
+  const char* Name;
+  std::function<void(TBitmaps&)> Draw;
+};
+
+void Fill(TBitmap& b, TColor color, TRect r) {
+  b.Canvas()->Brush.Color = color;
+  b.Canvas()->FillRect(r);
+}
+
+const TSequence kSequences[] = {
+    {"copies within one bitmap, down, up and mirrored",
+     [](TBitmaps& m) {
+       BitBlt(DC(m.A), 2, 5, 30, 40, DC(m.A), 0, 0, SRCCOPY);
+       BitBlt(DC(m.A), -3, 0, 30, 40, DC(m.A), 4, 9, SRCINVERT);
+       StretchBlt(DC(m.A), 36, 52, -30, -45, DC(m.A), 0, 0, 37, 53, SRCAND);
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.A), 0, 11, SRCCOPY);
+     }},
+    {"a copy of what an earlier call drew, rows shifted",
+     [](TBitmaps& m) {
+       Fill(m.A, 0x123456, TRect{3, 4, 30, 50});
+       BitBlt(DC(m.A), 0, 0, 37, 20, DC(m.C), 0, 17, SRCAND);
+       BitBlt(DC(m.B), 1, 2, 41, 29, DC(m.A), 0, 13, SRCCOPY);
+       BitBlt(DC(m.C), 0, 30, 23, 31, DC(m.B), 5, -7, SRCINVERT);
+     }},
+    {"drawing over what an earlier call read",
+     [](TBitmaps& m) {
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.A), 0, 19, SRCCOPY);
+       Fill(m.A, 0xABCDEF, TRect{0, 0, 37, 53});
+       BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.C), 0, -4, SRCCOPY);
+       StretchBlt(DC(m.C), 0, 0, 23, 61, DC(m.B), 0, 0, 41, 29, SRCCOPY);
+     }},
+    {"a pixel read between calls",
+     [](TBitmaps& m) {
+       Fill(m.A, 0x00FF00, TRect{0, 20, 37, 30});
+       Fill(m.B, m.A.Canvas()->Pixels(5, 25), TRect{0, 0, 20, 29});
+       Fill(m.B, m.C.Canvas()->Pixels(1, 50), TRect{20, 0, 41, 29});
+     }},
+    {"ellipses and pies across bands and edges",
+     [](TBitmaps& m) {
+       TCanvas* a = m.A.Canvas();
+       a->Brush.Color = 0xFF0000;
+       a->Pen.Color = 0x0000FF;
+       a->Ellipse(-5, 3, 30, 60);
+       a->Pie(2, -9, 36, 44, 36, 20, 3, 1);
+       a->Pie(0, 0, 37, 53, 0, 26, 37, 27);
+       a->Pen.Color = 0xFF0000;
+       a->Ellipse(10, 10, 11, 30);
+       Ellipse(DC(m.C), 0, 0, 23, 61);
+     }},
+    {"stretches enlarging, shrinking and mirrored, every raster operation",
+     [](TBitmaps& m) {
+       StretchBlt(DC(m.A), -4, 2, 50, 70, DC(m.B), 3, 1, 20, 19, SRCCOPY);
+       StretchBlt(DC(m.B), 40, 0, -41, 29, DC(m.C), 0, 60, 23, -61, SRCAND);
+       StretchBlt(DC(m.C), 0, 60, 23, -59, DC(m.A), -2, 0, 40, 53, SRCINVERT);
+       BitBlt(DC(m.C), -3, -3, 20, 70, DC(m.B), -5, 2, SRCAND);
+     }},
+    {"a bitmap resized between calls",
+     [](TBitmaps& m) {
+       Fill(m.A, 0x445566, TRect{0, 0, 20, 53});
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.A), 0, 3, SRCCOPY);
+       m.A.SetSize(45, 39);
+       BitBlt(DC(m.A), 0, 0, 41, 29, DC(m.C), 0, 6, SRCCOPY);
+       m.C.SetSize(11, 70);
+       BitBlt(DC(m.C), 0, 0, 11, 70, DC(m.A), 30, -10, SRCCOPY);
+     }},
+    {"more calls than a batch holds",
+     [](TBitmaps& m) {
+       for (int i = 0; i < 70000; ++i) {
+         Fill(m.A, TColor(i * 2654435761u) & 0xFFFFFF,
+              TRect{i % 37, (i / 37) % 53, i % 37 + 1 + i % 3, (i / 37) % 53 + 2});
+         if (i % 1000 == 0) BitBlt(DC(m.B), i % 7, 0, 41, 29, DC(m.C), 0, i % 13, SRCINVERT);
+       }
+     }},
+    {"more bitmaps than a batch tracks",
+     [](TBitmaps& m) {
+       std::vector<TBitmap> more(12);
+       for (std::size_t i = 0; i < more.size(); ++i) {
+         more[i].SetSize(9, 31);
+         BitBlt(DC(more[i]), 0, 0, 9, 31, DC(i % 2 ? m.B : m.C), int(i), 0, SRCCOPY);
+         BitBlt(DC(m.A), int(i) * 3, 0, 9, 53, DC(more[i]), 0, -int(i), SRCINVERT);
+       }
+     }},
+    {"text between calls",
+     [](TBitmaps& m) {
+       Fill(m.A, 0x202020, TRect{0, 0, 37, 53});
+       m.A.Canvas()->Font.Color = 0xFF0000;
+       m.A.Canvas()->TextOut(1, 30, "Ag");
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.A), 0, 25, SRCCOPY);
+     }},
+};
+
+class BandedRaster : public ::testing::TestWithParam<TSequence> {};
+
+TEST_P(BandedRaster, BandsGiveThePixelsOfOneCallAfterAnother) {
+  TBitmaps direct;
+  {
+    TDrawThreadsScope threads(1, -1);
+    TBandedDrawing banded;
+    GetParam().Draw(direct);
+  }
+  for (const int shift : {0, 2, 5}) {
+    SCOPED_TRACE("bands of " + std::to_string(1 << shift) + " rows");
+    TDrawThreadsScope threads(4, shift);
+    TBitmaps bands;
+    {
+      TBandedDrawing banded;
+      GetParam().Draw(bands);
+    }
+    EXPECT_TRUE(bands.All() == direct.All());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, BandedRaster, ::testing::ValuesIn(kSequences),
+                         [](const auto& p) {
+                           std::string name;
+                           for (const char* c = p.param.Name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+TEST(BandedDrawing, RecordedCallsAreDrawnWhenTheScopeEndsOrFinishes) {
+  TDrawThreadsScope threads(3, 1);
+  TBitmap b(16, 16);
+  {
+    TBandedDrawing banded;
+    Fill(b, 0x111111, TRect{0, 0, 16, 16});
+    EXPECT_EQ(b.Row(8)[8], clBlack) << "recorded, not yet drawn";
+    banded.Finish();
+    EXPECT_EQ(b.Row(8)[8], 0x111111u);
+    Fill(b, 0x222222, TRect{0, 0, 16, 16});
+    EXPECT_EQ(b.Row(8)[8], 0x222222u) << "after Finish calls are drawn at once";
+  }
+}
+
+TEST(BandedDrawing, AnInnerScopeLeavesTheOuterOneRecording) {
+  TDrawThreadsScope threads(3, 1);
+  TBitmap b(16, 16);
+  TBandedDrawing outer;
+  {
+    TBandedDrawing inner;
+    Fill(b, 0x333333, TRect{0, 0, 16, 16});
+  }
+  EXPECT_EQ(b.Row(0)[0], clBlack);
+  outer.Finish();
+  EXPECT_EQ(b.Row(0)[0], 0x333333u);
+}
+
+TEST(BandedDrawing, CallsBeforeAnExceptionAreDrawnAsTheyWouldBeAtOnce) {
+  TDrawThreadsScope threads(4, 0);
+  TBitmap b(20, 20);
+  try {
+    TBandedDrawing banded;
+    Fill(b, 0x444444, TRect{0, 0, 20, 20});
+    throw std::runtime_error("failed frame");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(b.Row(19)[19], 0x444444u);
+  EXPECT_EQ(raster::RecordingBatch(), nullptr);
+  Fill(b, 0x555555, TRect{0, 0, 1, 1});
+  EXPECT_EQ(b.Row(0)[0], 0x555555u) << "drawing goes on at once after the failure";
+}
+
+TEST(BandedDrawing, ABitmapDestroyedWhileRecordedIsDrawnFirst) {
+  TDrawThreadsScope threads(4, 0);
+  TBitmap keep(10, 10);
+  TBandedDrawing banded;
+  {
+    TBitmap gone(10, 10);
+    Fill(gone, 0x666666, TRect{0, 0, 10, 10});
+    BitBlt(DC(keep), 0, 0, 10, 10, DC(gone), 0, 0, SRCCOPY);
+  }
+  banded.Finish();
+  EXPECT_EQ(keep.Row(9)[9], 0x666666u);
+}
+
+}  // namespace

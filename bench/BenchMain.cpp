@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   bench::RegisterMemcpyBenchmark();
   bench::RegisterPrimitiveBenchmarks();
   bench::RegisterEffectBenchmarks();
+  bench::RegisterThreadBenchmarks();
   bench::TCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);
   bench::PrintSummary(results, memory);

@@ -12,9 +12,15 @@ struct TScene {
 };
 // The four picture sizes in a box 1.5 times their sides, then the demo's window.
 const std::vector<TScene>& EffectScenes();
+// The scenes drawn on several threads, the largest picture filling its box.
+const std::vector<TScene>& ThreadScenes();
+// The numbers of drawing threads they are drawn with: 1, 2, 4 and all (the
+// machine's processors, or QUENDLE_THREADS), each once, in that order.
+const std::vector<int>& ThreadCounts();
 
 void RegisterMemcpyBenchmark();
 void RegisterEffectBenchmarks();
+void RegisterThreadBenchmarks();
 void RegisterPrimitiveBenchmarks();
 
 // The size of the memcpy benchmark's buffer.

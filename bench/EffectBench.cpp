@@ -3,10 +3,13 @@
 // bytes the frames must move, p50 and p99 frame times, the slowest frame
 // (the frame number whose median time is largest: what the frame costs, not
 // what the machine's other work added to it), and the allocations per frame
-// outside frame 0.
+// outside frame 0. The effect benchmarks draw on one thread; the thread
+// benchmarks draw the same frames with 1, 2, 4 and all drawing threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include "quendle/surface/raster/DrawThreads.h"
 
 #include "AllocCounter.h"
 #include "Benchmarks.h"
@@ -38,9 +41,18 @@ class TFrameTimes {
   std::vector<std::vector<double>> FByFrame;
 };
 
-void EffectFrames(benchmark::State& state, TScene scene, const TEffect& e) {
-  TEffectHost host(scene.Box, scene.Picture, e);
-  const std::vector<std::uint64_t> bytesOf = host.BytesPerFrame();  // a traced run: a warm-up
+// The number of drawing threads while a benchmark runs.
+class TThreadsScope {
+ public:
+  explicit TThreadsScope(int threads) { SetDrawThreads(threads); }
+  ~TThreadsScope() { SetDrawThreads(0); }
+  TThreadsScope(const TThreadsScope&) = delete;
+  TThreadsScope& operator=(const TThreadsScope&) = delete;
+};
+
+// Frames timed one by one; bytesOf, when given, is what each frame must move.
+void TimeFrames(benchmark::State& state, TEffectHost& host,
+                const std::vector<std::uint64_t>* bytesOf) {
   host.Restart();
   while (host.Running()) host.Frame();  // an untraced warm-up run
   host.Restart();
@@ -57,18 +69,51 @@ void EffectFrames(benchmark::State& state, TScene scene, const TEffect& e) {
       allocations += HeapCounters().Allocations - before;
       ++laterFrames;
     }
-    bytes += bytesOf[std::size_t(frame)];
+    if (bytesOf) bytes += (*bytesOf)[std::size_t(frame)];
     state.SetIterationTime(SecondsBetween(start, end));
     times.Add(frame, SecondsBetween(start, end));
   }
-  state.counters["bytes"] = double(bytes) / double(state.iterations());
+  if (bytesOf) state.counters["bytes"] = double(bytes) / double(state.iterations());
   state.counters["p50"] = times.Quantile(0.50);
   state.counters["p99"] = times.Quantile(0.99);
   state.counters["slowest"] = times.Slowest();
   state.counters["allocs"] = laterFrames ? double(allocations) / double(laterFrames) : 0.0;
 }
 
+void EffectFrames(benchmark::State& state, TScene scene, const TEffect& e) {
+  TThreadsScope threads(1);
+  TEffectHost host(scene.Box, scene.Picture, e);
+  const std::vector<std::uint64_t> bytesOf = host.BytesPerFrame();  // a traced run: a warm-up
+  TimeFrames(state, host, &bytesOf);
+}
+
+void ThreadedFrames(benchmark::State& state, TScene scene, const TEffect& e, int threadCount) {
+  TThreadsScope threads(threadCount);
+  TEffectHost host(scene.Box, scene.Picture, e);
+  TimeFrames(state, host, nullptr);
+}
+
 }  // namespace
+
+const std::vector<TScene>& ThreadScenes() {
+  static const std::vector<TScene> scenes = {
+      {{120, 80}, {180, 120}},
+      {{1280, 720}, {1920, 1080}},
+      {{1920, 1080}, {2880, 1620}},
+      {{3840, 2160}, {3840, 2160}},
+  };
+  return scenes;
+}
+
+const std::vector<int>& ThreadCounts() {
+  static const std::vector<int> counts = [] {
+    std::vector<int> list;
+    for (int n : {1, 2, 4, DrawThreads()})
+      if (std::find(list.begin(), list.end(), n) == list.end()) list.push_back(n);
+    return list;
+  }();
+  return counts;
+}
 
 const std::vector<TScene>& EffectScenes() {
   static const std::vector<TScene> scenes = {
@@ -98,6 +143,21 @@ void RegisterEffectBenchmarks() {
           ->Unit(benchmark::kMillisecond)
           ->Iterations(RunsFor(scene) * (std::int64_t(e.Button->Step) + 1));
     }
+}
+
+void RegisterThreadBenchmarks() {
+  for (const TEffect& e : ButtonEffects())
+    for (const TScene& scene : ThreadScenes())
+      for (const int threads : ThreadCounts()) {
+        const std::string name = ThreadedName(std::string(e.Name), SizeName(scene.Picture),
+                                              SizeName(scene.Box), threads);
+        benchmark::RegisterBenchmark(name.c_str(), [scene, &e, threads](benchmark::State& state) {
+          ThreadedFrames(state, scene, e, threads);
+        })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(RunsFor(scene) * (std::int64_t(e.Button->Step) + 1));
+      }
 }
 
 }  // namespace bench

@@ -30,6 +30,11 @@ std::string EffectName(const std::string& effect, const std::string& picture,
   return "effect/" + effect + "/" + picture + "/" + box;
 }
 
+std::string ThreadedName(const std::string& effect, const std::string& picture,
+                         const std::string& box, int threads) {
+  return "threads/" + effect + "/" + picture + "/" + box + "/" + std::to_string(threads);
+}
+
 std::string PrimitiveName(const std::string& op) { return "prim/" + op; }
 
 }  // namespace bench

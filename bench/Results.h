@@ -34,6 +34,8 @@ class TCollector : public benchmark::BenchmarkReporter {
 // Benchmark names.
 std::string EffectName(const std::string& effect, const std::string& picture,
                        const std::string& box);
+std::string ThreadedName(const std::string& effect, const std::string& picture,
+                         const std::string& box, int threads);
 std::string PrimitiveName(const std::string& op);
 constexpr const char* kMemcpyName = "memcpy";
 

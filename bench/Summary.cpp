@@ -16,6 +16,8 @@ namespace {
 constexpr double kPrimitiveBoundRatio = 1.25;
 constexpr double kLargeFrameP99 = 10e-3;   // 1280x720 in 1920x1080
 constexpr double kDemoFrame = 0.05e-3;     // 120x80 pictures
+constexpr double kThreadedP99 = 10e-3;     // all threads: 3840x2160 filling its box, 1920x1080
+                                           // in 2880x1620
 constexpr double kMiB = 1024.0 * 1024.0;
 
 double Ms(double seconds) { return seconds * 1e3; }
@@ -124,7 +126,7 @@ void PrintPrimitives(std::FILE* out, const TCollector& results, TTargets& target
 
 void PrintEffectHeader(std::FILE* out, bool bounds) {
   std::fprintf(out,
-      "\nEffect frames (one core), ms per frame; slowest: the frame number with the largest\n"
+      "\nEffect frames (one drawing thread), ms per frame; slowest: the frame number with the largest\n"
       "median time; allocations per frame after frame 0 (runs after the first)\n");
   if (!bounds) std::fprintf(out, "(no bound columns: the copy bandwidth was not measured)\n");
   std::fprintf(out, "%-10s %-9s %-9s %8s %8s %8s %8s", "effect", "picture", "box", "mean", "p50",
@@ -168,6 +170,61 @@ void PrintEffects(std::FILE* out, const TCollector& results, TTargets& targets) 
   CountMissing(targets, all - measured, all, "effect runs");
 }
 
+bool MeetsThreadedTarget(const TScene& s) {
+  return (s.Picture.W == 3840 && s.Box.W == 3840) || (s.Picture.W == 1920 && s.Box.W == 2880);
+}
+
+void PrintThreadHeader(std::FILE* out) {
+  std::fprintf(out, "\nEffect frames on several drawing threads, ms per frame: p50 / p99\n");
+  std::fprintf(out, "%-10s %-9s %-9s", "effect", "picture", "box");
+  for (const int n : ThreadCounts()) {
+    const std::string head = std::to_string(n) + (n == 1 ? " thread" : " threads");
+    std::fprintf(out, " %17s", head.c_str());
+  }
+  std::fprintf(out, "\n");
+}
+
+void PrintThreads(std::FILE* out, const TCollector& results, TTargets& targets) {
+  const std::size_t all = ButtonEffects().size() * ThreadScenes().size() * ThreadCounts().size();
+  std::size_t measured = 0;
+  bool header = false;
+  for (const TEffect& e : ButtonEffects())
+    for (const TScene& s : ThreadScenes()) {
+      const std::string picture = SizeName(s.Picture), box = SizeName(s.Box);
+      const std::string name(e.Name);
+      std::string row;
+      bool any = false;
+      for (const int n : ThreadCounts()) {
+        auto r = results.Find(ThreadedName(name, picture, box, n));
+        char cell[32];
+        if (r)
+          std::snprintf(cell, sizeof cell, " %8.3f /%7.3f", Ms(r->Counter("p50")), Ms(r->Counter("p99")));
+        else
+          std::snprintf(cell, sizeof cell, " %17s", "-");
+        row += cell;
+        if (!r) continue;
+        any = true;
+        ++measured;
+        const std::string where = name + " " + picture + " in " + box + " on " +
+                                  std::to_string(n) + " threads";
+        targets.Check(r->Counter("allocs") == 0, where + ": no allocation after frame 0");
+        if (n == ThreadCounts().back() && n > 1 && MeetsThreadedTarget(s))
+          targets.Check(r->Counter("p99") < kThreadedP99, where + ": p99 under 10 ms");
+      }
+      if (!any) continue;
+      if (!header) PrintThreadHeader(out);
+      header = true;
+      std::fprintf(out, "%-10s %-9s %-9s%s\n", name.c_str(), picture.c_str(), box.c_str(),
+                   row.c_str());
+    }
+  if (measured == 0) {
+    std::fprintf(out, "\nEffect frames on several drawing threads: not measured\n");
+  } else if (measured < all) {
+    std::fprintf(out, "  (%zu of %zu not measured)\n", all - measured, all);
+  }
+  CountMissing(targets, all - measured, all, "threaded effect runs");
+}
+
 void PrintMemory(std::FILE* out, const TMemoryFigures& m, TTargets& targets) {
   std::fprintf(out, "\nA 1920x1080 run in a fresh process (every effect in turn, 2880x1620 box)\n");
   if (!m.Valid) {
@@ -194,6 +251,7 @@ void PrintSummary(const TCollector& results, const TMemoryFigures& memory, std::
   if (!Bandwidth(results)) targets.NotMeasured("the copy bandwidth");
   PrintPrimitives(out, results, targets);
   PrintEffects(out, results, targets);
+  PrintThreads(out, results, targets);
   PrintMemory(out, memory, targets);
   targets.Print(out);
   std::fflush(out);

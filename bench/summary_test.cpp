@@ -104,6 +104,25 @@ TEST(BenchSummary, AMissedTargetIsNamedEvenInAFilteredRun) {
       << s;
 }
 
+TEST(BenchSummary, ThreadedFramesShowEveryThreadCountAndTheirTargets) {
+  TCollector results;
+  TResult slow = FastEffect();
+  slow.Counters["p99"] = 12e-3;
+  const int all = ThreadCounts().back();
+  for (const int threads : ThreadCounts())
+    results.Add(ThreadedName("SpotIn", "3840x2160", "3840x2160", threads),
+                threads == all ? slow : FastEffect());
+  const std::string s = Summary(results);
+  EXPECT_TRUE(Has(s, "Effect frames on several drawing threads, ms per frame: p50 / p99")) << s;
+  EXPECT_TRUE(Has(s, "SpotIn     3840x2160 3840x2160    0.010 /  0.020")) << s;
+  EXPECT_TRUE(Has(s, "   0.010 / 12.000")) << s;
+  if (all > 1) {
+    EXPECT_TRUE(Has(s, "SpotIn 3840x2160 in 3840x2160 on " + std::to_string(all) +
+                           " threads: p99 under 10 ms")) << s;
+  }
+  EXPECT_TRUE(Has(s, "threaded effect runs")) << s;
+}
+
 TEST(BenchSummary, AWholeRunMeetingEveryTargetSaysAllMet) {
   TCollector results;
   results.Add(kMemcpyName, Memcpy());
@@ -111,6 +130,12 @@ TEST(BenchSummary, AWholeRunMeetingEveryTargetSaysAllMet) {
   for (const TEffect& e : ButtonEffects())
     for (const TScene& scene : EffectScenes())
       results.Add(EffectName(std::string(e.Name), SizeName(scene.Picture), SizeName(scene.Box)), FastEffect());
+  for (const TEffect& e : ButtonEffects())
+    for (const TScene& scene : ThreadScenes())
+      for (const int threads : ThreadCounts())
+        results.Add(ThreadedName(std::string(e.Name), SizeName(scene.Picture),
+                                 SizeName(scene.Box), threads),
+                    FastEffect());
   const std::string s = Summary(results);
   EXPECT_TRUE(Has(s, "GB/s")) << s;
   EXPECT_TRUE(Has(s, "/bound")) << s;

@@ -15,16 +15,24 @@ void TQuendleCore::DrawBurst() {
   const std::int64_t travelled = FEffect == kBurstIn ? std::int64_t(FStep) - FCount : FCount;
   const double f = static_cast<double>(static_cast<long double>(travelled) / FStep);
 
-  TCanvas* backdrop = BackdropCanvas();
-  for (std::int32_t i = 0; i < FCols; ++i) {
-    const std::int64_t sx = std::int64_t(i) * FTipSize;
-    for (std::int32_t j = 0; j < FRows; ++j) {
-      const std::int64_t sy = std::int64_t(j) * FTipSize;
-      const std::int64_t dx = rtl::TruncProduct(FScatterX->GetValue(i, j), f);
-      const std::int64_t dy = rtl::TruncProduct(FScatterY->GetValue(i, j), f);
-      CopyPicture(backdrop, rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
-                  FTipW, FTipH, rtl::Clamp32(sx), rtl::Clamp32(sy));
-    }
+  // Tile (i, j): where it goes and where it comes from.
+  auto tile = [&](std::int32_t i, std::int32_t j) {
+    const std::int64_t sx = std::int64_t(i) * FTipSize, sy = std::int64_t(j) * FTipSize;
+    const std::int64_t dx = rtl::TruncProduct(FScatterX->GetValue(i, j), f);
+    const std::int64_t dy = rtl::TruncProduct(FScatterY->GetValue(i, j), f);
+    return TTileBlit{rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
+                     rtl::Clamp32(sx), rtl::Clamp32(sy)};
+  };
+  if (PlacesTilesAtOnce(false)) {
+    PlaceTiles(tile);
+    DrawPlacedTiles();
+  } else {
+    TCanvas* backdrop = BackdropCanvas();
+    for (std::int32_t i = 0; i < FCols; ++i)
+      for (std::int32_t j = 0; j < FRows; ++j) {
+        const TTileBlit placed = tile(i, j);
+        CopyPicture(backdrop, placed.X, placed.Y, FTipW, FTipH, placed.SX, placed.SY);
+      }
   }
   AdvanceFrame();
 }

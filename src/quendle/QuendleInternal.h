@@ -12,10 +12,10 @@
 #include "quendle/lintdim2/LintDim2.h"
 #include "quendle/Quendle.h"
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/DrawThreads.h"
 #include "quendle/surface/object/Timer.h"
 #include "quendle/Export.h"
 
-class TBandedDrawing;
 
 // Exported although internal: the Qt widget drives the component's timer
 // through it from its own library.
@@ -124,6 +124,14 @@ class QUENDLE_EXPORT TQuendleCore {
   // centre (they do not change during a run), kept for the grid and centre they
   // were made for. Returns false when the grid is too large to keep them.
   bool KeepWheelCorners(std::int32_t cx, std::int32_t cy);
+  // Tiles placed at once on the drawing threads (Tiles.cpp): whether this
+  // frame may (several threads, no backdrop, a grid the scatter arrays hold;
+  // the wheel reads FScatterX alone); FTiles[i * Rows + j] = place(i, j) for
+  // every tile; and the placed tiles drawn.
+  bool PlacesTilesAtOnce(bool pushesOnly) const;
+  template <class Place>
+  void PlaceTiles(const Place& place);
+  void DrawPlacedTiles();
 
   TQuendle& FBox;
   // Fields, in the order the component declares them.
@@ -161,8 +169,22 @@ class QUENDLE_EXPORT TQuendleCore {
   std::vector<TWheelCorner> FWheelCorners;  // per tile, columns outer
   // The running tick's banded drawing, while it records.
   TBandedDrawing* FBanded = nullptr;
+  std::vector<TTileBlit> FTiles;  // the tiles placed at once, columns outer
   std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
 };
+
+template <class Place>
+void TQuendleCore::PlaceTiles(const Place& place) {
+  FTiles.resize(std::size_t(FCols) * std::size_t(FRows));  // reallocates when the grid grows
+  const int parts = FCols < 256 ? FCols : 256;
+  ForEachPart(parts, [&](int part) {
+    const std::int32_t first = std::int32_t(std::int64_t(FCols) * part / parts);
+    const std::int32_t last = std::int32_t(std::int64_t(FCols) * (part + 1) / parts);
+    for (std::int32_t i = first; i < last; ++i)
+      for (std::int32_t j = 0; j < FRows; ++j)
+        FTiles[std::size_t(i) * std::size_t(FRows) + std::size_t(j)] = place(i, j);
+  });
+}
 
 // The inside of a component, for tests and tools.
 inline TQuendleCore& Inside(TQuendle& box) { return TQuendleCore::Of(box); }

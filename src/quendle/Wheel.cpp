@@ -38,26 +38,33 @@ void TQuendleCore::DrawWheel() {
   const double a = static_cast<double>(rtl::Pi * static_cast<long double>(FEndRate) * s);
   const TWheelCorner* kept = KeepWheelCorners(cx, cy) ? FWheelCorners.data() : nullptr;
 
-  TCanvas* backdrop = BackdropCanvas();
-  for (std::int32_t i = 0; i < FCols; ++i) {
-    const std::int64_t sx = std::int64_t(i) * FTipSize;
-    const std::int64_t ex = sx - cx;
-    for (std::int32_t j = 0; j < FRows; ++j) {
-      const std::int64_t sy = std::int64_t(j) * FTipSize;
-      const std::int64_t ey = sy - cy;
-      // The push is read first: a call amid the extended arithmetic would make
-      // the compiler spill the x87 registers around it.
-      const std::int32_t push = FScatterX->GetValue(i, j);
-      const TWheelCorner corner = kept ? *kept++ : TWheelCorner{CornerDistance(ex, ey),
-                                                                CornerAngle(ex, ey)};
-      const double r = static_cast<double>(corner.Distance + static_cast<long double>(push) * s);
-      const double theta = static_cast<double>(corner.Angle + a);
-      // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them.
-      const polar::TRounded p = polar::RoundedPolar(theta, r);
-      CopyPicture(backdrop, rtl::Clamp32(p.X + FOffsetX + cx),
-                  rtl::Clamp32(p.Y + FOffsetY + cy), FTipW, FTipH, rtl::Clamp32(sx),
-                  rtl::Clamp32(sy));
-    }
+  // Tile (i, j): where it goes and where it comes from.
+  auto tile = [&](std::int32_t i, std::int32_t j) {
+    const std::int64_t sx = std::int64_t(i) * FTipSize, sy = std::int64_t(j) * FTipSize;
+    const std::int64_t ex = sx - cx, ey = sy - cy;
+    // The push is read first: a call amid the extended arithmetic would make
+    // the compiler spill the x87 registers around it.
+    const std::int32_t push = FScatterX->GetValue(i, j);
+    const TWheelCorner corner =
+        kept ? kept[std::size_t(i) * std::size_t(FRows) + std::size_t(j)]
+             : TWheelCorner{CornerDistance(ex, ey), CornerAngle(ex, ey)};
+    const double r = static_cast<double>(corner.Distance + static_cast<long double>(push) * s);
+    const double theta = static_cast<double>(corner.Angle + a);
+    // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them.
+    const polar::TRounded p = polar::RoundedPolar(theta, r);
+    return TTileBlit{rtl::Clamp32(p.X + FOffsetX + cx), rtl::Clamp32(p.Y + FOffsetY + cy),
+                     rtl::Clamp32(sx), rtl::Clamp32(sy)};
+  };
+  if (PlacesTilesAtOnce(true)) {
+    PlaceTiles(tile);
+    DrawPlacedTiles();
+  } else {
+    TCanvas* backdrop = BackdropCanvas();
+    for (std::int32_t i = 0; i < FCols; ++i)
+      for (std::int32_t j = 0; j < FRows; ++j) {
+        const TTileBlit placed = tile(i, j);
+        CopyPicture(backdrop, placed.X, placed.Y, FTipW, FTipH, placed.SX, placed.SY);
+      }
   }
   AdvanceFrame();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <thread>
 
 #include "quendle/surface/raster/DrawThreads.h"
@@ -74,7 +75,14 @@ struct TDrawBatch::TChunk {
 struct TDrawBatch::TExtra {
   std::int32_t SW = 0, SH = 0;
   TPoint P3, P4;
+  const TTileBlit* Tiles = nullptr;
+  std::size_t TileCount = 0;
 };
+
+namespace {
+// The kind of a BitBltTiles call, beyond the drawing operations a trace names.
+constexpr std::uint8_t kTilesKind = 0xFF;
+}  // namespace
 
 TDrawBatch::TDrawBatch() = default;
 TDrawBatch::~TDrawBatch() = default;
@@ -219,7 +227,9 @@ void TDrawBatch::StretchBlt(TBitmap& dst, int x, int y, int w, int h, const TBit
   call.A[4] = sx;
   call.A[5] = sy;
   call.Extra = std::uint32_t(FExtraCount);
-  FExtras[FExtraCount++] = TExtra{sw, sh, {}, {}};
+  FExtras[FExtraCount] = TExtra{};
+  FExtras[FExtraCount].SW = sw;
+  FExtras[FExtraCount++].SH = sh;
   Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
 }
 
@@ -242,15 +252,46 @@ void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoi
   call.A[5] = std::int32_t(brush);
   if (pie) {
     call.Extra = std::uint32_t(FExtraCount);
-    FExtras[FExtraCount++] = TExtra{0, 0, p3, p4};
+    FExtras[FExtraCount] = TExtra{};
+    FExtras[FExtraCount].P3 = p3;
+    FExtras[FExtraCount++].P4 = p4;
   }
   Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
+}
+
+void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+                       const TBitmap& src, TRop rop) {
+  if (count == 0 || dst.Width() == 0 || dst.Height() == 0) return;
+  if (!Admit(dst, &src, 0, dst.Height(), true)) {
+    BitBltTilesRows(dst, tiles, count, w, h, src, rop, AllRows(dst));
+    return;
+  }
+  TCall call;
+  call.Kind = kTilesKind;
+  call.SetRop(rop);
+  call.Dst = &dst;
+  call.Src = &src;
+  call.A[0] = w;
+  call.A[1] = h;
+  call.Extra = std::uint32_t(FExtraCount);
+  TExtra& extra = FExtras[FExtraCount++];
+  extra = TExtra{};
+  extra.Tiles = tiles;
+  extra.TileCount = count;
+  const std::int64_t pixels = std::int64_t(std::min<std::size_t>(count, INT32_MAX)) *
+                              std::min<std::int64_t>(std::int64_t(w) * h, INT32_MAX);
+  Add(call, 0, dst.Height(), pixels + std::int64_t(std::min<std::size_t>(count, INT32_MAX)) * kCallCharge);
 }
 
 void TDrawBatch::Play(const TCall& c, int band) const {
   const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
                       int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
   const std::int32_t* a = c.A;
+  if (c.Kind == kTilesKind) {
+    const TExtra& e = FExtras[c.Extra];
+    BitBltTilesRows(*c.Dst, e.Tiles, e.TileCount, a[0], a[1], *c.Src, c.Rop(), rows);
+    return;
+  }
   switch (c.Op()) {
     case TDrawOp::FillRect:
       FillRectRows(*c.Dst, TRect{a[0], a[1], a[2], a[3]}, TColor(a[4]), rows);
@@ -294,7 +335,7 @@ void TDrawBatch::Flush() {
   } empty{*this};
   const int helpers = int(std::min<std::int64_t>(FThreads - 1, FWork / FWorkPerThread));
   // Bands are drawn here, in order, when the work is small or the threads are busy.
-  if (helpers < 1 || !TDrawPool::Shared().Play(*this, helpers))
+  if (helpers < 1 || !TDrawPool::Shared().Run(*this, helpers))
     for (int band = 0; band < FBandCount; ++band) PlayBand(band);
 }
 
@@ -348,6 +389,22 @@ int DrawThreads() {
 
 void SetDrawThreads(int count) {
   gThreads.store(std::clamp(count, 0, kMaxThreads), std::memory_order_relaxed);
+}
+
+void RunParts(const IPartedJob& job) {
+  const int parts = job.Parts();
+  const int helpers = std::min(DrawThreads(), parts) - 1;
+  if (helpers >= 1 && raster::TDrawPool::Shared().Run(job, helpers)) return;
+  // As on the drawing threads: every part runs, then the first failure is thrown.
+  std::exception_ptr error;
+  for (int part = 0; part < parts; ++part) {
+    try {
+      job.Run(part);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 TBandedDrawing::TBandedDrawing() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/DrawThreads.h"
 
 namespace raster {
 
@@ -35,10 +36,10 @@ TDrawBatch* RecordingBatch();
 // value below 0 restores its default.
 void SetBandTuning(int rowsShift, std::int64_t workPerThread);
 
-class TDrawBatch {
+class TDrawBatch final : public IPartedJob {
  public:
   TDrawBatch();
-  ~TDrawBatch();
+  ~TDrawBatch() override;
   TDrawBatch(const TDrawBatch&) = delete;
   TDrawBatch& operator=(const TDrawBatch&) = delete;
 
@@ -50,6 +51,9 @@ class TDrawBatch {
                   int sw, int sh, TRop rop);
   void Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4, TColor pen,
              TColor brush);
+  // BitBltTiles: one call in every band, the tiles read when it is drawn.
+  void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+             const TBitmap& src, TRop rop);
 
   // Before b's pixels are read outside a drawing call.
   void BeforeRead(const TBitmap& b);
@@ -62,9 +66,9 @@ class TDrawBatch {
   void Arm(int threads);
   void Disarm();
 
-  // For the drawing threads: draws band b of everything recorded.
-  void PlayBand(int band) const;
-  int BandCount() const { return FBandCount; }
+  // For the drawing threads: part b draws band b of everything recorded.
+  int Parts() const override { return FBandCount; }
+  void Run(int band) const override { PlayBand(band); }
 
  private:
   struct TCall;
@@ -83,6 +87,7 @@ class TDrawBatch {
              bool needsExtra);
   void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
   void Play(const TCall& call, int band) const;
+  void PlayBand(int band) const;
   void Reset();
 
   static constexpr int kChunkCalls = 64;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "surface/raster/DrawBatch.h"
 
 namespace raster {
 
@@ -30,26 +29,26 @@ int TDrawPool::Grow(int helpers) {
   return std::min(helpers, int(FThreads.size()));
 }
 
-bool TDrawPool::Play(const TDrawBatch& batch, int helpers) {
+bool TDrawPool::Run(const IPartedJob& job, int helpers) {
   std::unique_lock<std::mutex> playing(FPlaying, std::try_to_lock);
   if (!playing.owns_lock()) return false;
   helpers = Grow(helpers);
   {
     std::lock_guard<std::mutex> lock(FMutex);
-    FBatch = &batch;
-    FBandCount = batch.BandCount();
-    FNextBand.store(0, std::memory_order_relaxed);
+    FJob = &job;
+    FPartCount = job.Parts();
+    FNextPart.store(0, std::memory_order_relaxed);
     FTickets = helpers;
     FError = nullptr;
   }
   for (int i = 0; i < helpers; ++i) FWake.notify_one();
-  DrawBands();
+  RunParts();
   std::exception_ptr error;
   {
     std::unique_lock<std::mutex> lock(FMutex);
     FTickets = 0;  // a helper not awake yet has nothing left to draw
     FDone.wait(lock, [this] { return FActive == 0; });
-    FBatch = nullptr;
+    FJob = nullptr;
     error = FError;
     FError = nullptr;
   }
@@ -57,14 +56,15 @@ bool TDrawPool::Play(const TDrawBatch& batch, int helpers) {
   return true;
 }
 
-void TDrawPool::DrawBands() {
-  try {
-    for (int band; (band = FNextBand.fetch_add(1, std::memory_order_relaxed)) < FBandCount;)
-      FBatch->PlayBand(band);
-  } catch (...) {
-    // The other bands go on; the first failure is reported to the caller.
-    std::lock_guard<std::mutex> lock(FMutex);
-    if (!FError) FError = std::current_exception();
+void TDrawPool::RunParts() {
+  for (int part; (part = FNextPart.fetch_add(1, std::memory_order_relaxed)) < FPartCount;) {
+    try {
+      FJob->Run(part);
+    } catch (...) {
+      // The other parts go on; the first failure is reported to the caller.
+      std::lock_guard<std::mutex> lock(FMutex);
+      if (!FError) FError = std::current_exception();
+    }
   }
 }
 
@@ -76,7 +76,7 @@ void TDrawPool::Serve() {
     --FTickets;
     ++FActive;
     lock.unlock();
-    DrawBands();
+    RunParts();
     lock.lock();
     if (--FActive == 0) FDone.notify_one();
   }

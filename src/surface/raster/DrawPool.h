@@ -1,7 +1,7 @@
 #pragma once
 // The drawing threads: made once, when a batch first needs them, and kept
-// (only more are added when more are asked for). One batch plays at a time;
-// the thread that plays it draws bands too.
+// (only more are added when more are asked for). One job runs at a time; the
+// thread that runs it takes parts too.
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -9,36 +9,37 @@
 #include <thread>
 #include <vector>
 
-namespace raster {
+#include "quendle/surface/raster/DrawThreads.h"
 
-class TDrawBatch;
+namespace raster {
 
 class TDrawPool {
  public:
   static TDrawPool& Shared();
   ~TDrawPool();
 
-  // Plays every band of the batch, with up to helpers drawing threads besides
-  // the calling one. Returns false, having drawn nothing, when another batch
-  // is playing. An exception thrown in a band is thrown here.
-  bool Play(const TDrawBatch& batch, int helpers);
+  // Runs every part of the job, with up to helpers drawing threads besides
+  // the calling one. Returns false, having run nothing, when another job is
+  // running. The first exception thrown in a part is thrown here, once every
+  // part has run.
+  bool Run(const IPartedJob& job, int helpers);
 
  private:
   TDrawPool() = default;
   // Starts threads up to helpers; returns how many there are, at most helpers.
   int Grow(int helpers);
   void Serve();
-  void DrawBands();
+  void RunParts();
 
   std::mutex FPlaying;  // held while a batch plays
   std::mutex FMutex;    // guards what follows
   std::condition_variable FWake, FDone;
   std::vector<std::thread> FThreads;
-  const TDrawBatch* FBatch = nullptr;
-  std::atomic<int> FNextBand{0};
-  int FBandCount = 0;
-  int FTickets = 0;  // helpers still to join the batch
-  int FActive = 0;   // helpers drawing it
+  const IPartedJob* FJob = nullptr;
+  std::atomic<int> FNextPart{0};
+  int FPartCount = 0;
+  int FTickets = 0;  // helpers still to join the job
+  int FActive = 0;   // helpers running it
   bool FStop = false;
   std::exception_ptr FError;
 };

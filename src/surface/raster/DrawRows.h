@@ -26,6 +26,9 @@ void FillRectRows(TBitmap& dst, const TRect& r, TColor color, TRowBand band);
 // w and h above 0.
 void BitBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
                 TRop rop, TRowBand band);
+// The tiles in turn; w and h above 0.
+void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+                     const TBitmap& src, TRop rop, TRowBand band);
 // No extent 0.
 void StretchBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
                     int sw, int sh, TRop rop, TRowBand band);

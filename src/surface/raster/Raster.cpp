@@ -122,7 +122,32 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop r
   return true;
 }
 
+bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w, int h, HDC src,
+                 TRop rop) {
+  raster::TDrawBatch* batch = raster::RecordingBatch();
+  if (!batch || !dst || !src || w <= 0 || h <= 0) {
+    // One call after the other, as the caller would make them.
+    for (std::size_t i = 0; i < count; ++i)
+      BitBlt(dst, tiles[i].X, tiles[i].Y, w, h, src, tiles[i].SX, tiles[i].SY, rop);
+    return dst && src;
+  }
+  if (dst->Observer())
+    for (std::size_t i = 0; i < count; ++i)
+      NotifyBitBlt(dst, tiles[i].X, tiles[i].Y, w, h, src, tiles[i].SX, tiles[i].SY, rop);
+  batch->Tiles(dst->Target(), tiles, count, w, h, src->Target(), rop);
+  return true;
+}
+
 namespace raster {
+
+void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+                     const TBitmap& src, TRop rop, TRowBand band) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const TTileBlit& t = tiles[i];
+    if (t.Y >= band.Bottom || std::int64_t(t.Y) + h <= band.Top) continue;
+    BitBltRows(dst, t.X, t.Y, w, h, src, t.SX, t.SY, rop, band);
+  }
+}
 
 void FillRectRows(TBitmap& dst, const TRect& r, TColor color, TRowBand band) {
   const TRect clipped = r.Intersected(BandBounds(dst, band));

@@ -3,6 +3,7 @@
 // device-context calls (BitBlt, StretchBlt, Ellipse on a handle) that work on a
 // canvas's Handle. Every call clips once, at entry, against its destination
 // bitmap; zero or negative extents and fully clipped calls draw nothing.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,16 @@ class QUENDLE_SURFACE_EXPORT TCanvas {
 // destination AND source, SRCINVERT destination XOR source. Source pixels
 // outside the source bitmap read as black.
 QUENDLE_SURFACE_EXPORT bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop);
+// One tile of BitBltTiles: where it goes and where it comes from.
+struct QUENDLE_SURFACE_EXPORT TTileBlit {
+  int X = 0, Y = 0, SX = 0, SY = 0;
+};
+// BitBlt(dst, t.X, t.Y, w, h, src, t.SX, t.SY, rop) for every tile t in turn,
+// each call seen by the observer as that BitBlt. Inside a TBandedDrawing
+// scope the tiles are read when the drawing is done: they must stay as they
+// are until the scope finishes.
+QUENDLE_SURFACE_EXPORT bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w,
+                                        int h, HDC src, TRop rop);
 // Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
 // (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches
 // left (up) from x (y).

@@ -21,6 +21,33 @@ QUENDLE_SURFACE_EXPORT void SetDrawThreads(int count);
 // number from 1 to 64.
 QUENDLE_SURFACE_EXPORT int DrawThreadsFromEnvironment();
 
+// Work cut into parts that may run at once, on any threads, in any order.
+class QUENDLE_SURFACE_EXPORT IPartedJob {
+ public:
+  virtual ~IPartedJob() = default;
+  virtual int Parts() const = 0;
+  virtual void Run(int part) const = 0;
+};
+
+// Runs every part of the job on the drawing threads (the calling one among
+// them), or on the calling thread alone, in order, when one thread draws or
+// the drawing threads are busy. Returns when every part has run; the first
+// exception a part threw is then thrown here.
+QUENDLE_SURFACE_EXPORT void RunParts(const IPartedJob& job);
+
+// RunParts for a callable: part(k) for k in [0, parts).
+template <class F>
+void ForEachPart(int parts, const F& part) {
+  struct TJob final : IPartedJob {
+    TJob(int n, const F& f) : Count(n), Part(f) {}
+    int Parts() const override { return Count; }
+    void Run(int k) const override { Part(k); }
+    int Count;
+    const F& Part;
+  } job(parts, part);
+  RunParts(job);
+}
+
 class QUENDLE_SURFACE_EXPORT TBandedDrawing {
  public:
   // Opens recording on this thread when more than one thread draws and no

@@ -73,11 +73,12 @@ std::string SceneName(const TScene& s) {
          (s.Backdrop ? " with a backdrop" : "");
 }
 
-// Thread counts with the band heights they play at (2^shift rows).
+// Thread counts with the band heights they play at (2^shift rows; -1: the
+// height the batch chooses).
 struct TBanding {
   int Threads, RowsShift;
 };
-const TBanding kBandings[] = {{2, 0}, {3, 1}, {4, 3}, {7, 0}, {7, 5}};
+const TBanding kBandings[] = {{2, 0}, {3, 1}, {4, 3}, {7, 0}, {7, 5}, {5, -1}};
 
 class BandedEffects : public ::testing::TestWithParam<TEffect> {};
 
@@ -92,7 +93,8 @@ TEST_P(BandedEffects, EveryFrameAndTheTraceAreThoseOfOneThread) {
     ASSERT_FALSE(one.Frames.empty());
     for (const TBanding& banding : kBandings) {
       SCOPED_TRACE(std::to_string(banding.Threads) + " threads, bands of " +
-                   std::to_string(1 << banding.RowsShift) + " rows");
+                   (banding.RowsShift < 0 ? std::string("chosen height")
+                                          : std::to_string(1 << banding.RowsShift) + " rows"));
       TDrawThreadsScope threads(banding.Threads, banding.RowsShift);
       const TRun many = Play(GetParam(), scene);
       ASSERT_EQ(many.Frames.size(), one.Frames.size());

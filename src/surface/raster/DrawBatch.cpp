@@ -20,10 +20,24 @@ namespace {
 std::atomic<int> gRecordingThreads{0};
 thread_local TDrawBatch* tRecording = nullptr;
 
-// Bands of 32 rows: a tile of a few rows seldom falls in two, and a box of
-// 1080 rows still has a few bands for every thread.
-constexpr int kDefaultShift = 5;
-std::atomic<int> gBandShift{kDefaultShift};
+// Bands of 2^kFirstShift rows until a batch has seen its bitmaps; then of as
+// many rows as give the tallest of them about three bands per thread (enough to
+// even out the work, few enough that a call spanning the bitmap is not split
+// too often), never fewer than 8 rows, so that a tile of a few rows seldom
+// falls in two.
+constexpr int kFirstShift = 5;
+constexpr int kFewestShift = 3;
+constexpr int kMostShift = 12;
+constexpr int kBandsPerThread = 3;
+constexpr int kChosenShift = -1;
+std::atomic<int> gBandShift{kChosenShift};
+
+int ChosenShift(int tallest, int threads) {
+  if (tallest <= 0) return kFirstShift;
+  int shift = kFewestShift;
+  while (shift < kMostShift && (tallest >> shift) > kBandsPerThread * threads) ++shift;
+  return shift;
+}
 
 // What a call is charged beyond its pixels when the crew is sized, and the
 // work below which one more thread costs more than it saves.
@@ -41,7 +55,7 @@ TDrawBatch* RecordingBatch() {
 }
 
 void SetBandTuning(int rowsShift, std::int64_t workPerThread) {
-  gBandShift.store(rowsShift >= 0 ? std::min(rowsShift, 20) : kDefaultShift,
+  gBandShift.store(rowsShift >= 0 ? std::min(rowsShift, 20) : kChosenShift,
                    std::memory_order_relaxed);
   gWorkPerThread.store(workPerThread > 0 ? workPerThread : kDefaultWorkPerThread,
                        std::memory_order_relaxed);
@@ -82,6 +96,7 @@ struct TDrawBatch::TExtra {
 namespace {
 // The kind of a BitBltTiles call, beyond the drawing operations a trace names.
 constexpr std::uint8_t kTilesKind = 0xFF;
+constexpr std::uint8_t kBlocksKind = 0xFE;
 }  // namespace
 
 TDrawBatch::TDrawBatch() = default;
@@ -94,7 +109,8 @@ void TDrawBatch::Arm(int threads) {
     FExtras = std::make_unique<TExtra[]>(kMaxExtras);
   }
   FThreads = threads;
-  FShift = gBandShift.load(std::memory_order_relaxed);
+  const int shift = gBandShift.load(std::memory_order_relaxed);
+  FShift = shift >= 0 ? shift : ChosenShift(FTallestBefore, threads);
   FWorkPerThread = gWorkPerThread.load(std::memory_order_relaxed);
   tRecording = this;
   gRecordingThreads.fetch_add(1, std::memory_order_relaxed);
@@ -104,6 +120,8 @@ void TDrawBatch::Disarm() {
   tRecording = nullptr;
   gRecordingThreads.fetch_sub(1, std::memory_order_relaxed);
   Flush();
+  FTallestBefore = FTallest;
+  FTallest = 0;
 }
 
 bool TDrawBatch::Writes(const TBitmap* b) const {
@@ -164,6 +182,7 @@ void TDrawBatch::Add(const TCall& call, std::int64_t top, std::int64_t bottom,
     tail.Calls[tail.Count++] = call;
   }
   FBandCount = std::max(FBandCount, lastBand + 1);
+  FTallest = std::max(FTallest, call.Dst->Height());
   FWork += pixels + kCallCharge;
 }
 
@@ -283,10 +302,34 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
   Add(call, 0, dst.Height(), pixels + std::int64_t(std::min<std::size_t>(count, INT32_MAX)) * kCallCharge);
 }
 
+void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
+                        const TBitmap& sample) {
+  if (cols <= 0 || rows <= 0 || dst.Width() == 0 || dst.Height() == 0) return;
+  if (!Admit(dst, &sample, 0, dst.Height(), false)) {
+    FillBlocksRows(dst, x, y, w, h, cols, rows, sample, AllRows(dst));
+    return;
+  }
+  TCall call;
+  call.Kind = kBlocksKind;
+  call.Dst = &dst;
+  call.Src = &sample;
+  call.A[0] = x;
+  call.A[1] = y;
+  call.A[2] = w;
+  call.A[3] = h;
+  call.A[4] = cols;
+  call.A[5] = rows;
+  Add(call, 0, dst.Height(), std::int64_t(dst.Width()) * dst.Height());
+}
+
 void TDrawBatch::Play(const TCall& c, int band) const {
   const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
                       int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
   const std::int32_t* a = c.A;
+  if (c.Kind == kBlocksKind) {
+    FillBlocksRows(*c.Dst, a[0], a[1], a[2], a[3], a[4], a[5], *c.Src, rows);
+    return;
+  }
   if (c.Kind == kTilesKind) {
     const TExtra& e = FExtras[c.Extra];
     BitBltTilesRows(*c.Dst, e.Tiles, e.TileCount, a[0], a[1], *c.Src, c.Rop(), rows);

@@ -30,7 +30,8 @@ class TDrawBatch;
 // The batch recording this thread's calls, or null when they are drawn at once.
 TDrawBatch* RecordingBatch();
 
-// For tests: bands 2^rowsShift rows high (smaller bands split more calls), and
+// For tests: bands 2^rowsShift rows high (smaller bands split more calls;
+// by default the height is chosen from the bitmaps the last scope drew on), and
 // the work (pixels) per drawing thread below which a batch plays on fewer
 // threads (1: on all of them, always). The next batch opened takes them; a
 // value below 0 restores its default.
@@ -51,6 +52,9 @@ class TDrawBatch final : public IPartedJob {
                   int sw, int sh, TRop rop);
   void Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4, TColor pen,
              TColor brush);
+  // TCanvas::FillBlocks: one call in every band it reaches.
+  void Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
+              const TBitmap& sample);
   // BitBltTiles: one call in every band, the tiles read when it is drawn.
   void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
              const TBitmap& src, TRop rop);
@@ -101,6 +105,7 @@ class TDrawBatch final : public IPartedJob {
   std::unique_ptr<TExtra[]> FExtras;
   int FUsedChunks = 0, FBandCount = 0, FExtraCount = 0;
   int FShift = 5;
+  int FTallest = 0, FTallestBefore = 0;  // the tallest destination in this scope, the last
   int FThreads = 1;
   std::int64_t FWorkPerThread = 1;
   std::int64_t FWork = 0;  // pixels recorded plus a charge per call, to size the crew

@@ -29,6 +29,9 @@ void BitBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, in
 // The tiles in turn; w and h above 0.
 void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
                      const TBitmap& src, TRop rop, TRowBand band);
+// TCanvas::FillBlocks' blocks in the band.
+void FillBlocksRows(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
+                    const TBitmap& sample, TRowBand band);
 // No extent 0.
 void StretchBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
                     int sw, int sh, TRop rop, TRowBand band);

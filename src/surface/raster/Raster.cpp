@@ -102,6 +102,86 @@ void TCanvas::FillRect(const TRect& r) {
 
 namespace {
 
+std::int64_t BlockCorner(int origin, std::int64_t index, int side) {
+  return origin + index * side;
+}
+
+TRect BlockRect(int x, int y, int w, int h, std::int64_t i, std::int64_t j) {
+  return RectFromExtent(BlockCorner(x, i, w), BlockCorner(y, j, h), w, h);
+}
+
+TColor BlockColor(const TCanvas& sample, std::int64_t i, std::int64_t j, int w, int h) {
+  auto clamp = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return sample.Pixels(clamp(i * w), clamp(j * h));
+}
+
+}  // namespace
+
+void TCanvas::FillBlocks(int x, int y, int w, int h, int cols, int rows, const TCanvas& sample) {
+  raster::TDrawBatch* batch = raster::RecordingBatch();
+  if (!batch || w <= 0 || h <= 0 || &sample.Target() == FTarget) {
+    for (int i = 0; i < cols; ++i)
+      for (int j = 0; j < rows; ++j) {
+        Brush.Color = BlockColor(sample, i, j, w, h);
+        FillRect(BlockRect(x, y, w, h, i, j));
+      }
+    return;
+  }
+  if (FObserver) {
+    TDrawCall call;
+    call.Op = TDrawOp::FillRect;
+    call.Dc = this;
+    for (int i = 0; i < cols; ++i)
+      for (int j = 0; j < rows; ++j) {
+        call.Rect = BlockRect(x, y, w, h, i, j);
+        call.Color = BlockColor(sample, i, j, w, h);
+        NotifyDraw(call);
+      }
+  }
+  if (cols > 0 && rows > 0) Brush.Color = BlockColor(sample, cols - 1, rows - 1, w, h);
+  batch->Blocks(*FTarget, x, y, w, h, cols, rows, sample.Target());
+}
+
+namespace raster {
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if (a % b != 0 && (a < 0) != (b < 0)) --q;
+  return q;
+}
+
+// As TCanvas::Pixels: black outside the bitmap.
+TColor SamplePixel(const TBitmap& b, std::int64_t x, std::int64_t y) {
+  if (x < 0 || y < 0 || x >= b.Width() || y >= b.Height()) return clBlack;
+  return b.Row(int(y))[x] & 0xFFFFFFu;
+}
+
+}  // namespace
+
+void FillBlocksRows(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
+                    const TBitmap& sample, TRowBand band) {
+  const TRect bounds = BandBounds(dst, band);
+  if (bounds.IsEmpty() || cols <= 0 || rows <= 0) return;
+  // Block row j covers [y + j h, y + j h + h): those that reach into the band.
+  const std::int64_t first =
+      std::max<std::int64_t>(0, FloorDiv(std::int64_t(bounds.Top) - y - h, h) + 1);
+  const std::int64_t last =
+      std::min<std::int64_t>(rows - 1, FloorDiv(std::int64_t(bounds.Bottom) - y - 1, h));
+  for (std::int64_t i = 0; i < cols; ++i)
+    for (std::int64_t j = first; j <= last; ++j) {
+      // The sample's corner clamped into 32 bits, as the canvas call would read it.
+      const std::int64_t sx = std::clamp<std::int64_t>(i * w, INT32_MIN, INT32_MAX);
+      const std::int64_t sy = std::clamp<std::int64_t>(j * h, INT32_MIN, INT32_MAX);
+      FillRectRows(dst, BlockRect(x, y, w, h, i, j), SamplePixel(sample, sx, sy), band);
+    }
+}
+
+}  // namespace raster
+
+namespace {
+
 void NotifyBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
   NotifyDraw(BlockTransferCall(TDrawOp::BitBlt, dst, x, y, w, h, src, sx, sy, rop));
 }

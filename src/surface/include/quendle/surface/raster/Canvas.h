@@ -54,6 +54,11 @@ class QUENDLE_SURFACE_EXPORT TCanvas {
 
   // Fills r (right and bottom exclusive) with the brush colour.
   void FillRect(const TRect& r);
+  // A grid of w x h blocks, columns outer: block (i, j), i < cols, j < rows,
+  // filled at (x + i w, y + j h) in the colour of sample's pixel (i w, j h), as
+  // FillRect calls with the brush set to that colour, each seen by the observer;
+  // the brush is left at the last block's colour. w and h above 0.
+  void FillBlocks(int x, int y, int w, int h, int cols, int rows, const TCanvas& sample);
   // Ellipse inscribed in (x1, y1, x2, y2): filled with the brush, outlined with the pen.
   void Ellipse(int x1, int y1, int x2, int y2);
   // Sector of the ellipse in (x1, y1, x2, y2), counter-clockwise on screen from the

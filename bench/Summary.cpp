@@ -126,7 +126,7 @@ void PrintPrimitives(std::FILE* out, const TCollector& results, TTargets& target
 
 void PrintEffectHeader(std::FILE* out, bool bounds) {
   std::fprintf(out,
-      "\nEffect frames (one drawing thread), ms per frame; slowest: the frame number with the largest\n"
+      "\nEffect frames (one core), ms per frame; slowest: the frame number with the largest\n"
       "median time; allocations per frame after frame 0 (runs after the first)\n");
   if (!bounds) std::fprintf(out, "(no bound columns: the copy bandwidth was not measured)\n");
   std::fprintf(out, "%-10s %-9s %-9s %8s %8s %8s %8s", "effect", "picture", "box", "mean", "p50",

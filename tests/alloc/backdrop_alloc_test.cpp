@@ -1,6 +1,7 @@
 // With a backdrop, as without one, a frame allocates nothing after frame 0:
 // the work image and the backdrop's scratch keep their buffers, resized only
-// when a size changes. Every effect, on its first run, frame by frame.
+// when a size changes. Every effect, on its first run, frame by frame, on one
+// drawing thread and on several.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/object/Controls.h"
+#include "quendle/surface/raster/DrawThreads.h"
+#include "surface/raster/DrawBatch.h"
 #include "quendle/headless/ManualClock.h"
 
 namespace {
@@ -25,7 +28,8 @@ TImage* HiddenPicture(TComponent* owner, std::unique_ptr<TBitmap> bitmap) {
   return image;
 }
 
-TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
+// Every effect's first run, frame by frame: the allocations after frame 0.
+void ExpectNoFrameAfterTheFirstAllocates(bool withBackdrop) {
   // The caption's font is loaded once per process, on the first caption.
   TBitmap scratch(1, 1);
   scratch.Canvas()->TextOut(0, 0, "TQuendle Demo");
@@ -38,7 +42,7 @@ TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
   box->Color = kGround;
   box->Paint();
   host.BindPicture(PictureWithoutBlack(160, 100));
-  box->SetBackdrop(HiddenPicture(&host.Form(), BackdropPicture(200, 150)));
+  if (withBackdrop) box->SetBackdrop(HiddenPicture(&host.Form(), BackdropPicture(200, 150)));
   for (const TEffectCase& e : kBackdropCases) {
     SCOPED_TRACE(e.Name);
     box->SetTipSize(e.TipSize);
@@ -57,6 +61,24 @@ TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
     EXPECT_EQ(frames, e.Step + 1);
     EXPECT_EQ(later, 0u);
   }
+}
+
+TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
+  SetDrawThreads(1);
+  ExpectNoFrameAfterTheFirstAllocates(true);
+  SetDrawThreads(0);
+}
+
+// On several drawing threads, with every batch played on all of them and bands
+// of one row: the batch's buffers and the threads are made on the first frame
+// drawn so, and kept; the tiles placed at once keep theirs.
+TEST(BandedAllocation, NoFrameAfterTheFirstAllocatesOnSeveralThreads) {
+  SetDrawThreads(4);
+  raster::SetBandTuning(0, 1);
+  ExpectNoFrameAfterTheFirstAllocates(true);
+  ExpectNoFrameAfterTheFirstAllocates(false);
+  raster::SetBandTuning(-1, -1);
+  SetDrawThreads(0);
 }
 
 }  // namespace

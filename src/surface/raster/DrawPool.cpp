@@ -7,17 +7,10 @@
 namespace raster {
 
 TDrawPool& TDrawPool::Shared() {
-  static TDrawPool pool;
-  return pool;
-}
-
-TDrawPool::~TDrawPool() {
-  {
-    std::lock_guard<std::mutex> lock(FMutex);
-    FStop = true;
-  }
-  FWake.notify_all();
-  for (std::thread& t : FThreads) t.join();
+  // Never destroyed: its threads wait for work until the process ends, and a
+  // process forked from this one (which has none of them) never joins them.
+  static TDrawPool* pool = new TDrawPool;
+  return *pool;
 }
 
 int TDrawPool::Grow(int helpers) {
@@ -71,8 +64,7 @@ void TDrawPool::RunParts() {
 void TDrawPool::Serve() {
   std::unique_lock<std::mutex> lock(FMutex);
   for (;;) {
-    FWake.wait(lock, [this] { return FStop || FTickets > 0; });
-    if (FStop) return;
+    FWake.wait(lock, [this] { return FTickets > 0; });
     --FTickets;
     ++FActive;
     lock.unlock();

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing threads: made once, when a batch first needs them, and kept
-// (only more are added when more are asked for). One job runs at a time; the
+// The drawing threads: made once, when a batch first needs them, and kept for
+// the life of the process (only more are added when more are asked for). One job runs at a time; the
 // thread that runs it takes parts too.
 #include <atomic>
 #include <condition_variable>
@@ -16,7 +16,6 @@ namespace raster {
 class TDrawPool {
  public:
   static TDrawPool& Shared();
-  ~TDrawPool();
 
   // Runs every part of the job, with up to helpers drawing threads besides
   // the calling one. Returns false, having run nothing, when another job is
@@ -31,7 +30,7 @@ class TDrawPool {
   void Serve();
   void RunParts();
 
-  std::mutex FPlaying;  // held while a batch plays
+  std::mutex FPlaying;  // held while a job runs
   std::mutex FMutex;    // guards what follows
   std::condition_variable FWake, FDone;
   std::vector<std::thread> FThreads;
@@ -40,7 +39,6 @@ class TDrawPool {
   int FPartCount = 0;
   int FTickets = 0;  // helpers still to join the job
   int FActive = 0;   // helpers running it
-  bool FStop = false;
   std::exception_ptr FError;
 };
 

@@ -15,9 +15,6 @@ namespace raster {
 
 namespace {
 
-// Threads recording now, in the whole process: while there are none, a drawing
-// call asks no thread-local question.
-std::atomic<int> gRecordingThreads{0};
 thread_local TDrawBatch* tRecording = nullptr;
 
 // Bands of 2^kFirstShift rows until a batch has seen its bitmaps; then of as
@@ -49,10 +46,9 @@ TRect BoundsOf(const TBitmap& b) { return TRect{0, 0, b.Width(), b.Height()}; }
 
 }  // namespace
 
-TDrawBatch* RecordingBatch() {
-  if (gRecordingThreads.load(std::memory_order_relaxed) == 0) return nullptr;
-  return tRecording;
-}
+std::atomic<int> gRecordingThreads{0};
+
+TDrawBatch* ThisThreadsBatch() { return tRecording; }
 
 void SetBandTuning(int rowsShift, std::int64_t workPerThread) {
   gBandShift.store(rowsShift >= 0 ? std::min(rowsShift, 20) : kChosenShift,

@@ -16,6 +16,7 @@
 // The batch's buffers are made on its first use and never grow: a batch that
 // fills up is played early. Observers see every call as it is made, before it
 // is recorded, so a trace is the same with or without bands.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,8 +28,16 @@ namespace raster {
 
 class TDrawBatch;
 
+// Threads recording now, in the whole process: while there are none, a drawing
+// call asks no thread-local question.
+extern std::atomic<int> gRecordingThreads;
+// The batch recording this thread's calls, or null.
+TDrawBatch* ThisThreadsBatch();
+
 // The batch recording this thread's calls, or null when they are drawn at once.
-TDrawBatch* RecordingBatch();
+inline TDrawBatch* RecordingBatch() {
+  return gRecordingThreads.load(std::memory_order_relaxed) == 0 ? nullptr : ThisThreadsBatch();
+}
 
 // For tests: bands 2^rowsShift rows high (smaller bands split more calls;
 // by default the height is chosen from the bitmaps the last scope drew on), and

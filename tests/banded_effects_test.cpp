@@ -140,6 +140,32 @@ TEST(BandedEffectsOneThread, ATickWithOneThreadDrawsEachCallAtOnce) {
   }
 }
 
+// With the default tuning a tick records only when its frame is large enough
+// to keep a second thread busy: a small box is drawn call by call as on one
+// thread, a large one is recorded.
+TEST(BandedEffectsOneThread, OnlyLargeFramesAreRecorded) {
+  struct TCase {
+    int BoxW, BoxH, PictureW, PictureH;
+    bool Recorded;
+  };
+  for (const TCase& c : {TCase{120, 80, 61, 47, false}, TCase{300, 200, 283, 230, false},
+                         TCase{640, 480, 300, 200, true}, TCase{120, 80, 700, 500, true}}) {
+    SCOPED_TRACE(std::to_string(c.BoxW) + "x" + std::to_string(c.BoxH));
+    TDrawThreadsScope scope(4, -1, -1);
+    rtl::SetRandSeed(0);
+    THeadlessHost host(800, 600);
+    TQuendle& box = host.Box();
+    host.SetBoxSize(c.BoxW, c.BoxH);
+    host.BindPicture(GeneratedPicture(c.PictureW, c.PictureH));
+    RecordingAtCall seen;
+    box.SetDrawObserver(&seen);
+    PlayAsButton(box, *EffectOfCode(kZoomIn));
+    Inside(box).TimerTick(nullptr);
+    ASSERT_GT(seen.Calls, 0);
+    EXPECT_EQ(seen.Recorded, c.Recorded ? seen.Calls : 0);
+  }
+}
+
 TEST(DrawThreadsSetting, EnvironmentNamesAWholeNumberFromOneTo64) {
   struct TCase {
     const char* Value;

@@ -2,6 +2,8 @@
 // the frame driver that hands each tick to the running effect's renderer.
 #include "quendle/QuendleInternal.h"
 
+#include <algorithm>
+
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/DrawThreads.h"
@@ -172,7 +174,9 @@ void TQuendleCore::TimerTick(TObject* /*sender*/) {
   SetTileSize();
   // The frame's calls are drawn on all drawing threads, complete when the tick
   // returns (also when it throws).
-  TBandedDrawing banded;
+  const std::int64_t boxPixels = std::int64_t(Width()) * Height();
+  const std::int64_t picturePixels = std::int64_t(FImage->Width()) * FImage->Height();
+  TBandedDrawing banded(std::max(boxPixels, picturePixels));
   FBanded = &banded;
   struct TForget {
     TBandedDrawing*& Banded;

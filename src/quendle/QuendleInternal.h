@@ -125,7 +125,7 @@ class QUENDLE_EXPORT TQuendleCore {
   // were made for. Returns false when the grid is too large to keep them.
   bool KeepWheelCorners(std::int32_t cx, std::int32_t cy);
   // Tiles placed at once on the drawing threads (Tiles.cpp): whether this
-  // frame may (several threads, no backdrop, a grid the scatter arrays hold;
+  // frame may (the tick records, no backdrop, a grid the scatter arrays hold;
   // the wheel reads FScatterX alone); FTiles[i * Rows + j] = place(i, j) for
   // every tile; and the placed tiles drawn.
   bool PlacesTilesAtOnce(bool pushesOnly) const;

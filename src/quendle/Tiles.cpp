@@ -1,4 +1,4 @@
-// The tile effects (burst, wheel) on several drawing threads: every tile's
+// The tile effects (burst, wheel) while a tick records: every tile's
 // place is worked out at once, column by column on the drawing threads, and the
 // tiles are then drawn by one BitBltTiles, in the order the tile loop visits
 // them, band by band. Only for a picture without a backdrop, on a grid whose
@@ -20,7 +20,8 @@ bool Holds(const TLintDim2& grid, std::int32_t cols, std::int32_t rows) {
 }  // namespace
 
 bool TQuendleCore::PlacesTilesAtOnce(bool pushesOnly) const {
-  if (DrawThreads() < 2 || BackdropCanvas() || FCols < 1 || FRows < 1) return false;
+  if (!FBanded || !FBanded->Recording() || BackdropCanvas() || FCols < 1 || FRows < 1)
+    return false;
   if (std::int64_t(FCols) * FRows > kMaxPlacedTiles) return false;
   return Holds(*FScatterX, FCols, FRows) && (pushesOnly || Holds(*FScatterY, FCols, FRows));
 }

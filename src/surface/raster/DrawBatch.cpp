@@ -40,7 +40,11 @@ int ChosenShift(int tallest, int threads) {
 // work below which one more thread costs more than it saves.
 constexpr std::int64_t kCallCharge = 16;
 constexpr std::int64_t kDefaultWorkPerThread = 1 << 16;
+}  // namespace
+
 std::atomic<std::int64_t> gWorkPerThread{kDefaultWorkPerThread};
+
+namespace {
 
 TRect BoundsOf(const TBitmap& b) { return TRect{0, 0, b.Width(), b.Height()}; }
 
@@ -446,10 +450,10 @@ void RunParts(const IPartedJob& job) {
   if (error) std::rethrow_exception(error);
 }
 
-TBandedDrawing::TBandedDrawing() {
+TBandedDrawing::TBandedDrawing(std::int64_t pixels) {
   if (raster::RecordingBatch()) return;
   const int threads = DrawThreads();
-  if (threads < 2) return;
+  if (threads < 2 || pixels < 2 * raster::gWorkPerThread.load(std::memory_order_relaxed)) return;
   thread_local raster::TDrawBatch batch;
   batch.Arm(threads);
   FOpened = true;

@@ -33,6 +33,8 @@ class TDrawBatch;
 extern std::atomic<int> gRecordingThreads;
 // The batch recording this thread's calls, or null.
 TDrawBatch* ThisThreadsBatch();
+// The work (pixels) per drawing thread below which a batch plays on fewer threads.
+extern std::atomic<std::int64_t> gWorkPerThread;
 
 // The batch recording this thread's calls, or null when they are drawn at once.
 inline TDrawBatch* RecordingBatch() {

@@ -10,6 +10,8 @@
 // QUENDLE_THREADS (a whole number from 1 to 64; 1 draws everything on the
 // calling thread), else from the machine's processors (at most 16), unless a
 // program sets it. The threads are started once, when first needed, and kept.
+#include <cstdint>
+
 #include "quendle/surface/Export.h"
 
 // The number of threads that draw a frame (the calling thread among them).
@@ -50,9 +52,11 @@ void ForEachPart(int parts, const F& part) {
 
 class QUENDLE_SURFACE_EXPORT TBandedDrawing {
  public:
-  // Opens recording on this thread when more than one thread draws and no
-  // scope is open on it already (an inner scope then does nothing).
-  TBandedDrawing();
+  // Opens recording on this thread when more than one thread draws, no scope
+  // is open on it already (an inner scope then does nothing), and the pixels
+  // the scope is expected to draw are enough to keep a second thread busy (a
+  // small frame costs less drawn at once than handed round).
+  explicit TBandedDrawing(std::int64_t pixels = INT64_MAX);
   // Finish().
   ~TBandedDrawing();
   TBandedDrawing(const TBandedDrawing&) = delete;
@@ -60,6 +64,8 @@ class QUENDLE_SURFACE_EXPORT TBandedDrawing {
 
   // Draws everything recorded and closes recording: later calls are drawn at once.
   void Finish();
+  // Whether this scope records.
+  bool Recording() const { return FOpened; }
 
  private:
   bool FOpened = false;

@@ -91,6 +91,7 @@ struct TDrawBatch::TExtra {
   TPoint P3, P4;
   const TTileBlit* Tiles = nullptr;
   std::size_t TileCount = 0;
+  bool Binned = false;  // sorted into the batch's bands
 };
 
 namespace {
@@ -107,6 +108,9 @@ void TDrawBatch::Arm(int threads) {
     FChunks = std::make_unique<TChunk[]>(kChunks);
     FBands = std::make_unique<TBandList[]>(kMaxBands);
     FExtras = std::make_unique<TExtra[]>(kMaxExtras);
+    FBinned = std::make_unique<std::uint32_t[]>(kMaxBinned);
+    FBinStart = std::make_unique<std::uint32_t[]>(kMaxBands + 1);
+    FBinCount = std::make_unique<std::uint32_t[]>(std::size_t(kBinParts) * kMaxBands);
   }
   FThreads = threads;
   const int shift = gBandShift.load(std::memory_order_relaxed);
@@ -297,9 +301,82 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
   extra = TExtra{};
   extra.Tiles = tiles;
   extra.TileCount = count;
+  extra.Binned = BinTiles(dst, tiles, count, h);
   const std::int64_t pixels = std::int64_t(std::min<std::size_t>(count, INT32_MAX)) *
                               std::min<std::int64_t>(std::int64_t(w) * h, INT32_MAX);
   Add(call, 0, dst.Height(), pixels + std::int64_t(std::min<std::size_t>(count, INT32_MAX)) * kCallCharge);
+}
+
+namespace {
+
+// The rows of dst a tile of height h at y covers, as bands [first, last]; false
+// when it covers none.
+bool TileBands(std::int64_t y, int h, int height, int shift, int& first, int& last) {
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t bottom = std::min<std::int64_t>(y + h, height);
+  if (top >= bottom) return false;
+  first = int(top >> shift);
+  last = int((bottom - 1) >> shift);
+  return true;
+}
+
+}  // namespace
+
+bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int h) {
+  const int bands = int(((std::int64_t(dst.Height()) - 1) >> FShift) + 1);
+  if (FHasBinned || h <= 0 || bands > kMaxBands || count > kMaxBinned) return false;
+  const int height = dst.Height(), shift = FShift;
+  std::uint32_t* counts = FBinCount.get();
+  auto partRange = [count](int part, std::size_t& first, std::size_t& last) {
+    first = count * std::size_t(part) / kBinParts;
+    last = count * std::size_t(part + 1) / kBinParts;
+  };
+  // Each part counts its tiles' memberships by band.
+  ForEachPart(kBinParts, [&](int part) {
+    std::uint32_t* mine = counts + std::size_t(part) * std::size_t(bands);
+    std::fill(mine, mine + bands, 0u);
+    std::size_t first, last;
+    partRange(part, first, last);
+    int b0, b1;
+    for (std::size_t i = first; i < last; ++i)
+      if (TileBands(tiles[i].Y, h, height, shift, b0, b1))
+        for (int b = b0; b <= b1; ++b) ++mine[b];
+  });
+  // Band-major: band b holds part 0's tiles in it, then part 1's, ...: call order.
+  std::uint64_t total = 0;
+  for (int b = 0; b < bands; ++b) {
+    FBinStart[b] = std::uint32_t(std::min<std::uint64_t>(total, kMaxBinned));
+    for (int part = 0; part < kBinParts; ++part) {
+      std::uint32_t& n = counts[std::size_t(part) * std::size_t(bands) + std::size_t(b)];
+      const std::uint64_t at = total;
+      total += n;
+      n = std::uint32_t(std::min<std::uint64_t>(at, kMaxBinned));  // now the part's offset
+    }
+  }
+  if (total > kMaxBinned) return false;
+  FBinStart[bands] = std::uint32_t(total);
+  std::uint32_t* binned = FBinned.get();
+  ForEachPart(kBinParts, [&](int part) {
+    std::uint32_t* next = counts + std::size_t(part) * std::size_t(bands);
+    std::size_t first, last;
+    partRange(part, first, last);
+    int b0, b1;
+    for (std::size_t i = first; i < last; ++i)
+      if (TileBands(tiles[i].Y, h, height, shift, b0, b1))
+        for (int b = b0; b <= b1; ++b) binned[next[b]++] = std::uint32_t(i);
+  });
+  FBinBands = bands;
+  FHasBinned = true;
+  return true;
+}
+
+void TDrawBatch::PlayBinnedTiles(const TCall& c, int band, TRowBand rows) const {
+  if (band >= FBinBands) return;
+  const TExtra& e = FExtras[c.Extra];
+  for (std::uint32_t k = FBinStart[band]; k < FBinStart[band + 1]; ++k) {
+    const TTileBlit& t = e.Tiles[FBinned[k]];
+    BitBltRows(*c.Dst, t.X, t.Y, c.A[0], c.A[1], *c.Src, t.SX, t.SY, c.Rop(), rows);
+  }
 }
 
 void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
@@ -332,6 +409,10 @@ void TDrawBatch::Play(const TCall& c, int band) const {
   }
   if (c.Kind == kTilesKind) {
     const TExtra& e = FExtras[c.Extra];
+    if (e.Binned) {
+      PlayBinnedTiles(c, band, rows);
+      return;
+    }
     BitBltTilesRows(*c.Dst, e.Tiles, e.TileCount, a[0], a[1], *c.Src, c.Rop(), rows);
     return;
   }
@@ -387,6 +468,7 @@ void TDrawBatch::Reset() {
   FBandCount = 0;
   FUsedChunks = 0;
   FExtraCount = 0;
+  FHasBinned = false;
   FWork = 0;
   FWrittenCount = 0;
   FReadCount = 0;

@@ -23,6 +23,7 @@
 
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/DrawThreads.h"
+#include "surface/raster/DrawRows.h"
 
 namespace raster {
 
@@ -103,6 +104,11 @@ class TDrawBatch final : public IPartedJob {
   void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
   void Play(const TCall& call, int band) const;
   void PlayBand(int band) const;
+  // Sorts the tiles of one BitBltTiles call into the bands of dst, on the
+  // drawing threads; false when the batch has sorted a call already or the
+  // sorted lists would not fit (its bands then look through every tile).
+  bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int h);
+  void PlayBinnedTiles(const TCall& call, int band, TRowBand rows) const;
   void Reset();
 
   static constexpr int kChunkCalls = 64;
@@ -110,10 +116,19 @@ class TDrawBatch final : public IPartedJob {
   static constexpr int kMaxBands = 4096;
   static constexpr int kMaxBitmaps = 8;
   static constexpr int kMaxExtras = 1024;
+  static constexpr int kBinParts = 32;
+  static constexpr std::size_t kMaxBinned = std::size_t(1) << 21;
 
   std::unique_ptr<TChunk[]> FChunks;
   std::unique_ptr<TBandList[]> FBands;
   std::unique_ptr<TExtra[]> FExtras;
+  // The sorted tiles: band b's tile indices, in call order, are
+  // FBinned[FBinStart[b], FBinStart[b + 1]); FBinCount is the sorting's scratch.
+  std::unique_ptr<std::uint32_t[]> FBinned;
+  std::unique_ptr<std::uint32_t[]> FBinStart;
+  std::unique_ptr<std::uint32_t[]> FBinCount;
+  bool FHasBinned = false;
+  int FBinBands = 0;
   int FUsedChunks = 0, FBandCount = 0, FExtraCount = 0;
   int FShift = 5;
   int FTallest = 0, FTallestBefore = 0;  // the tallest destination in this scope, the last

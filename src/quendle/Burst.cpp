@@ -23,17 +23,7 @@ void TQuendleCore::DrawBurst() {
     return TTileBlit{rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
                      rtl::Clamp32(sx), rtl::Clamp32(sy)};
   };
-  if (PlacesTilesAtOnce(false)) {
-    PlaceTiles(tile);
-    DrawPlacedTiles();
-  } else {
-    TCanvas* backdrop = BackdropCanvas();
-    for (std::int32_t i = 0; i < FCols; ++i)
-      for (std::int32_t j = 0; j < FRows; ++j) {
-        const TTileBlit placed = tile(i, j);
-        CopyPicture(backdrop, placed.X, placed.Y, FTipW, FTipH, placed.SX, placed.SY);
-      }
-  }
+  DrawTiles(tile, false);
   AdvanceFrame();
 }
 

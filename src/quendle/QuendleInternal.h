@@ -132,6 +132,10 @@ class QUENDLE_EXPORT TQuendleCore {
   template <class Place>
   void PlaceTiles(const Place& place);
   void DrawPlacedTiles();
+  // Every tile drawn where place(i, j) puts it: placed at once where the frame
+  // may, else copied one by one, columns outer, over the backdrop if any.
+  template <class Place>
+  void DrawTiles(const Place& place, bool pushesOnly);
 
   TQuendle& FBox;
   // Fields, in the order the component declares them.
@@ -184,6 +188,21 @@ void TQuendleCore::PlaceTiles(const Place& place) {
       for (std::int32_t j = 0; j < FRows; ++j)
         FTiles[std::size_t(i) * std::size_t(FRows) + std::size_t(j)] = place(i, j);
   });
+}
+
+template <class Place>
+void TQuendleCore::DrawTiles(const Place& place, bool pushesOnly) {
+  if (PlacesTilesAtOnce(pushesOnly)) {
+    PlaceTiles(place);
+    DrawPlacedTiles();
+    return;
+  }
+  TCanvas* backdrop = BackdropCanvas();
+  for (std::int32_t i = 0; i < FCols; ++i)
+    for (std::int32_t j = 0; j < FRows; ++j) {
+      const TTileBlit placed = place(i, j);
+      CopyPicture(backdrop, placed.X, placed.Y, FTipW, FTipH, placed.SX, placed.SY);
+    }
 }
 
 // The inside of a component, for tests and tools.

@@ -55,17 +55,7 @@ void TQuendleCore::DrawWheel() {
     return TTileBlit{rtl::Clamp32(p.X + FOffsetX + cx), rtl::Clamp32(p.Y + FOffsetY + cy),
                      rtl::Clamp32(sx), rtl::Clamp32(sy)};
   };
-  if (PlacesTilesAtOnce(true)) {
-    PlaceTiles(tile);
-    DrawPlacedTiles();
-  } else {
-    TCanvas* backdrop = BackdropCanvas();
-    for (std::int32_t i = 0; i < FCols; ++i)
-      for (std::int32_t j = 0; j < FRows; ++j) {
-        const TTileBlit placed = tile(i, j);
-        CopyPicture(backdrop, placed.X, placed.Y, FTipW, FTipH, placed.SX, placed.SY);
-      }
-  }
+  DrawTiles(tile, true);
   AdvanceFrame();
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 struct TProgramResult {
   int Status = -1;  // the exit status; -1 when the program did not exit (a signal)
   std::string Out, Err;
+  long MaxRssKiB = 0;  // the program's own peak resident memory
 };
 
 inline std::string QuendleProgram() { return std::string(QUENDLE_BIN_DIR) + "/quendle"; }
@@ -60,8 +62,10 @@ inline TProgramResult RunProgram(const std::string& program, const std::vector<s
     }
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
   r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.MaxRssKiB = usage.ru_maxrss;
   return r;
 }
 

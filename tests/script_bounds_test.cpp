@@ -87,9 +87,7 @@ TEST(ScriptBounds, EndlessZeroBytesStopAtTheFirstLineWithoutEchoingThem) {
                                  : RunQuendle({"export", "-", "-o", dir + "/zero.webp"}, "/dev/zero");
     EXPECT_EQ(r.Status, 2);
     EXPECT_EQ(r.Err, "line 1: too long\n");
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    EXPECT_LT(usage.ru_maxrss, (kSanitized ? 256 : 64) * 1024);
+    EXPECT_LT(r.MaxRssKiB, (kSanitized ? 256 : 64) * 1024);
   }
 }
 

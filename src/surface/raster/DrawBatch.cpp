@@ -1,6 +1,7 @@
 #include "surface/raster/DrawBatch.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <atomic>
 #include <cstdlib>
 #include <exception>
@@ -76,6 +77,10 @@ struct TDrawBatch::TCall {
   TRop Rop() const { return TRop(Raster); }
   void SetOp(TDrawOp op) { Kind = std::uint8_t(op); }
   void SetRop(TRop rop) { Raster = std::uint8_t(rop); }
+  // The first arguments, in order; the rest stay 0.
+  void SetArgs(std::initializer_list<std::int32_t> args) {
+    std::copy(args.begin(), args.end(), A);
+  }
 };
 
 
@@ -200,11 +205,7 @@ void TDrawBatch::FillRect(TBitmap& dst, const TRect& r, TColor color) {
   TCall call;
   call.SetOp(TDrawOp::FillRect);
   call.Dst = &dst;
-  call.A[0] = r.Left;
-  call.A[1] = r.Top;
-  call.A[2] = r.Right;
-  call.A[3] = r.Bottom;
-  call.A[4] = std::int32_t(color);
+  call.SetArgs({r.Left, r.Top, r.Right, r.Bottom, std::int32_t(color)});
   Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
 }
 
@@ -221,12 +222,7 @@ void TDrawBatch::BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap&
   call.SetRop(rop);
   call.Dst = &dst;
   call.Src = &src;
-  call.A[0] = x;
-  call.A[1] = y;
-  call.A[2] = w;
-  call.A[3] = h;
-  call.A[4] = sx;
-  call.A[5] = sy;
+  call.SetArgs({x, y, w, h, sx, sy});
   Add(call, clipped.Top, clipped.Bottom, clipped.Width() * clipped.Height());
 }
 
@@ -243,12 +239,7 @@ void TDrawBatch::StretchBlt(TBitmap& dst, int x, int y, int w, int h, const TBit
   call.SetRop(rop);
   call.Dst = &dst;
   call.Src = &src;
-  call.A[0] = x;
-  call.A[1] = y;
-  call.A[2] = w;
-  call.A[3] = h;
-  call.A[4] = sx;
-  call.A[5] = sy;
+  call.SetArgs({x, y, w, h, sx, sy});
   call.Extra = std::uint32_t(FExtraCount);
   FExtras[FExtraCount] = TExtra{};
   FExtras[FExtraCount].SW = sw;
@@ -267,12 +258,8 @@ void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoi
   TCall call;
   call.SetOp(pie ? TDrawOp::Pie : TDrawOp::Ellipse);
   call.Dst = &dst;
-  call.A[0] = box.Left;
-  call.A[1] = box.Top;
-  call.A[2] = box.Right;
-  call.A[3] = box.Bottom;
-  call.A[4] = std::int32_t(pen);
-  call.A[5] = std::int32_t(brush);
+  call.SetArgs(
+      {box.Left, box.Top, box.Right, box.Bottom, std::int32_t(pen), std::int32_t(brush)});
   if (pie) {
     call.Extra = std::uint32_t(FExtraCount);
     FExtras[FExtraCount] = TExtra{};
@@ -294,8 +281,7 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
   call.SetRop(rop);
   call.Dst = &dst;
   call.Src = &src;
-  call.A[0] = w;
-  call.A[1] = h;
+  call.SetArgs({w, h});
   call.Extra = std::uint32_t(FExtraCount);
   TExtra& extra = FExtras[FExtraCount++];
   extra = TExtra{};
@@ -390,12 +376,7 @@ void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int 
   call.Kind = kBlocksKind;
   call.Dst = &dst;
   call.Src = &sample;
-  call.A[0] = x;
-  call.A[1] = y;
-  call.A[2] = w;
-  call.A[3] = h;
-  call.A[4] = cols;
-  call.A[5] = rows;
+  call.SetArgs({x, y, w, h, cols, rows});
   Add(call, 0, dst.Height(), std::int64_t(dst.Width()) * dst.Height());
 }
 

@@ -307,6 +307,22 @@ TEST(ExportSample, FindsTheShowsBitmapsHereFirstThenBesideTheProgram) {
   EXPECT_EQ(FindShowPictures(beside), fs::current_path());
 }
 
+// An installed program (PREFIX/bin) finds them in PREFIX/share/quendle.
+TEST(ExportSample, FindsTheInstalledBitmapsBesideTheProgramsBinDirectory) {
+  TScopedWorkDir work("export_sample_installed");
+  const fs::path bin = work.Dir() / "prefix" / "bin";
+  const fs::path data = work.Dir() / "prefix" / "share" / "quendle";
+  fs::create_directories(bin);
+  fs::create_directories(data);
+  fs::create_directories(work.Dir() / "elsewhere");
+  fs::current_path(work.Dir() / "elsewhere");
+  EXPECT_FALSE(FindShowPictures(bin).has_value());
+  pictures::WriteShowPictures(data);
+  EXPECT_EQ(FindShowPictures(bin), data);
+  pictures::WriteShowPictures(bin);  // beside the program comes first
+  EXPECT_EQ(FindShowPictures(bin), bin);
+}
+
 TEST(ExportSample, TheGeneratedBitmapsAreTheOnesTheShowLoads) {
   std::vector<std::string> generated;
   for (const pictures::TShowPicture& p : pictures::ShowPictures()) generated.emplace_back(p.FileName);

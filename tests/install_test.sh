@@ -10,7 +10,12 @@ cmake --install "$1" --prefix "$prefix" > /dev/null
 grep -q '^\.TH QUENDLE "1"' "$prefix/share/man/man1/quendle.1"
 bash --norc --noprofile -c ". '$prefix/share/bash-completion/completions/quendle' && complete -p quendle" \
   | grep -q -- "-F _quendle quendle"
-echo "installed: bin/quendle, share/man/man1/quendle.1, share/bash-completion/completions/quendle"
+# The sample show's bitmaps come along: the installed program exports the show
+# from any directory.
+for b in goodnews testimage earth roll scroll; do [ -f "$prefix/share/quendle/$b.bmp" ]; done
+(cd "$prefix" && "$prefix/bin/quendle" export --sample -o "$prefix/sample.webp" 2> /dev/null)
+[ -s "$prefix/sample.webp" ]
+echo "installed: bin/quendle, share/man/man1/quendle.1, share/bash-completion/completions/quendle, share/quendle/*.bmp"
 # The viewer, in a build with Qt, comes with its page.
 if [ -e "$prefix/bin/quendle-show" ]; then
   grep -q '^\.TH QUENDLE-SHOW "1"' "$prefix/share/man/man1/quendle-show.1"

@@ -25,6 +25,9 @@ std::optional<fs::path> FindShowPictures(const fs::path& besideProgram) {
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
   if (!ec && HoldsEveryShowPicture(here)) return here;
-  if (!besideProgram.empty() && HoldsEveryShowPicture(besideProgram)) return besideProgram;
+  if (besideProgram.empty()) return std::nullopt;
+  if (HoldsEveryShowPicture(besideProgram)) return besideProgram;
+  const fs::path installed = (besideProgram / QUENDLE_SHOW_PICTURES_FROM_BIN).lexically_normal();
+  if (HoldsEveryShowPicture(installed)) return installed;
   return std::nullopt;
 }

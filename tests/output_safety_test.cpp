@@ -351,7 +351,7 @@ TEST(OutputDirectory, RemovedWhileAnotherThreadStillWritesIntoIt) {
     RemoveTemporaryDirectory("busy");
     stop = true;
     writer.join();
-    EXPECT_FALSE(fs::exists("busy")) << "run " << run;
-    fs::remove_all("busy");
+    EXPECT_TRUE(fs::is_empty(".")) << "run " << run;
+    for (const auto& left : fs::directory_iterator(".")) fs::remove_all(left.path());
   }
 }

@@ -67,7 +67,7 @@ bool UnlinkEntries(int fd) {
   alignas(8) char buffer[4096];
   bool any = false;
   lseek(fd, 0, SEEK_SET);
-  for (;;) {
+  for (int reads = 0; reads < 4096; ++reads) {
     const ssize_t n = getdents64(fd, buffer, sizeof buffer);
     if (n <= 0) return any;
     for (ssize_t at = 0; at < n;) {
@@ -78,22 +78,32 @@ bool UnlinkEntries(int fd) {
       if (unlinkat(fd, name, 0) == 0) any = true;
     }
   }
+  return any;
 }
 
 }  // namespace
 
 void RemoveTemporaryDirectory(const char* dir) {
   // Other threads may still be writing frames into it (a signal does not stop
-  // them): empty it and try again until it is gone. Once it is, they can put
-  // nothing there any more.
-  for (int round = 0; round < 1000; ++round) {
-    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // them). They write through its name, so it is moved aside first: from then
+  // on nothing new can appear in it, and emptying it ends.
+  static constexpr char kGone[] = ".gone";
+  char moved[PATH_MAX];
+  const char* target = dir;
+  const std::size_t length = std::strlen(dir);
+  if (length + sizeof kGone <= sizeof moved) {
+    std::memcpy(moved, dir, length);
+    std::memcpy(moved + length, kGone, sizeof kGone);
+    if (rename(dir, moved) == 0) target = moved;
+  }
+  for (int round = 0; round < 8; ++round) {
+    const int fd = open(target, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     // Unlinking while reading may skip an entry: read again until none is left.
     for (int pass = 0; pass < 8 && UnlinkEntries(fd); ++pass) {
     }
     close(fd);
-    if (rmdir(dir) == 0 || errno != ENOTEMPTY) return;
+    if (rmdir(target) == 0 || errno != ENOTEMPTY) return;
   }
 }
 

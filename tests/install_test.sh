@@ -1,6 +1,8 @@
 #!/bin/sh
 # cmake --install puts the quendle program, its manual page and its bash
-# completion where GNUInstallDirs says, under a fresh prefix.
+# completion where GNUInstallDirs says, under a fresh prefix; in a build with
+# Qt, the viewer with its page and Project1 too. The licence comes along as
+# LICENSE and as Debian's copyright file.
 #   install_test.sh BUILD_DIR
 set -eu
 prefix=$(mktemp -d)
@@ -16,8 +18,12 @@ for b in goodnews testimage earth roll scroll; do [ -f "$prefix/share/quendle/$b
 (cd "$prefix" && "$prefix/bin/quendle" export --sample -o "$prefix/sample.webp" 2> /dev/null)
 [ -s "$prefix/sample.webp" ]
 echo "installed: bin/quendle, share/man/man1/quendle.1, share/bash-completion/completions/quendle, share/quendle/*.bmp"
-# The viewer, in a build with Qt, comes with its page.
-if [ -e "$prefix/bin/quendle-show" ]; then
+grep -q '^License: Expat$' "$prefix/share/doc/quendle/copyright"
+cmp "$prefix/share/doc/quendle/LICENSE" "$(dirname "$0")/../LICENSE"
+# The viewer and the demonstration, in a build with Qt; the viewer with its page.
+if grep -q '^QUENDLE_WITH_QT:BOOL=ON$' "$1/CMakeCache.txt"; then
   grep -q '^\.TH QUENDLE-SHOW "1"' "$prefix/share/man/man1/quendle-show.1"
-  echo "installed: bin/quendle-show, share/man/man1/quendle-show.1"
+  "$prefix/bin/quendle-show" --help | grep -q -- --fullscreen
+  "$prefix/bin/Project1" --version | grep -qx "Project1 (quendle) [0-9.]*"
+  echo "installed: bin/quendle-show, share/man/man1/quendle-show.1, bin/Project1"
 fi

@@ -40,14 +40,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quendle)
 set(CPACK_PACKAGE_VENDOR "The quendle developers")
 set(CPACK_PACKAGE_CONTACT "The quendle developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "transition-effect component TQuendle, its programs and libraries")
+# CPack indents the lines itself, under the summary.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "TQuendle, a transition-effect component, with its programs
- The component plays one of twenty animated transitions with a picture. This
- package holds the quendle command-line runner (run, trace, export, sheet,
- slideshow), the slideshow viewer quendle-show, the demonstration program
- Project1, their manual pages and bash completion, and the static libraries
- with their headers, CMake package and pkg-config file.")
+  "The component plays one of twenty animated transitions with a picture. This
+package holds the quendle command-line runner (run, trace, export, sheet,
+slideshow), the slideshow viewer quendle-show, the demonstration program
+Project1, their manual pages and bash completion, and the static libraries
+with their headers, CMake package and pkg-config file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

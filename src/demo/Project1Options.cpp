@@ -25,7 +25,8 @@ constexpr const char* kFooter =
     "\n"
     "The sample show's bitmaps (goodnews.bmp, testimage.bmp, earth.bmp, roll.bmp,\n"
     "scroll.bmp) are looked for in the current directory first, then next to this\n"
-    "program.\n"
+    "program, then in share/quendle beside its bin/ (where an installation puts\n"
+    "them).\n"
     "\n"
     "Exit status: 0 once the window is closed, 1 when no window can be opened (no\n"
     "display), 2 for bad usage.";

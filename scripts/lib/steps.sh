@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Quiet steps for the scripts: a step prints one line, and its command's
 # output goes to a log file. When the command fails, the part of the log that
 # tells why goes to standard error with the log's name, and the script exits

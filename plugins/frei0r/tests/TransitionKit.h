@@ -103,12 +103,14 @@ class TInstance {
     Set("rate", c.Rate / 100.0);
     SetGround(c.Ground);
   }
-  // The frame at the host's time (25 frames a second by default).
-  TPixels At(double time) {
+  // The frame at the host's time (25 frames a second by default), as the
+  // host gets it (RGBA) or as pixels.
+  TPixels RgbaAt(double time) {
     TPixels out(FIn1.size());
     FPlugin.Update2(FInstance, time, FIn1.data(), FIn2.data(), nullptr, out.data());
-    return PixelsOfRgba(out);
+    return out;
   }
+  TPixels At(double time) { return PixelsOfRgba(RgbaAt(time)); }
   TPixels Frame(int frame) { return At(frame / 25.0); }
   TPixels& In1() { return FIn1; }
   TPixels& In2() { return FIn2; }

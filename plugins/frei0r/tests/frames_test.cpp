@@ -139,3 +139,16 @@ TEST(Frei0rFrames, InputAlphaIsNotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The largest frame: the circle wipe's last frame is input 2 whole (which
+// is opaque, as the frame handed back is).
+TEST(Frei0rFrames, EightKFramesAreDrawn) {
+  TPluginLibrary plugin(PluginName("CirWipeIn"));
+  TInstance played(plugin, 7680, 4320);
+  played.Set("step", 0.002);
+  EXPECT_TRUE(SamePixels(played.RgbaAt(2 / 25.0), played.In2()));
+}
+
+}  // namespace

@@ -76,6 +76,7 @@ struct THostCase {
   // name=value, as each host takes them (a colour: melt's one value,
   // GStreamer's three); the step is added.
   std::vector<std::string> Melt = {}, Gst = {};
+  std::vector<std::string> MeltConsumer = {};  // the melt consumer's own properties
 };
 
 void PrintTo(const THostCase& c, std::ostream* os) { PrintTo(c.Transition, os); }
@@ -117,6 +118,7 @@ TEST_P(HostFrames, MeltRendersTheSlideshowsFrames) {
   for (const std::string& p : Params(true)) args.push_back(p);
   args.insert(args.end(), {"-consumer", "avformat:" + (FDir.Path() / "melt%03d.png").string(),
                            "vcodec=png"});
+  args.insert(args.end(), GetParam().MeltConsumer.begin(), GetParam().MeltConsumer.end());
   const TProgramResult r = RunProgram(MELT, args);
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::vector<TPixels> frames = ReadFrames("melt", 1, c.Step + 1);
@@ -163,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ground=#4080c0"},
                   {"ground-r=0.250980392", "ground-g=0.501960784", "ground-b=0.752941176"}},
         // MLT animates the progress from the transition's first frame to its last.
-        THostCase{{"SpotIn", 64, 48, 10}, {"timed=0", "progress=0=0;-1=1"}}),
+        THostCase{{"SpotIn", 64, 48, 10}, {"timed=0", "progress=0=0;-1=1"}},
+        // Four rendering threads, each with an instance of its own, each
+        // drawing every fourth frame or so, all at once.
+        THostCase{{"BurstOut", 64, 48, 30}, {}, {}, {"real_time=-4"}}),
     [](const auto& p) { return p.param.Transition.Effect + std::to_string(p.index); });
 
 }  // namespace

@@ -69,7 +69,7 @@ ExportResult Export(const std::string& script, const std::string& out, bool ever
   TExportOptions options;
   options.Output = out;
   options.EveryFrame = everyFrame;
-  options.Terminal = terminal;
+  options.Progress.Terminal = terminal;
   const int status = ExportScript(script, options, err);
   return {status, err.str()};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Subcommands.h"
+#include "runner/UsageText.h"
 
 #ifndef QUENDLE_VERSION
 #error "the build defines QUENDLE_VERSION (the project's version)"
@@ -62,9 +63,9 @@ int QuendleMain(int argc, char** argv) {
   } catch (const CLI::ExtrasError& e) {
     if (program.get_subcommands().empty() && !program.remaining().empty())
       return UsageError(program, "unknown subcommand: " + program.remaining().front());
-    return UsageError(DeepestParsed(program), e.what());
+    return UsageError(DeepestParsed(program), ParseErrorText(e));
   } catch (const CLI::ParseError& e) {
-    return UsageError(DeepestParsed(program), e.what());
+    return UsageError(DeepestParsed(program), ParseErrorText(e));
   }
   for (const TSubcommand& s : subcommands)
     if (s.Parser->parsed()) return s.Run();

@@ -15,6 +15,7 @@
 #include "quendle/base/Rtl.h"
 #include "runner/AudioFile.h"
 #include "runner/FrameWriter.h"
+#include "runner/Message.h"
 #include "runner/Progress.h"
 #include "quendle/surface/object/Controls.h"
 #include "quendle/headless/ManualClock.h"
@@ -111,7 +112,7 @@ TDecodedImage ReadUpright(const std::string& file) {
 }
 
 int Fail(std::ostream& err, const std::string& message, int status) {
-  err << "quendle: " << message << '\n';
+  Say(err, message);
   return status;
 }
 
@@ -240,7 +241,7 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
     writing.Sound = options.Sound;
     if (writing.Sound) writing.Sound->ShowTicks = ticks;
     std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);
-    progress = std::make_unique<TExportProgress>(err, options.Terminal, ticks);
+    progress = std::make_unique<TExportProgress>(err, options.Progress, ticks);
     const TShowPlayer::TOnTick onTick = [&](const TBitmap& frame, const std::string& what) {
       writer->Add(frame);
       progress->Tick(what);

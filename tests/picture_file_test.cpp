@@ -134,8 +134,8 @@ TEST_F(PictureFileTest, UnreadableFileIsReportedAndKeepsThePicture) {
     const char* file;
     const char* message;
   } cases[] = {
-      {"missing.png", "error: cannot open picture missing.png\n"},
-      {"folder.png", "error: cannot open picture folder.png\n"},
+      {"missing.png", "error: cannot open picture missing.png: No such file or directory\n"},
+      {"folder.png", "error: cannot open picture folder.png: Is a directory\n"},
       {"garbage.png", "error: cannot read picture garbage.png: not a PNG, JPEG, GIF, WebP or BMP picture\n"},
       {"truncated.png", "error: cannot read picture truncated.png: "},
       {"bad.bmp", "error: cannot read picture bad.bmp: not a valid BMP file\n"},
@@ -173,9 +173,9 @@ TEST_F(PictureFileTest, PictureLineTakesAFileOrTwoNumbers) {
     const char* script;
     const char* error;
   } cases[] = {
-      {"picture\n", "line 1: 'picture' takes 1 to 2 arguments\n"},
-      {"picture a b\n", "line 1: bad number 'a'\n"},
-      {"picture 1 2 3\n", "line 1: 'picture' takes 1 to 2 arguments\n"},
+      {"picture\n", "quendle: line 1: 'picture' takes 1 to 2 arguments\n"},
+      {"picture a b\n", "quendle: line 1: bad number 'a'\n"},
+      {"picture 1 2 3\n", "quendle: line 1: 'picture' takes 1 to 2 arguments\n"},
   };
   for (const Case& c : cases) {
     const RunResult r = Play(c.script);

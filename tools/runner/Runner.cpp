@@ -219,7 +219,13 @@ class Host {
     auto bitmap = std::make_unique<TBitmap>();
     TPictureOptions picture;
     picture.MaxPixels = FOptions.MaxPixels;
-    bitmap->Adopt(ReadPictureFile(fileName, picture));
+    try {
+      bitmap->Adopt(ReadPictureFile(fileName, picture));
+    } catch (const EPictureOpenError& e) {
+      // A trace's records stay as they have always been: the name alone.
+      if (FTrace) throw EFOpenError(e.Brief());
+      throw;
+    }
     return bitmap;
   }
 

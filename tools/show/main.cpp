@@ -8,8 +8,10 @@
 #include "ShowCommandLine.h"
 #include "ShowWindow.h"
 #include "quendle/qt/QtDisplay.h"
+#include "runner/AvError.h"
 
 int main(int argc, char** argv) {
+  SilenceAvLog();  // its pictures are scaled by libswscale
   TViewerOptions options;
   if (const std::optional<int> status = ParseShowCommandLine(argc, argv, options, std::cout, std::cerr))
     return *status;

@@ -61,8 +61,11 @@ int QuendleMain(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return program.exit(e);
   } catch (const CLI::ExtrasError& e) {
-    if (program.get_subcommands().empty() && !program.remaining().empty())
-      return UsageError(program, "unknown subcommand: " + program.remaining().front());
+    if (program.get_subcommands().empty() && !program.remaining().empty()) {
+      const std::string word = program.remaining().front();
+      const bool option = word.size() > 1 && word[0] == '-';
+      return UsageError(program, (option ? "unknown option " : "unknown subcommand: ") + word);
+    }
     return UsageError(DeepestParsed(program), ParseErrorText(e));
   } catch (const CLI::ParseError& e) {
     return UsageError(DeepestParsed(program), ParseErrorText(e));

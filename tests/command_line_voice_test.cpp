@@ -189,3 +189,23 @@ TEST(CommandLineVoice, TheSampleShowBecomesAVideoAtAnEvenSize) {
   EXPECT_EQ(video.Height, 230);
   EXPECT_EQ(video.Frames.size(), 297u);
 }
+
+// FFmpeg's own lines ("[mp3 @ 0x55...] Failed to read frame size") stay off
+// the terminal: a bad sound file is told once, in the program's message.
+TEST(CommandLineVoice, ABadSoundFileIsToldInOneLine) {
+  TScopedWorkDir dir("voice_bad_sound");
+  WriteInputs();
+  // A WAV header of no channels, and an MP3 frame header before zeros.
+  const std::string noChannels("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\0\0\x44\xac\0\0\x10\xb1\x02\0"
+                               "\x04\0\x10\0data\0\0\0\0", 44);
+  std::ofstream("none.wav", std::ios::binary) << noChannels;
+  std::ofstream("frame.mp3", std::ios::binary) << std::string("\xff\xfb\x90\x00", 4) << std::string(2000, '\0');
+  for (const char* sound : {"none.wav", "frame.mp3"}) {
+    const TProgramResult r = RunQuendle(
+        {"slideshow", "a.bmp", "-o", "show.mp4", "--size", "32x24", "--audio", sound});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err.rfind(std::string("quendle: cannot read ") + sound + ": ", 0), 0u) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_EQ(r.Err.find(" @ 0x"), std::string::npos) << r.Err;
+  }
+}

@@ -72,6 +72,8 @@ TEST(CommandLineVoice, EveryUsageErrorHasTheOneFormAndStatus2) {
       {{"slideshow", "a.bmp", "-o", "s.gif", "--tip", "0"}, "--tip: '0' is not a whole number from 1 to 4096"},
       {{"slideshow", "a.bmp", "-o", "s.gif", "--ground", "mauve"}, "bad colour 'mauve'"},
       {{"slideshow", "a.bmp", "-o", "s.gif", "-o", "t.gif"}, "--output is given more than once"},
+      {{"slideshow", "a.bmp", "-o", "s.mp4", "--size", "31x20"}, "a video frame needs even sides, not 31x20"},
+      {{"slideshow", "a.bmp", "-o", "s.gif", "--hold", "0", "--step", "1"}, "nothing to show"},
   };
   // Words of CLI11's own that no message may show.
   const std::regex parserWords("At Most|required but|is required|not expected|Could not convert|"

@@ -17,6 +17,7 @@
 #include "runner/FrameWriter.h"
 #include "runner/Message.h"
 #include "runner/Progress.h"
+#include "runner/UsageText.h"
 #include "quendle/surface/object/Controls.h"
 #include "quendle/headless/ManualClock.h"
 
@@ -111,8 +112,12 @@ TDecodedImage ReadUpright(const std::string& file) {
   return ReadPictureFile(file, options);
 }
 
+// A bad choice of options (status 2) points to the help, as every usage error does.
 int Fail(std::ostream& err, const std::string& message, int status) {
-  Say(err, message);
+  if (status == 2)
+    err << UsageErrorText("quendle", "quendle slideshow", message);
+  else
+    Say(err, message);
   return status;
 }
 

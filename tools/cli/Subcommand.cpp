@@ -26,8 +26,13 @@ class TUsageFormatter : public CLI::Formatter {
     std::string text = CLI::Formatter::make_expanded(sub);
     const std::string footer = sub->get_footer();
     if (footer.empty()) return text;
-    std::string indented = "  ";
-    for (char c : footer) indented += c == '\n' ? std::string("\n  ") : std::string(1, c);
+    std::string indented = "\n";  // a blank line after the options
+    bool lineStart = true;
+    for (char c : footer) {
+      if (lineStart && c != '\n') indented += "  ";
+      indented += c;
+      lineStart = c == '\n';
+    }
     return text + indented + "\n";
   }
 };

@@ -48,6 +48,7 @@ TEST(CommandLineVoice, EveryUsageErrorHasTheOneFormAndStatus2) {
       {{"--bogus"}, "unknown option --bogus"},
       {{"run"}, "the SCRIPT to play is missing"},
       {{"run", "show.txt", "more.txt"}, "unexpected argument: more.txt"},
+      {{"run", "show.txt", "a", "b"}, "unexpected arguments: a b"},  // in the order given
       {{"run", "--bogus", "show.txt"}, "unknown option --bogus"},
       {{"export", "show.txt"}, "the output is missing: -o OUT"},
       {{"export", "show.txt", "-o", "a.gif", "-o", "b.gif"}, "--output is given more than once"},

@@ -64,7 +64,8 @@ TEST(ShowProgram, CommandLine) {
              {{"x.png", "--ground", "plaid"}, "plaid"},
              {{"x.png", "--rate", "nan"}, "quendle-show: --rate: 'nan' is not a number from 0.01 to 16\n"},
              {{"x.png", "--rate", "-inf"}, "'-inf' is not a number from 0.01 to 16"},
-             {{"x.png", "--step", "1", "--step", "2"}, "quendle-show: --step is given more than once\n"}};
+             {{"x.png", "--step", "1", "--step", "2"}, "quendle-show: --step is given more than once\n"},
+             {{"x.png", "--zz"}, "quendle-show: unknown option --zz\n"}};
   for (const auto& c : bad) {
     const TChildResult r = RunChild(kShow, c.Args);
     EXPECT_EQ(r.Status, 2) << c.Says;

@@ -60,13 +60,11 @@ int QuendleMain(int argc, char** argv) {
     return program.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return program.exit(e);
-  } catch (const CLI::ExtrasError& e) {
-    if (program.get_subcommands().empty() && !program.remaining().empty()) {
-      const std::string word = program.remaining().front();
-      const bool option = word.size() > 1 && word[0] == '-';
-      return UsageError(program, (option ? "unknown option " : "unknown subcommand: ") + word);
-    }
-    return UsageError(DeepestParsed(program), ParseErrorText(e));
+  } catch (const CLI::ExtrasError&) {
+    const std::vector<std::string> extra = program.remaining(true);
+    if (program.get_subcommands().empty() && !extra.empty() && extra.front()[0] != '-')
+      return UsageError(program, "unknown subcommand: " + extra.front());
+    return UsageError(DeepestParsed(program), UnexpectedArgumentsText(extra));
   } catch (const CLI::ParseError& e) {
     return UsageError(DeepestParsed(program), ParseErrorText(e));
   }

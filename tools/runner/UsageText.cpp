@@ -41,15 +41,6 @@ std::string Joined(const std::vector<std::string>& words, const char* between) {
   return all;
 }
 
-std::string UnexpectedText(const std::string& what) {
-  static const std::regex kWords("The following arguments? (?:was|were) not expected: (.*)");
-  std::smatch m;
-  if (!std::regex_match(what, m, kWords)) return what;
-  const std::string words = m[1];
-  const bool option = words.size() > 1 && words[0] == '-' && words.find(' ') == std::string::npos;
-  return (option ? "unknown option " : "unexpected argument: ") + words;
-}
-
 std::string MismatchText(const std::string& what) {
   static const std::regex kAtMost("(.*): At Most 1 required but received [0-9]+");
   static const std::regex kMissing("(.*): [0-9]+ required .* missing");
@@ -81,11 +72,18 @@ std::string ConversionText(const std::string& what) {
 
 std::string ParseErrorText(const CLI::ParseError& error) {
   const std::string what = error.what();
-  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return UnexpectedText(what);
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return MismatchText(what);
   if (dynamic_cast<const CLI::RequiredError*>(&error)) return RequiredText(what);
   if (dynamic_cast<const CLI::ConversionError*>(&error)) return ConversionText(what);
   return what;
+}
+
+std::string UnexpectedArgumentsText(const std::vector<std::string>& words) {
+  if (words.empty()) return "unexpected arguments";
+  const std::string& first = words.front();
+  if (first.size() > 1 && first[0] == '-') return "unknown option " + first;
+  return (words.size() == 1 ? "unexpected argument: " : "unexpected arguments: ") +
+         Joined(words, " ");
 }
 
 std::string UsageErrorText(std::string_view program, std::string_view command,

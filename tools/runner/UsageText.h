@@ -12,6 +12,10 @@
 // What was wrong with the command line, in the programs' words.
 std::string ParseErrorText(const CLI::ParseError& error);
 
+// The arguments that nothing took (the parser's remaining(true)), in the
+// order of the command line: "unknown option --x" or "unexpected argument: b".
+std::string UnexpectedArgumentsText(const std::vector<std::string>& words);
+
 // "PROGRAM: WHAT\nTry 'COMMAND --help' for more information.\n", WHAT escaped.
 std::string UsageErrorText(std::string_view program, std::string_view command,
                            std::string_view what);

@@ -44,6 +44,9 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
   } catch (const CLI::CallForVersion&) {
     out << app.version() << '\n';
     return 0;
+  } catch (const CLI::ExtrasError&) {
+    err << UsageErrorText("quendle-show", "quendle-show", UnexpectedArgumentsText(app.remaining(true)));
+    return 2;
   } catch (const CLI::ParseError& e) {
     err << UsageErrorText("quendle-show", "quendle-show", ParseErrorText(e));
     return 2;

@@ -1,4 +1,4 @@
-// quendle export SCRIPT|--sample -o OUT [--every-frame] [--size WxH] [--fps N] [--crf N] [--quality N] [--speed N] [-q]
+// quendle export SCRIPT|--sample -o OUT [--size WxH] [--fps N] [--crf N] [-q] ...
 #include <unistd.h>
 
 #include <iostream>

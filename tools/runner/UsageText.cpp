@@ -11,7 +11,7 @@
 
 namespace {
 
-// 0.01, 16, 4096: the shortest form that reads back as the same number.
+// As people write numbers: 0.01, 16, 4096 (no trailing zeros, no exponent in range).
 std::string NumberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", value);

@@ -63,19 +63,19 @@ TEST(ScriptBounds, ALineMayHold64KiBAndNoMore) {
   EXPECT_EQ(Play("box 4 4\n" + longest + "\ntick\n").Status, 0);
   const TPlayed tooLong = Play("box 4 4\n" + longest + "x\ntick\n");
   EXPECT_EQ(tooLong.Status, 2);
-  EXPECT_EQ(tooLong.Err, "line 2: too long\n");
+  EXPECT_EQ(tooLong.Err, "quendle: line 2: too long\n");
   // The same through a stream that cannot go back, whose last line has no '\n'.
   TPipeText pipe("tick\n" + std::string(kMaxScriptLine + 1, ' '));
   std::istream fromPipe(&pipe);
   ASSERT_EQ(fromPipe.tellg(), std::istream::pos_type(-1));
   const TPlayed lastLine = Play(fromPipe);
   EXPECT_EQ(lastLine.Status, 2);
-  EXPECT_EQ(lastLine.Err, "line 2: too long\n");
+  EXPECT_EQ(lastLine.Err, "quendle: line 2: too long\n");
   TPipeText good("box 4 4\npicture none.png\ntick");
   std::istream goodPipe(&good);
   const TPlayed played = Play(goodPipe);
   EXPECT_EQ(played.Status, 1);
-  EXPECT_EQ(played.Err, "error: cannot open picture none.png\n");
+  EXPECT_EQ(played.Err, "error: cannot open picture none.png: No such file or directory\n");
 }
 
 TEST(ScriptBounds, EndlessZeroBytesStopAtTheFirstLineWithoutEchoingThem) {
@@ -86,7 +86,7 @@ TEST(ScriptBounds, EndlessZeroBytesStopAtTheFirstLineWithoutEchoingThem) {
                                  ? RunQuendle({"run", "-"}, "/dev/zero")
                                  : RunQuendle({"export", "-", "-o", dir + "/zero.webp"}, "/dev/zero");
     EXPECT_EQ(r.Status, 2);
-    EXPECT_EQ(r.Err, "line 1: too long\n");
+    EXPECT_EQ(r.Err, "quendle: line 1: too long\n");
     EXPECT_LT(r.MaxRssKiB, (kSanitized ? 256 : 64) * 1024);
   }
 }
@@ -108,11 +108,11 @@ TEST(ScriptBounds, EchoedWordsShowControlCharactersAndForeignBytesEscaped) {
   struct Case {
     std::string script, error;
   } cases[] = {
-      {"\x1b[31mred\n", "line 1: unknown command '\\x1B[31mred'\n"},
-      {"start Burst\x07Out\n", "line 1: unknown effect 'Burst\\x07Out'\n"},
-      {"box 4 \xFF\xFE\n", "line 1: bad number '\\xFF\\xFE'\n"},
-      {"click caf\xC3\xA9\n", "line 1: unknown button 'caf\xC3\xA9'\n"},  // UTF-8 stays
-      {"set \xC2\x9B" "2J 1\n", "line 1: unknown property '\\xC2\\x9B2J'\n"},  // a C1 control
+      {"\x1b[31mred\n", "quendle: line 1: unknown command '\\x1B[31mred'\n"},
+      {"start Burst\x07Out\n", "quendle: line 1: unknown effect 'Burst\\x07Out'\n"},
+      {"box 4 \xFF\xFE\n", "quendle: line 1: bad number '\\xFF\\xFE'\n"},
+      {"click caf\xC3\xA9\n", "quendle: line 1: unknown button 'caf\xC3\xA9'\n"},  // UTF-8 stays
+      {"set \xC2\x9B" "2J 1\n", "quendle: line 1: unknown property '\\xC2\\x9B2J'\n"},  // a C1 control
   };
   for (const Case& c : cases) {
     const TPlayed r = Play(c.script);
@@ -125,7 +125,7 @@ TEST(ScriptBounds, AFileNameHoldingANulByteIsRefused) {
   for (const char* verb : {"picture", "backdrop", "load", "snapshot"}) {
     const TPlayed r = Play(std::string(verb) + " shot" + std::string(1, '\0') + ".png\n");
     EXPECT_EQ(r.Status, 2) << verb;
-    EXPECT_EQ(r.Err, "line 1: the file name 'shot\\x00.png' holds a NUL byte\n") << verb;
+    EXPECT_EQ(r.Err, "quendle: line 1: the file name 'shot\\x00.png' holds a NUL byte\n") << verb;
   }
   // The picture module refuses one too, for callers other than scripts.
   EXPECT_THROW(ReadPictureFile(std::string("a\0b.png", 7)), EFOpenError);
@@ -134,7 +134,7 @@ TEST(ScriptBounds, AFileNameHoldingANulByteIsRefused) {
 TEST(ScriptBounds, AFailedLineMakesTheStatus1AndTheScriptGoesOn) {
   const TPlayed failed = Play("picture none.png\nbox 8 8\npicture 4 4\ntick\n");
   EXPECT_EQ(failed.Status, 1);
-  EXPECT_EQ(failed.Err, "error: cannot open picture none.png\n");
+  EXPECT_EQ(failed.Err, "error: cannot open picture none.png: No such file or directory\n");
   EXPECT_EQ(Play("box 8 8\npicture 4 4\ntick\n").Status, 0);
 }
 

@@ -16,6 +16,7 @@ constexpr const char* kAbout =
 struct TRunArgs {
   std::string Script;
   bool Trace = false;
+  bool Quiet = false;  // run prints no progress: taken as the other subcommands take it
 };
 
 int Run(const CLI::App& parser, const TRunArgs& args) {
@@ -37,5 +38,6 @@ TSubcommand AddRunCommand(CLI::App& program) {
       ->type_name("");
   run->add_flag("--trace", args->Trace,
                 "Print each drawing call, tick and event as JSON");
+  AddQuietFlag(*run, args->Quiet);
   return {run, [run, args] { return Run(*run, *args); }};
 }

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 std::string AvErrorText(int status) {
@@ -9,6 +10,8 @@ std::string AvErrorText(int status) {
   av_strerror(status, text, sizeof text);
   return text;
 }
+
+void SilenceAvLog() { av_log_set_level(AV_LOG_QUIET); }
 
 int AvCheck(int status, const std::string& what) {
   if (status < 0) throw std::runtime_error(what + ": " + AvErrorText(status));

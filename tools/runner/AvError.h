@@ -7,3 +7,8 @@
 // returns status otherwise.
 int AvCheck(int status, const std::string& what);
 std::string AvErrorText(int status);
+
+// FFmpeg's own log lines (its warnings, its errors with their pointer
+// addresses, the encoders' statistics) never reach the terminal: a failure is
+// told once, in the program's message, with the reason its status gives.
+void SilenceAvLog();

@@ -114,9 +114,7 @@ void TVideoFile::TFree::operator()(AVFormatContext* p) const {
 }
 
 TVideoFile::TVideoFile(int fd, const char* format) {
-  // The libraries' own chatter (encoder statistics) stays off the terminal;
-  // their errors still show.
-  av_log_set_level(AV_LOG_ERROR);
+  SilenceAvLog();
   AVFormatContext* context = nullptr;
   AvCheck(avformat_alloc_output_context2(&context, nullptr, format, nullptr),
           "cannot start the video file");

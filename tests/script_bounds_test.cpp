@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "DemoFixture.h"
+#include "ExportFiles.h"
 #include "ProgramRun.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
@@ -155,18 +157,21 @@ TEST(ScriptBounds, GeneratedPicturesAndTheBoxKeepThePixelLimit) {
 TEST(ScriptBounds, TheWindowKeepsThePixelLimit) {
   TRunOptions options;
   options.MaxPixels = 600 * 400;
-  std::istringstream in("client 600 400\nclient 601 400\nclient 32767 32767\nsnapshot /dev/null\n");
+  TScopedWorkDir work("script_bounds_window");
+  std::istringstream in("client 600 400\nclient 601 400\nclient 32767 32767\nsnapshot box.png\n");
   const TPlayed r = Play(in, options);
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Err,
             "error: the window is 601x400, larger than the limit of 240000 pixels\n"
             "error: the window is 32767x32767, larger than the limit of 240000 pixels\n");
+  EXPECT_GT(ReadPngFile("box.png").Width, 0);  // the window still plays
 }
 
 // Run out of memory inside a line (a child process with a small address
 // space): the line is reported like any error and the next one still runs.
 TEST(ScriptBounds, OutOfMemoryInALineIsReported) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator cannot run in a small address space";
+  TScopedWorkDir work("script_bounds_memory");
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const pid_t child = fork();
@@ -177,7 +182,7 @@ TEST(ScriptBounds, OutOfMemoryInALineIsReported) {
     setrlimit(RLIMIT_AS, &limit);
     TRunOptions options;
     options.MaxPixels = std::int64_t(1) << 40;
-    std::istringstream in("picture 32767 32767\npicture 4 4\nbox 4 4\nsnapshot /dev/null\n");
+    std::istringstream in("picture 32767 32767\npicture 4 4\nbox 4 4\nsnapshot box.png\n");
     const TPlayed r = Play(in, options);
     const std::string report = std::to_string(r.Status) + ":" + r.Err;
     if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
@@ -191,4 +196,5 @@ TEST(ScriptBounds, OutOfMemoryInALineIsReported) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_EQ(report, "1:error: not enough memory\n");
+  EXPECT_EQ(ReadPngFile("box.png").Width, 4);
 }

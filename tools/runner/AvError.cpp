@@ -1,5 +1,7 @@
 #include "runner/AvError.h"
 
+#include <new>
+
 extern "C" {
 #include <libavutil/error.h>
 }
@@ -11,6 +13,7 @@ std::string AvErrorText(int status) {
 }
 
 int AvCheck(int status, const std::string& what) {
+  if (status == AVERROR(ENOMEM)) throw std::bad_alloc();
   if (status < 0) throw std::runtime_error(what + ": " + AvErrorText(status));
   return status;
 }

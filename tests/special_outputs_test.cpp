@@ -1,0 +1,287 @@
+// Outputs that are no regular file: a FIFO or a socket named as the output is
+// written directly, as cp would write it (no temporary name, no rename), so
+// that its reader gets the whole file and the FIFO stays a FIFO. A directory
+// named as a file is refused by name; a link to a regular file is still
+// replaced under the safe rule.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "DemoFixture.h"
+#include "ExportFiles.h"
+#include "ProgramRun.h"
+#include "QuendleChild.h"
+#include "runner/Export.h"
+#include "runner/OutputFile.h"
+#include "runner/Runner.h"
+#include "runner/Sheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kScript = "box 40 30\npicture 40 30\nset Step 4\nstart SpinVir\ntick 5\n";
+
+// Everything that arrives at a FIFO or a socket the test makes, read on a
+// thread of its own while the output is written.
+class TReceiver {
+ public:
+  // A FIFO at path.
+  static std::unique_ptr<TReceiver> Fifo(const std::string& path) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+    return std::unique_ptr<TReceiver>(new TReceiver(
+        [path] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); },
+        // A writer that never came: opening the other end lets the reader's open return.
+        [path] {
+          const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) close(fd);
+        }));
+  }
+
+  // A listening stream socket at path.
+  static std::unique_ptr<TReceiver> Socket(const std::string& path) {
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = AddressOf(path);
+    EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listener, 4), 0);
+    return std::unique_ptr<TReceiver>(new TReceiver(
+        [listener] {
+          const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+          close(listener);
+          return fd;
+        },
+        [path] {
+          const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+          sockaddr_un to = AddressOf(path);
+          connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+          close(fd);
+        }));
+  }
+
+  ~TReceiver() { Take(); }
+
+  // What the reader got, once the writer is done (or never came).
+  std::string Take() {
+    if (FThread.joinable()) {
+      FKnock();
+      FThread.join();
+    }
+    return FBytes;
+  }
+
+ private:
+  TReceiver(std::function<int()> openReadEnd, std::function<void()> knock)
+      : FKnock(std::move(knock)), FThread([this, openReadEnd] { ReadAll(openReadEnd()); }) {}
+
+  static sockaddr_un AddressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+  }
+
+  void ReadAll(int fd) {
+    char buffer[65536];
+    for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;)
+      FBytes.append(buffer, std::size_t(n));
+    if (fd >= 0) close(fd);
+  }
+
+  std::function<void()> FKnock;
+  std::string FBytes;
+  std::thread FThread;
+};
+
+std::string Snapshot(const std::string& path) {
+  std::istringstream in(kScript + "snapshot " + path + "\n");
+  std::ostringstream out, err;
+  RunScript(in, out, err, TRunOptions{});
+  return err.str();
+}
+
+std::string Sheet(const std::string& path) {
+  try {
+    WriteContactSheet(path, {"SpinVir"});
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string Export(const std::string& path) {
+  std::ostringstream err;
+  TExportOptions options;
+  options.Output = path;
+  return ExportScript(kScript, options, err) == 0 ? "" : err.str();
+}
+
+std::string Text(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = FileBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+void Save(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What ffprobe (the real client) counts in a video: "codec,frames".
+std::string Probed(const std::string& file) {
+  const TProgramResult r =
+      RunProgram("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames",
+                                      "-show_entries", "stream=codec_name,nb_read_frames", "-of",
+                                      "csv=p=0", file});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  return r.Out;
+}
+
+bool IsFifo(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct TSpecialCase {
+  std::string What;
+  std::function<std::string(const std::string&)> Write;
+  std::string Extension;
+};
+
+}  // namespace
+
+// Each writer into a FIFO: the reader gets the complete file; pictures and
+// animations byte for byte what a regular file gets, a video (a stream: MP4
+// fragmented) as many frames by ffprobe's count. Nothing else appears.
+TEST(SpecialOutput, AFifoGetsTheWholeFileAndStaysAFifo) {
+  const std::vector<TSpecialCase> cases = {
+      {"snapshot", Snapshot, ".png"},      {"sheet", Sheet, ".png"},
+      {"webp sheet", Sheet, ".webp"},      {"webp export", Export, ".webp"},
+      {"gif export", Export, ".gif"},      {"mp4 export", Export, ".mp4"},
+      {"webm export", Export, ".webm"},    {"mkv export", Export, ".mkv"},
+  };
+  for (const TSpecialCase& c : cases) {
+    TScopedWorkDir work("special_output_fifo");
+    const std::string regular = "regular" + c.Extension, fifo = "fifo" + c.Extension;
+    ASSERT_EQ(c.Write(regular), "") << c.What;
+    std::string received;
+    {
+      const auto receiver = TReceiver::Fifo(fifo);
+      ASSERT_EQ(c.Write(fifo), "") << c.What;
+      received = receiver->Take();
+    }
+    EXPECT_TRUE(IsFifo(fifo)) << c.What;
+    EXPECT_EQ(Names("."), (std::vector<std::string>{fifo, regular})) << c.What;
+    if (c.Extension == ".mp4" || c.Extension == ".webm" || c.Extension == ".mkv") {
+      Save("received" + c.Extension, received);
+      EXPECT_EQ(Probed("received" + c.Extension), Probed(regular)) << c.What;
+    } else {
+      EXPECT_EQ(received, Text(regular)) << c.What;
+    }
+  }
+}
+
+// A socket is connected to and written; a link to a FIFO is written through.
+TEST(SpecialOutput, ASocketAndALinkToAFifoAreWrittenDirectly) {
+  TScopedWorkDir work("special_output_socket");
+  ASSERT_EQ(Export("regular.webp"), "");
+  {
+    const auto receiver = TReceiver::Socket("socket.webp");
+    ASSERT_EQ(Export("socket.webp"), "");
+    EXPECT_EQ(receiver->Take(), Text("regular.webp"));
+  }
+  {
+    const auto receiver = TReceiver::Fifo("fifo");
+    fs::create_symlink("fifo", "link.webp");
+    ASSERT_EQ(Export("link.webp"), "");
+    EXPECT_EQ(receiver->Take(), Text("regular.webp"));
+  }
+  EXPECT_TRUE(fs::is_symlink("link.webp"));
+  EXPECT_TRUE(IsFifo("fifo"));
+}
+
+// The safe rule stays for a link to a regular file: the new file takes the
+// link's name, and the file it pointed to keeps its bytes.
+TEST(SpecialOutput, ALinkToARegularFileIsReplacedAsBefore) {
+  TScopedWorkDir work("special_output_link");
+  std::ofstream("target.png") << "old";
+  fs::create_symlink("target.png", "link.png");
+  ASSERT_EQ(Sheet("link.png"), "");
+  EXPECT_FALSE(fs::is_symlink("link.png"));
+  EXPECT_GT(ReadPngFile("link.png").Width, 0);
+  EXPECT_EQ(Text("target.png"), "old");
+}
+
+// A directory named as a file is told as such before anything is written.
+TEST(SpecialOutput, ADirectoryNamedAsAFileIsRefusedByName) {
+  TScopedWorkDir work("special_output_dir");
+  fs::create_directory("shots.png");
+  EXPECT_EQ(Sheet("shots.png"), "cannot write shots.png: " + std::string(std::strerror(EISDIR)));
+  EXPECT_EQ(Snapshot("shots.png"),
+            "error: cannot write shots.png: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_EQ(Names("."), std::vector<std::string>{"shots.png"});
+  EXPECT_TRUE(fs::is_empty("shots.png"));
+}
+
+// A snapshot is a PNG file, and its name must say so: the script is refused
+// before anything plays (status 2), and nothing is written.
+TEST(SpecialOutput, ASnapshotNameThatIsNoPngIsRefused) {
+  struct TNameCase {
+    std::string Name;
+    std::string Error;  // "" when the snapshot is written
+  };
+  const std::vector<TNameCase> cases = {
+      {"shot.txt", "line 6: a snapshot is a PNG file: name it FILE.png, not 'shot.txt'\n"},
+      {"shot", "line 6: a snapshot is a PNG file: name it FILE.png, not 'shot'\n"},
+      {"shots/", "line 6: 'shots/' names a directory: a snapshot is a file, FILE.png\n"},
+      {"SHOT.PNG", ""},
+  };
+  for (const TNameCase& c : cases) {
+    TScopedWorkDir work("special_output_snapshot_name");
+    std::istringstream in(kScript + "snapshot " + c.Name + "\n");
+    std::ostringstream out, err;
+    const int status = RunScript(in, out, err, TRunOptions{});
+    EXPECT_EQ(err.str(), c.Error) << c.Name;
+    EXPECT_EQ(status, c.Error.empty() ? 0 : 2) << c.Name;
+    EXPECT_EQ(Names(".").size(), c.Error.empty() ? 1u : 0u) << c.Name;
+  }
+}
+
+// A reader that leaves after one byte: the export fails with the reason and
+// says that the FIFO was written directly; the FIFO stays, nothing appears.
+TEST(SpecialOutput, AFailedDirectWriteSaysSoAndTouchesNothingElse) {
+  TScopedWorkDir work("special_output_broken");
+  std::ofstream("show.txt") << "box 320 240\npicture 320 240\nset Step 2\nstart SpinVir\ntick 200\n";
+  ASSERT_EQ(mkfifo("out.gif", 0644), 0);
+  TQuendleChild child({"export", "show.txt", "-o", "out.gif"});
+  const int reader = open("out.gif", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);  // the export is larger: a write must wait for the reader
+  char first = 0;
+  EXPECT_EQ(read(reader, &first, 1), 1);
+  close(reader);
+  const TChildEnd end = child.Wait();
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.err.find("quendle: cannot write out.gif: " + std::string(std::strerror(EPIPE)) +
+                         " (a FIFO, written directly: what went out stays there)\n"),
+            std::string::npos)
+      << end.err;
+  EXPECT_EQ(Names("."), (std::vector<std::string>{"out.gif", "show.txt"}));
+  EXPECT_TRUE(IsFifo("out.gif"));
+}

@@ -3,14 +3,11 @@
 // leaves nothing behind. Each case runs in a child process whose address
 // space is capped just above what it holds once the writer is open.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
+#include "ChildReport.h"
 #include "DemoFixture.h"
 #include "runner/FrameWriter.h"
 #include "runner/PictureFormat.h"
@@ -19,51 +16,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Far more than the room given: every encoder needs a few bytes per pixel.
 constexpr int kWidth = 4000, kHeight = 3000;
 constexpr rlim_t kRoom = rlim_t(16) << 20;
 
-rlim_t AddressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmSize:", 0) == 0) return rlim_t(std::stoll(line.substr(7))) * 1024;
-  return 0;
-}
-
 // Runs prepare, then, with the address space capped, what it returns; hands
 // back the message it failed with ("done" when it did not fail).
 std::string MessageWithLittleMemory(const std::function<std::function<void()>()>& prepare) {
-  int fds[2];
-  EXPECT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    std::string message = "done";
+  return ReportFromChild([&]() -> std::string {
     try {
       const std::function<void()> encode = prepare();
-      const rlim_t room = AddressSpaceInUse() + kRoom;
-      const rlimit limit{room, room};
-      setrlimit(RLIMIT_AS, &limit);
+      LimitAddressSpaceTo(kRoom);
       encode();
     } catch (const std::exception& e) {
-      message = e.what();
+      return e.what();
     }
-    if (write(fds[1], message.data(), message.size()) < 0) _exit(3);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string message;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(n));
-  close(fds[0]);
-  waitpid(child, nullptr, 0);
-  return message;
+    return "done";
+  });
 }
 
 std::shared_ptr<TBitmap> LargeFrame() {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "ChildReport.h"
 #include "DemoFixture.h"
 #include "ExportFiles.h"
 #include "ProgramRun.h"
@@ -19,12 +20,6 @@
 #include "runner/Script.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 struct TPlayed {
   int Status;
@@ -172,29 +167,14 @@ TEST(ScriptBounds, TheWindowKeepsThePixelLimit) {
 TEST(ScriptBounds, OutOfMemoryInALineIsReported) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator cannot run in a small address space";
   TScopedWorkDir work("script_bounds_memory");
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeFds[0]);
-    const rlim_t room = rlim_t(StatusKiB("VmSize:") * 1024) + (rlim_t(1) << 30);
-    const rlimit limit{room, room};
-    setrlimit(RLIMIT_AS, &limit);
+  const std::string report = ReportFromChild([] {
+    LimitAddressSpaceTo(rlim_t(1) << 30);
     TRunOptions options;
     options.MaxPixels = std::int64_t(1) << 40;
     std::istringstream in("picture 32767 32767\npicture 4 4\nbox 4 4\nsnapshot box.png\n");
     const TPlayed r = Play(in, options);
-    const std::string report = std::to_string(r.Status) + ":" + r.Err;
-    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, std::size_t(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+    return std::to_string(r.Status) + ":" + r.Err;
+  });
   EXPECT_EQ(report, "1:error: not enough memory\n");
   EXPECT_EQ(ReadPngFile("box.png").Width, 4);
 }

@@ -21,6 +21,7 @@
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
+#include "OutputWrites.h"
 #include "ProgramRun.h"
 #include "QuendleChild.h"
 #include "runner/Export.h"
@@ -31,8 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kScript = "box 40 30\npicture 40 30\nset Step 4\nstart SpinVir\ntick 5\n";
 
 // Everything that arrives at a FIFO or a socket the test makes, read on a
 // thread of its own while the output is written.
@@ -104,29 +103,6 @@ class TReceiver {
   std::thread FThread;
 };
 
-std::string Snapshot(const std::string& path) {
-  std::istringstream in(kScript + "snapshot " + path + "\n");
-  std::ostringstream out, err;
-  RunScript(in, out, err, TRunOptions{});
-  return err.str();
-}
-
-std::string Sheet(const std::string& path) {
-  try {
-    WriteContactSheet(path, {"SpinVir"});
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
-std::string Export(const std::string& path) {
-  std::ostringstream err;
-  TExportOptions options;
-  options.Output = path;
-  return ExportScript(kScript, options, err) == 0 ? "" : err.str();
-}
-
 std::string Text(const std::string& path) {
   const std::vector<std::uint8_t> bytes = FileBytes(path);
   return {bytes.begin(), bytes.end()};
@@ -171,10 +147,10 @@ struct TSpecialCase {
 // fragmented) as many frames by ffprobe's count. Nothing else appears.
 TEST(SpecialOutput, AFifoGetsTheWholeFileAndStaysAFifo) {
   const std::vector<TSpecialCase> cases = {
-      {"snapshot", Snapshot, ".png"},      {"sheet", Sheet, ".png"},
-      {"webp sheet", Sheet, ".webp"},      {"webp export", Export, ".webp"},
-      {"gif export", Export, ".gif"},      {"mp4 export", Export, ".mp4"},
-      {"webm export", Export, ".webm"},    {"mkv export", Export, ".mkv"},
+      {"snapshot", SnapshotTo, ".png"},      {"sheet", SheetTo, ".png"},
+      {"webp sheet", SheetTo, ".webp"},      {"webp export", ExportTo, ".webp"},
+      {"gif export", ExportTo, ".gif"},      {"mp4 export", ExportTo, ".mp4"},
+      {"webm export", ExportTo, ".webm"},    {"mkv export", ExportTo, ".mkv"},
   };
   for (const TSpecialCase& c : cases) {
     TScopedWorkDir work("special_output_fifo");
@@ -200,16 +176,16 @@ TEST(SpecialOutput, AFifoGetsTheWholeFileAndStaysAFifo) {
 // A socket is connected to and written; a link to a FIFO is written through.
 TEST(SpecialOutput, ASocketAndALinkToAFifoAreWrittenDirectly) {
   TScopedWorkDir work("special_output_socket");
-  ASSERT_EQ(Export("regular.webp"), "");
+  ASSERT_EQ(ExportTo("regular.webp"), "");
   {
     const auto receiver = TReceiver::Socket("socket.webp");
-    ASSERT_EQ(Export("socket.webp"), "");
+    ASSERT_EQ(ExportTo("socket.webp"), "");
     EXPECT_EQ(receiver->Take(), Text("regular.webp"));
   }
   {
     const auto receiver = TReceiver::Fifo("fifo");
     fs::create_symlink("fifo", "link.webp");
-    ASSERT_EQ(Export("link.webp"), "");
+    ASSERT_EQ(ExportTo("link.webp"), "");
     EXPECT_EQ(receiver->Take(), Text("regular.webp"));
   }
   EXPECT_TRUE(fs::is_symlink("link.webp"));
@@ -222,7 +198,7 @@ TEST(SpecialOutput, ALinkToARegularFileIsReplacedAsBefore) {
   TScopedWorkDir work("special_output_link");
   std::ofstream("target.png") << "old";
   fs::create_symlink("target.png", "link.png");
-  ASSERT_EQ(Sheet("link.png"), "");
+  ASSERT_EQ(SheetTo("link.png"), "");
   EXPECT_FALSE(fs::is_symlink("link.png"));
   EXPECT_GT(ReadPngFile("link.png").Width, 0);
   EXPECT_EQ(Text("target.png"), "old");
@@ -232,8 +208,8 @@ TEST(SpecialOutput, ALinkToARegularFileIsReplacedAsBefore) {
 TEST(SpecialOutput, ADirectoryNamedAsAFileIsRefusedByName) {
   TScopedWorkDir work("special_output_dir");
   fs::create_directory("shots.png");
-  EXPECT_EQ(Sheet("shots.png"), "cannot write shots.png: " + std::string(std::strerror(EISDIR)));
-  EXPECT_EQ(Snapshot("shots.png"),
+  EXPECT_EQ(SheetTo("shots.png"), "cannot write shots.png: " + std::string(std::strerror(EISDIR)));
+  EXPECT_EQ(SnapshotTo("shots.png"),
             "error: cannot write shots.png: " + std::string(std::strerror(EISDIR)) + "\n");
   EXPECT_EQ(Names("."), std::vector<std::string>{"shots.png"});
   EXPECT_TRUE(fs::is_empty("shots.png"));
@@ -254,7 +230,7 @@ TEST(SpecialOutput, ASnapshotNameThatIsNoPngIsRefused) {
   };
   for (const TNameCase& c : cases) {
     TScopedWorkDir work("special_output_snapshot_name");
-    std::istringstream in(kScript + "snapshot " + c.Name + "\n");
+    std::istringstream in(kSmallShow + "snapshot " + c.Name + "\n");
     std::ostringstream out, err;
     const int status = RunScript(in, out, err, TRunOptions{});
     EXPECT_EQ(err.str(), c.Error) << c.Name;

@@ -5,12 +5,15 @@
 // replaced under the safe rule.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -34,73 +37,75 @@ namespace fs = std::filesystem;
 namespace {
 
 // Everything that arrives at a FIFO or a socket the test makes, read on a
-// thread of its own while the output is written.
+// thread of its own while the output is written. Nothing waits for a writer
+// that never comes: the reader polls, and Take stops it.
 class TReceiver {
  public:
-  // A FIFO at path.
+  // A FIFO at path, opened at once (without waiting for a writer).
   static std::unique_ptr<TReceiver> Fifo(const std::string& path) {
     EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
-    return std::unique_ptr<TReceiver>(new TReceiver(
-        [path] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); },
-        // A writer that never came: opening the other end lets the reader's open return.
-        [path] {
-          const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-          if (fd >= 0) close(fd);
-        }));
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    return std::unique_ptr<TReceiver>(new TReceiver(fd, false));
   }
 
   // A listening stream socket at path.
   static std::unique_ptr<TReceiver> Socket(const std::string& path) {
-    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address = AddressOf(path);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
     EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     EXPECT_EQ(listen(listener, 4), 0);
-    return std::unique_ptr<TReceiver>(new TReceiver(
-        [listener] {
-          const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-          close(listener);
-          return fd;
-        },
-        [path] {
-          const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-          sockaddr_un to = AddressOf(path);
-          connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-          close(fd);
-        }));
+    return std::unique_ptr<TReceiver>(new TReceiver(listener, true));
   }
 
   ~TReceiver() { Take(); }
 
   // What the reader got, once the writer is done (or never came).
   std::string Take() {
-    if (FThread.joinable()) {
-      FKnock();
-      FThread.join();
-    }
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
     return FBytes;
   }
 
  private:
-  TReceiver(std::function<int()> openReadEnd, std::function<void()> knock)
-      : FKnock(std::move(knock)), FThread([this, openReadEnd] { ReadAll(openReadEnd()); }) {}
+  TReceiver(int fd, bool listening)
+      : FThread([this, fd, listening] { listening ? Accept(fd) : Read(fd); }) {}
 
-  static sockaddr_un AddressOf(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    return address;
+  // The events on fd, or 0 once Take stopped the wait.
+  short Wait(int fd) const {
+    for (pollfd p{fd, POLLIN, 0}; !FStop;)
+      if (poll(&p, 1, 20) > 0) return p.revents;
+    return 0;
   }
 
-  void ReadAll(int fd) {
+  void Accept(int listener) {
+    int connection = -1;
+    while (connection < 0 && Wait(listener) != 0)
+      connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    close(listener);
+    if (connection < 0) return;
     char buffer[65536];
-    for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(connection, buffer, sizeof buffer)) > 0;)
       FBytes.append(buffer, std::size_t(n));
+    close(connection);
+  }
+
+  // Until the writer has come and gone (POLLHUP), or Take stopped it.
+  void Read(int fd) {
+    for (bool done = false; !done && fd >= 0;) {
+      const short events = Wait(fd);
+      done = events == 0 || (events & POLLHUP) != 0;
+      char buffer[65536];
+      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) FBytes.append(buffer, std::size_t(n));
+    }
     if (fd >= 0) close(fd);
   }
 
-  std::function<void()> FKnock;
+  std::atomic<bool> FStop{false};
   std::string FBytes;
-  std::thread FThread;
+  std::thread FThread;  // last: it starts once the rest is made
 };
 
 std::string Text(const std::string& path) {
@@ -170,6 +175,39 @@ TEST(SpecialOutput, AFifoGetsTheWholeFileAndStaysAFifo) {
     } else {
       EXPECT_EQ(received, Text(regular)) << c.What;
     }
+  }
+}
+
+// Character devices made in the test's own directory (the null and the full
+// device, as root may): written directly, they stay devices; the full one's
+// failure names the reason and that it was written directly.
+TEST(SpecialOutput, ACharacterDeviceIsWrittenDirectly) {
+  struct TDeviceCase {
+    std::function<std::string(const std::string&)> Write;
+    std::string Name;
+    unsigned Minor;     // of the memory devices' major number 1
+    std::string Error;  // "" when the write succeeds
+  };
+  const std::string full = " (a character device, written directly: what went out stays there)";
+  const std::vector<TDeviceCase> cases = {
+      {ExportTo, "null.webp", 3, ""},
+      {SheetTo, "null.png", 3, ""},
+      {ExportTo, "full.gif", 7, "quendle: cannot write full.gif: " + std::string(std::strerror(ENOSPC)) + full + "\n"},
+      {SheetTo, "full.png", 7, "cannot write full.png: " + std::string(std::strerror(ENOSPC)) + full},
+  };
+  for (const TDeviceCase& c : cases) {
+    TScopedWorkDir work("special_output_device");
+    if (mknod(c.Name.c_str(), S_IFCHR | 0666, makedev(1, c.Minor)) != 0)
+      GTEST_SKIP() << "cannot make a device here: " << std::strerror(errno);
+    const int probe = open(c.Name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (probe < 0) GTEST_SKIP() << "devices do not open here: " << std::strerror(errno);
+    close(probe);
+    EXPECT_EQ(c.Write(c.Name), c.Error) << c.Name;
+    struct stat info {};
+    ASSERT_EQ(lstat(c.Name.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << c.Name;
+    EXPECT_EQ(info.st_rdev, makedev(1, c.Minor)) << c.Name;
+    EXPECT_EQ(Names("."), std::vector<std::string>{c.Name});
   }
 }
 
@@ -245,12 +283,14 @@ TEST(SpecialOutput, AFailedDirectWriteSaysSoAndTouchesNothingElse) {
   TScopedWorkDir work("special_output_broken");
   std::ofstream("show.txt") << "box 320 240\npicture 320 240\nset Step 2\nstart SpinVir\ntick 200\n";
   ASSERT_EQ(mkfifo("out.gif", 0644), 0);
-  TQuendleChild child({"export", "show.txt", "-o", "out.gif"});
-  const int reader = open("out.gif", O_RDONLY | O_CLOEXEC);
+  const int reader = open("out.gif", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   fcntl(reader, F_SETPIPE_SZ, 4096);  // the export is larger: a write must wait for the reader
-  char first = 0;
-  EXPECT_EQ(read(reader, &first, 1), 1);
+  TQuendleChild child({"export", "show.txt", "-o", "out.gif"});
+  pollfd first{reader, POLLIN, 0};
+  char byte = 0;
+  EXPECT_EQ(poll(&first, 1, 10000), 1);
+  EXPECT_EQ(read(reader, &byte, 1), 1);
   close(reader);
   const TChildEnd end = child.Wait();
   EXPECT_EQ(end.status, 1);

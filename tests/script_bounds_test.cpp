@@ -76,12 +76,12 @@ TEST(ScriptBounds, ALineMayHold64KiBAndNoMore) {
 }
 
 TEST(ScriptBounds, EndlessZeroBytesStopAtTheFirstLineWithoutEchoingThem) {
+  TScopedWorkDir work("script_bounds_zero");
   for (const char* command : {"run", "export"}) {
     SCOPED_TRACE(command);
-    const std::string dir = testing::TempDir();
     const TProgramResult r = std::string(command) == "run"
                                  ? RunQuendle({"run", "-"}, "/dev/zero")
-                                 : RunQuendle({"export", "-", "-o", dir + "/zero.webp"}, "/dev/zero");
+                                 : RunQuendle({"export", "-", "-o", "zero.webp"}, "/dev/zero");
     EXPECT_EQ(r.Status, 2);
     EXPECT_EQ(r.Err, "line 1: too long\n");
     EXPECT_LT(r.MaxRssKiB, (kSanitized ? 256 : 64) * 1024);

@@ -11,7 +11,6 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  KeepStandardDescriptorsTaken();
   // The program, not the library, decides what a signal does.
   InstallOutputCleanupOnSignals();
   TCheckedOutput out(STDOUT_FILENO);

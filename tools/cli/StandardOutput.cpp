@@ -1,8 +1,5 @@
 #include "cli/StandardOutput.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <iostream>
 
@@ -22,18 +19,6 @@ bool TCheckedOutput::Drain() {
   if (FError == 0) FError = WriteAll(FFd, pbase(), std::size_t(pptr() - pbase()));
   setp(FBuffer, FBuffer + sizeof FBuffer);
   return FError == 0;
-}
-
-void KeepStandardDescriptorsTaken() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // Read-only: reading finds the end at once, writing fails.
-    const int taken = open("/dev/null", O_RDONLY);
-    if (taken >= 0 && taken != fd) {
-      dup2(taken, fd);
-      close(taken);
-    }
-  }
 }
 
 int StandardOutputError() {

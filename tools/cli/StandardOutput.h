@@ -28,10 +28,5 @@ class TCheckedOutput : public std::streambuf {
   char FBuffer[1 << 16];
 };
 
-// Puts a descriptor on each of standard input, output and error that is
-// closed, one that takes no writes: a file the program opens can then never
-// become its standard output or error, and a write there fails (EBADF).
-void KeepStandardDescriptorsTaken();
-
 // Flushes std::cout; the errno of a failed write to it so far, or 0.
 int StandardOutputError();

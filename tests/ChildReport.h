@@ -35,7 +35,8 @@ inline std::string ReportFromChild(const std::function<std::string()>& body) {
   close(fds[1]);
   std::string report;
   char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, std::size_t(n));
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, std::size_t(n));
   close(fds[0]);
   waitpid(child, nullptr, 0);
   return report;

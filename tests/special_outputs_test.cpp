@@ -27,10 +27,7 @@
 #include "OutputWrites.h"
 #include "ProgramRun.h"
 #include "QuendleChild.h"
-#include "runner/Export.h"
-#include "runner/OutputFile.h"
 #include "runner/Runner.h"
-#include "runner/Sheet.h"
 
 namespace fs = std::filesystem;
 
@@ -98,7 +95,8 @@ class TReceiver {
       const short events = Wait(fd);
       done = events == 0 || (events & POLLHUP) != 0;
       char buffer[65536];
-      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) FBytes.append(buffer, std::size_t(n));
+      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        FBytes.append(buffer, std::size_t(n));
     }
     if (fd >= 0) close(fd);
   }
@@ -188,12 +186,13 @@ TEST(SpecialOutput, ACharacterDeviceIsWrittenDirectly) {
     unsigned Minor;     // of the memory devices' major number 1
     std::string Error;  // "" when the write succeeds
   };
-  const std::string full = " (a character device, written directly: what went out stays there)";
+  const std::string full = ": " + std::string(std::strerror(ENOSPC)) +
+                           " (a character device, written directly: what went out stays there)";
   const std::vector<TDeviceCase> cases = {
       {ExportTo, "null.webp", 3, ""},
       {SheetTo, "null.png", 3, ""},
-      {ExportTo, "full.gif", 7, "quendle: cannot write full.gif: " + std::string(std::strerror(ENOSPC)) + full + "\n"},
-      {SheetTo, "full.png", 7, "cannot write full.png: " + std::string(std::strerror(ENOSPC)) + full},
+      {ExportTo, "full.gif", 7, "quendle: cannot write full.gif" + full + "\n"},
+      {SheetTo, "full.png", 7, "cannot write full.png" + full},
   };
   for (const TDeviceCase& c : cases) {
     TScopedWorkDir work("special_output_device");
@@ -281,7 +280,8 @@ TEST(SpecialOutput, ASnapshotNameThatIsNoPngIsRefused) {
 // says that the FIFO was written directly; the FIFO stays, nothing appears.
 TEST(SpecialOutput, AFailedDirectWriteSaysSoAndTouchesNothingElse) {
   TScopedWorkDir work("special_output_broken");
-  std::ofstream("show.txt") << "box 320 240\npicture 320 240\nset Step 2\nstart SpinVir\ntick 200\n";
+  std::ofstream("show.txt")
+      << "box 320 240\npicture 320 240\nset Step 2\nstart SpinVir\ntick 200\n";
   ASSERT_EQ(mkfifo("out.gif", 0644), 0);
   const int reader = open("out.gif", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);

@@ -89,7 +89,8 @@ TEST(StandardOutput, AFailedWriteIsStatusOneWithTheReason) {
   };
   for (const TStdoutCase& c : cases) {
     const TChildEnd end = RunWithStdout(c);
-    const std::string what = c.Args.front() + " " + c.Args.back() + " #" + std::to_string(int(c.Stdout));
+    const std::string what =
+        c.Args.front() + " " + c.Args.back() + " #" + std::to_string(int(c.Stdout));
     EXPECT_EQ(end.signal, 0) << what;
     EXPECT_EQ(end.status, 1) << what;
     EXPECT_EQ(end.err, c.Err) << what;

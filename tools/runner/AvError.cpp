@@ -1,5 +1,7 @@
 #include "runner/AvError.h"
 
+#include <new>
+
 extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/log.h>
@@ -14,6 +16,7 @@ std::string AvErrorText(int status) {
 void SilenceAvLog() { av_log_set_level(AV_LOG_QUIET); }
 
 int AvCheck(int status, const std::string& what) {
+  if (status == AVERROR(ENOMEM)) throw std::bad_alloc();
   if (status < 0) throw std::runtime_error(what + ": " + AvErrorText(status));
   return status;
 }

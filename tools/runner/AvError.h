@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-// Throws std::runtime_error("WHAT: FFmpeg's text for status") when status < 0;
-// returns status otherwise.
+// Throws std::runtime_error("WHAT: FFmpeg's text for status") when status < 0,
+// std::bad_alloc for AVERROR(ENOMEM); returns status otherwise.
 int AvCheck(int status, const std::string& what);
 std::string AvErrorText(int status);
 

@@ -319,6 +319,7 @@ int CheckAndPlay(std::istream& script, std::ostream& out, std::ostream& err, con
       if (!c) continue;
       host.Run(*c);
       if (host.FrameFailure()) break;
+      if (options.Trace && out.bad()) break;  // the trace is lost from here: stop
     }
     if (options.PlayToEnd && !host.FrameFailure()) host.PlayToEnd();
     frameFailure = host.FrameFailure();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "picture/Decoders.h"
+#include "picture/OpenFailure.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "quendle/surface/text/PrintableText.h"
 
@@ -60,7 +61,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& fileName, const std::stri
   try {
     return ReadWholeFile(fileName);
   } catch (const EFOpenError&) {
-    throw EFOpenError("cannot open picture " + shownName);
+    throw EPictureOpenError("cannot open picture " + shownName, OpenFailureReason(fileName));
   } catch (const EInvalidGraphic&) {
     throw EPictureError(TPictureFault::TooLarge, "cannot read picture " + shownName +
                                                      ": the file is larger than the limit of " +

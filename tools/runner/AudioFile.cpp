@@ -59,9 +59,7 @@ void TAudioFile::Fail(const std::string& why) const {
 }
 
 void TAudioFile::Open() {
-  // The decoders' warnings (timestamps of skipped samples) stay off the
-  // terminal; their errors still show.
-  av_log_set_level(AV_LOG_ERROR);
+  SilenceAvLog();
   // The track is read more than once (checked before the show, played again
   // by a loop), which a pipe cannot give.
   std::error_code ec;

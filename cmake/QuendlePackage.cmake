@@ -1,7 +1,7 @@
 # The Debian package (cpack -G DEB in the build directory): everything the
 # install rules put in place, that is the programs with their manual pages,
-# bash completion and the sample show's bitmaps, and the libraries with their
-# headers, CMake package and pkg-config file.
+# bash completion and the sample show's bitmaps, the frei0r plugins, and the
+# libraries with their headers, CMake package and pkg-config file.
 #
 # dpkg-shlibdeps finds the libraries the programs link. Named here is what it
 # cannot see: the caption's preferred font, and what a host that links the
@@ -46,8 +46,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "The component plays one of twenty animated transitions with a picture. This
 package holds the quendle command-line runner (run, trace, export, sheet,
 slideshow), the slideshow viewer quendle-show, the demonstration program
-Project1, their manual pages and bash completion, and the static libraries
-with their headers, CMake package and pkg-config file.")
+Project1, their manual pages and bash completion, the frei0r plugins (one
+transition per effect, for MLT and GStreamer) when the build has them, and
+the static libraries with their headers, CMake package and pkg-config file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -184,9 +184,9 @@ TEST(SpecialOutput, ASnapshotNameThatIsNoPngIsRefused) {
     std::string Error;  // "" when the snapshot is written
   };
   const std::vector<TNameCase> cases = {
-      {"shot.txt", "line 6: a snapshot is a PNG file: name it FILE.png, not 'shot.txt'\n"},
-      {"shot", "line 6: a snapshot is a PNG file: name it FILE.png, not 'shot'\n"},
-      {"shots/", "line 6: 'shots/' names a directory: a snapshot is a file, FILE.png\n"},
+      {"shot.txt", "quendle: line 6: a snapshot is a PNG file: name it FILE.png, not 'shot.txt'\n"},
+      {"shot", "quendle: line 6: a snapshot is a PNG file: name it FILE.png, not 'shot'\n"},
+      {"shots/", "quendle: line 6: 'shots/' names a directory: a snapshot is a file, FILE.png\n"},
       {"SHOT.PNG", ""},
   };
   for (const TNameCase& c : cases) {

@@ -84,6 +84,28 @@ TFileBytes EncodePng(const TPngRecipe& recipe) {
   return out;
 }
 
+TFileBytes FlatPng(int w, int h, int orientation) {
+  TFileBytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    Require(false, "png");
+  }
+  png_set_write_fn(png, &out, AppendToBytes, nullptr);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const TFileBytes exif = ExifTiff(orientation);
+  if (orientation != 1) png_set_eXIf_1(png, info, png_uint_32(exif.size()), const_cast<png_bytep>(exif.data()));
+  png_set_compression_level(png, 1);  // quick to make; the data still holds the claim
+  png_write_info(png, info);
+  std::vector<std::uint8_t> row(std::size_t(w) * 3, 0x80);
+  for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 TFileBytes EncodeJpeg(const TJpegRecipe& recipe) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr errors;

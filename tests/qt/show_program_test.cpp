@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PictureEncoders.h"
+#include "RleBomb.h"
 #include "XvfbFixture.h"
 
 namespace fs = std::filesystem;
@@ -229,11 +230,7 @@ TEST_F(ShowOnXvfb, QQuitsAtOnceWhileAHostilePictureIsDecoded) {
 // it, its peak memory no more than 64 MiB above a run with a plain picture.
 TEST_F(ShowOnXvfb, AnRleBombCostsLittleMemory) {
   const fs::path bomb = Dir / "bomb.bmp";
-  TFileBytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 0, 0x40, 0, 0, 0, 0x40, 0, 0,
-                    1, 0, 8, 0, 1, 0, 0, 0};
-  bmp.resize(54, 0);
-  bmp.insert(bmp.end(), {0, 0, 0, 0, 255, 255, 255, 0, 0, 1});  // two colours, then the end of the bitmap
-  WriteFileBytes(bomb.string(), bmp);
+  WriteFileBytes(bomb.string(), RleBombBitmap());
   const auto peak = [&](const std::vector<std::string>& files, const std::string& title) -> long {
     TChildProcess show(kShow, files, Server->On());
     const std::string window = WaitForTitle(title);

@@ -2,13 +2,13 @@
 // signature: `picture FILE` and `load FILE` refuse a 1 GiB file of zeros
 // without reading it, their peak memory far below its size.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ProgramRun.h"
+#include "TempDirTest.h"
 #include "quendle/base/Exceptions.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 
@@ -16,19 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileStart : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "file_start_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
-  }
-  fs::path FDir;
-};
+using FileStart = TTempDirTest;
 
 TEST_F(FileStart, AGibibyteOfZerosIsRefusedUnread) {
   const fs::path zeros = FDir / "zeros.png";

@@ -12,6 +12,7 @@
 
 #include "BmpTestImages.h"
 #include "ProgramRun.h"
+#include "TempDirTest.h"
 #include "authoring/BmpWriter.h"
 #include "picture/PictureFile.h"
 #include "quendle/base/Exceptions.h"
@@ -87,23 +88,13 @@ TEST(RleBound, FilesAnEncoderWritesWithRunsAlwaysFit) {
   }
 }
 
-class RleBombProgram : public testing::Test {
+class RleBombProgram : public TTempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "rle_bomb_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
-  }
   std::string Write(const std::string& name, const TBytes& bytes) {
     const fs::path path = FDir / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path.string();
   }
-  fs::path FDir;
 };
 
 struct TBomb {

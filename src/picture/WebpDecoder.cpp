@@ -18,9 +18,11 @@ constexpr const char* kFormat = "WebP";
 // claim this many pixels for each of its bytes.
 constexpr std::int64_t kPixelsPerByte = 4096;
 
-// Bytes of the bitstream handed to the incremental decoder at a time, between
-// two looks at the abandon flag.
-constexpr std::size_t kPieceBytes = 4096;
+// The incremental decoder is handed the bitstream in pieces, a look at the
+// abandon flag between two: at least this many bytes, at most this many pieces
+// (each piece costs a little of the decoder's restarting).
+constexpr std::size_t kLeastPieceBytes = 4096;
+constexpr std::size_t kMostPieces = 64;
 
 struct TDemuxDeleter {
   void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
@@ -36,10 +38,11 @@ VP8StatusCode DecodeBitstream(const WebPData& bits, WebPDecoderConfig& config, c
   if (!abandon) return WebPDecode(bits.bytes, bits.size, &config);
   std::unique_ptr<WebPIDecoder, TIncrementalDeleter> decoder(WebPIDecode(nullptr, 0, &config));
   if (!decoder) throw std::bad_alloc();
+  const std::size_t piece = std::max(kLeastPieceBytes, bits.size / kMostPieces);
   VP8StatusCode status = VP8_STATUS_SUSPENDED;
   for (std::size_t have = 0; have < bits.size && status == VP8_STATUS_SUSPENDED;) {
     CheckAbandon(abandon);
-    have = std::min(bits.size, have + kPieceBytes);
+    have = std::min(bits.size, have + piece);
     status = WebPIUpdate(decoder.get(), bits.bytes, have);
   }
   return status == VP8_STATUS_SUSPENDED ? VP8_STATUS_NOT_ENOUGH_DATA : status;

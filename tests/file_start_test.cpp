@@ -34,7 +34,7 @@ TEST_F(FileStart, AGibibyteOfZerosIsRefusedUnread) {
     const TProgramResult r = RunQuendle({"run", script.string()});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
-    EXPECT_LT(r.MaxRssKiB, 64 * 1024);
+    EXPECT_LT(r.MaxRssKiB, kSmallPeakKiB);
   }
 }
 

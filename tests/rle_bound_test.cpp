@@ -155,7 +155,7 @@ TEST_F(RleBombProgram, EveryEntryPointRefusesTheClaimWithinLittleMemory) {
                                          ": truncated BMP data: the file is too short for a " + size + " picture"
                                    : std::string(kInvalidBitmapMessage);
       EXPECT_NE(r.Err.find(said), std::string::npos) << r.Err;
-      EXPECT_LT(r.MaxRssKiB, 64 * 1024);
+      EXPECT_LT(r.MaxRssKiB, kSmallPeakKiB);
     }
   }
 }

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What is left of the track, converted as ConvertTo asked.
 std::vector<float> AllSamples(TAudioFile& file) {
-  file.ConvertTo(48000, 1);
   std::vector<float> all, chunk(1000);
   float* planes[1] = {chunk.data()};
   for (int n; (n = file.Read(planes, 1000)) > 0;) all.insert(all.end(), chunk.begin(), chunk.begin() + n);
@@ -33,6 +33,8 @@ TEST(SoundInMemory, ReadsTheSamplesTheFileGives) {
 
   TAudioFile fromFile(wav.string());
   TAudioFile fromMemory("tone", bytes);
+  fromFile.ConvertTo(48000, 1);
+  fromMemory.ConvertTo(48000, 1);
   EXPECT_EQ(fromMemory.Format().SampleRate, 22050);
   EXPECT_EQ(fromMemory.Format().Channels, 2);
   const std::vector<float> expected = AllSamples(fromFile);

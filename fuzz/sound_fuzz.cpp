@@ -12,6 +12,7 @@
 
 extern "C" {
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 #include "runner/AudioFile.h"
@@ -22,6 +23,12 @@ constexpr int kRate = 48000, kChannels = 2, kChunk = 4096;
 // At most this many samples are read of an input: a few seconds of sound,
 // however long the input claims to be.
 constexpr int kMostSamples = 4 * kRate;
+// FFmpeg's demuxers allocate what a header claims before reading it (a WAV
+// INFO chunk of 1.6 GB in a 229-byte file, zeroed, so all resident): larger
+// single allocations are refused here so that such an input fails at once
+// rather than ending the fuzzer by its memory limit; the programs leave
+// FFmpeg's own bound (INT_MAX) in place.
+constexpr std::size_t kMostFfmpegAllocation = std::size_t(256) << 20;
 
 // Reads up to kMostSamples in chunks; every chunk but the last is full.
 void ReadSome(TAudioFile& file) {
@@ -39,6 +46,7 @@ void ReadSome(TAudioFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   av_log_set_level(AV_LOG_QUIET);
+  av_max_alloc(kMostFfmpegAllocation);
   try {
     TAudioFile file("input", std::span<const std::uint8_t>(data, size));
     const TAudioFormat& format = file.Format();

@@ -87,7 +87,7 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
   };
   const Case cases[] = {
       {{"a.jpg", "b.png"}, 2, "the output is missing"},
-      {{"-o", "show.mp4"}, 2, "PICTURE is required"},
+      {{"-o", "show.mp4"}, 2, "quendle: PICTURE is missing"},
       {{"empty", "-o", "show.mp4"}, 2, "no picture files in empty"},
       {{"a.jpg", "-o", "show.mov"}, 2, "unknown output format"},
       {{"a.jpg", "-o", "-"}, 2, "not to standard output"},

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "picture/Decoders.h"
+#include "picture/OpenFailure.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "quendle/surface/text/PrintableText.h"
 
@@ -96,7 +97,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& fileName, const std::stri
       if (FormatOf(start) == TFormat::None) FailNotAPicture();
     });
   } catch (const EFOpenError&) {
-    throw EFOpenError("cannot open picture " + shownName);
+    throw EPictureOpenError("cannot open picture " + shownName, OpenFailureReason(fileName));
   } catch (const EPictureError& e) {
     throw EPictureError(e.Fault(), "cannot read picture " + shownName + ": " + e.what());
   } catch (const EInvalidGraphic&) {

@@ -39,6 +39,19 @@ class EPictureError : public EInvalidGraphic {
   TPictureFault FFault;
 };
 
+// A picture file that could not be opened. The message names it and adds the
+// system's reason ("cannot open picture NAME: Is a directory"); Brief() is
+// the message without the reason.
+class EPictureOpenError : public EFOpenError {
+ public:
+  EPictureOpenError(const std::string& brief, const std::string& reason)
+      : EFOpenError(reason.empty() ? brief : brief + ": " + reason), FBrief(brief) {}
+  const std::string& Brief() const { return FBrief; }
+
+ private:
+  std::string FBrief;
+};
+
 // Set from another thread to make a decoding stop early (a viewer that quits).
 using TAbandonFlag = std::atomic<bool>;
 

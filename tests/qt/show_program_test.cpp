@@ -63,12 +63,30 @@ TEST(ShowProgram, CommandLine) {
              {{"x.png", "--effects", "Nope"}, "unknown effect"},
              {{"x.png", "--hold", "-1"}, "'-1'"},
              {{"x.png", "--hold", ""}, "bad time ''"},
-             {{"x.png", "--ground", "plaid"}, "plaid"}};
+             {{"x.png", "--ground", "plaid"}, "plaid"},
+             {{"x.png", "--rate", "nan"}, "quendle-show: --rate: 'nan' is not a number from 0.01 to 16\n"},
+             {{"x.png", "--rate", "-inf"}, "'-inf' is not a number from 0.01 to 16"},
+             {{"x.png", "--step", "1", "--step", "2"}, "quendle-show: --step is given more than once\n"},
+             {{"x.png", "--zz"}, "quendle-show: unknown option --zz\n"}};
   for (const auto& c : bad) {
     const TChildResult r = RunChild(kShow, c.Args);
     EXPECT_EQ(r.Status, 2) << c.Says;
     EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    // The one form: the program's name, what is wrong, where to read more.
+    EXPECT_EQ(r.Err.rfind("quendle-show: ", 0), 0u) << r.Err;
+    const std::string pointer = "\nTry 'quendle-show --help' for more information.\n";
+    ASSERT_GE(r.Err.size(), pointer.size());
+    EXPECT_EQ(r.Err.substr(r.Err.size() - pointer.size()), pointer) << r.Err;
   }
+  // A directory's name is echoed escaped: no byte of it steers the terminal.
+  const fs::path empty = fs::path(::testing::TempDir()) /
+                         ("show_empty-" + std::to_string(::getpid()) + "\x1b[31m\x07\xff\xc3\xa9");
+  fs::create_directories(empty);
+  const TChildResult r = RunChild(kShow, {empty.string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_NE(r.Err.find("\\x1B[31m\\x07\\xFF\xc3\xa9"), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Err.find_first_of("\x1b\x07\xff"), std::string::npos) << r.Err;
+  fs::remove_all(empty);
 }
 
 // The help line of an option ("  --step N   Frames of ..."), empty when none.

@@ -85,9 +85,7 @@ void TAudioFile::Fail(const std::string& why) const {
 }
 
 void TAudioFile::Open() {
-  // The decoders' warnings (timestamps of skipped samples) stay off the
-  // terminal; their errors still show.
-  av_log_set_level(AV_LOG_ERROR);
+  SilenceAvLog();
   const int opened = OpenContainer();
   if (opened < 0) Fail(AvErrorText(opened));
   if (avformat_find_stream_info(FContainer, nullptr) < 0) Fail("not a sound or video file");

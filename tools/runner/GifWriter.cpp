@@ -7,6 +7,7 @@
 #include <gif_lib.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "runner/FrameWriter.h"
@@ -26,9 +27,9 @@ class TGifWriter : public IFrameWriter {
     FBuffer.reserve(kBufferSize);
     int error = 0;
     FGif = EGifOpen(this, Output, &error);
-    if (!FGif) FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
+    if (!FGif) Failed(error);
     FMap = GifMakeMapObject(256, nullptr);
-    if (!FMap) FFile.Fail("out of memory");
+    if (!FMap) throw std::bad_alloc();
   }
   ~TGifWriter() override {
     if (FGif) EGifCloseFile(FGif, nullptr);
@@ -126,6 +127,7 @@ class TGifWriter : public IFrameWriter {
 
   [[noreturn]] void Failed(int error) const {
     if (FWriteErrno != 0) FFile.FailWithErrno(FWriteErrno);
+    if (error == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
     FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
   }
 

@@ -5,12 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-extern "C" {
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
-}
-
 #include "picture/PictureFile.h"
+#include "runner/ScalePlane.h"
 
 namespace {
 
@@ -18,26 +14,6 @@ namespace {
 int MulDivRound(int a, int b, int c) {
   return int((std::int64_t(a) * b + c / 2) / c);
 }
-
-// One colour channel of a block of pixels, as 8-bit samples with rows of
-// Stride bytes, aligned for libswscale's vector code.
-struct TPlane {
-  TPlane(int w, int h) : Width(w), Height(h), Stride((w + 63) / 64 * 64) {
-    Data.reset(static_cast<std::uint8_t*>(av_malloc(std::size_t(Stride) * std::size_t(h))));
-    if (!Data) throw std::bad_alloc();
-  }
-  std::uint8_t* Row(int y) { return Data.get() + std::size_t(y) * std::size_t(Stride); }
-
-  struct TFree {
-    void operator()(std::uint8_t* p) const { av_free(p); }
-  };
-  int Width, Height, Stride;
-  std::unique_ptr<std::uint8_t, TFree> Data;
-};
-
-struct TSwsFree {
-  void operator()(SwsContext* p) const { sws_freeContext(p); }
-};
 
 // Rows of the picture scaled at a time, between two looks at the abandon flag.
 constexpr int kSliceRows = 256;

@@ -9,6 +9,7 @@
 #include "demo/Form1Description.h"
 #include "quendle/Effects.h"
 #include "quendle/surface/text/PrintableText.h"
+#include "runner/PictureFormat.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ struct LineParser {
     }
     if (verb == "load" || verb == "snapshot") {
       c.Verb = verb == "load" ? TVerb::Load : TVerb::Snapshot;
-      if (!Arity(1, 1)) return false;
-      return FileName(1, c);
+      if (!Arity(1, 1) || !FileName(1, c)) return false;
+      return c.Verb == TVerb::Load || SnapshotName(c.Name);
     }
     if (verb == "unbind") {
       c.Verb = TVerb::Unbind;
@@ -115,6 +116,16 @@ struct LineParser {
       return Arity(0, 1) && (w.size() == 1 || Int(1, c.A, 0, INT32_MAX));
     }
     return Fail("unknown command '" + Shown(verb) + "'");
+  }
+
+  // A snapshot is written as PNG, so its name must say so: a text file or a
+  // picture of another kind would silently hold a PNG.
+  bool SnapshotName(const std::string& name) {
+    if (name.back() == '/')
+      return Fail("'" + Shown(name) + "' names a directory: a snapshot is a file, FILE.png");
+    if (PictureFormatOf(name) != TPictureFormat::Png)
+      return Fail("a snapshot is a PNG file: name it FILE.png, not '" + Shown(name) + "'");
+    return true;
   }
 
   // picture W H: a generated picture; picture FILE: a picture file.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/PictureFit.h"
+#include "runner/Progress.h"
 #include "runner/ShowPlan.h"
 #include "quendle/surface/raster/Color.h"
 #include "runner/SoundTrack.h"
@@ -27,7 +28,7 @@ struct TSlideshowOptions {
   // The holds, spread evenly, make the show as long as the sound track
   // (HoldTicks is not used then).
   bool FitToSound = false;
-  bool Terminal = false;              // progress bar on err
+  TProgressOutput Progress;           // a bar on err, or the summary, or nothing
 };
 
 // Messages go to err. Returns 0 once the output is in place, 1 when a picture

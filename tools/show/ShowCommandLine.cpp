@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include "runner/ShowOptions.h"
+#include "runner/Message.h"
 #include "runner/Slideshow.h"
+#include "runner/UsageText.h"
 
 namespace {
 
@@ -42,19 +44,22 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
   } catch (const CLI::CallForVersion&) {
     out << app.version() << '\n';
     return 0;
+  } catch (const CLI::ExtrasError&) {
+    err << UsageErrorText("quendle-show", "quendle-show", UnexpectedArgumentsText(app.remaining(true)));
+    return 2;
   } catch (const CLI::ParseError& e) {
-    err << "quendle-show: " << e.what() << "\n(see quendle-show --help)\n";
+    err << UsageErrorText("quendle-show", "quendle-show", ParseErrorText(e));
     return 2;
   }
   std::optional<std::string> error = ListPictures(a.Pictures, options.Pictures);
   TShowChoice choice;
   if (!error) error = ReadShowOptions(a.Show, choice);
   if (error) {
-    err << "quendle-show: " << *error << "\n(see quendle-show --help)\n";
+    err << UsageErrorText("quendle-show", "quendle-show", *error);
     return 2;
   }
   if (options.Pictures.empty()) {
-    err << "quendle-show: no picture files found\n";
+    err << MessageLine("quendle-show", "no picture files found");
     return 1;
   }
   options.Show = choice.Show;

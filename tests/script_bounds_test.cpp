@@ -118,6 +118,33 @@ TEST(ScriptBounds, EchoedWordsShowControlCharactersAndForeignBytesEscaped) {
   }
 }
 
+TEST(ScriptBounds, AByteOrderMarkStartingTheScriptIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string Script;
+    int Status;
+    std::string Err;
+  } cases[] = {
+      {bom + "box 4 4\npicture 2 2\ntick\n", 0, ""},
+      {bom + "\nbox 4 4\n", 0, ""},
+      {bom + "# a comment\nbox 4 4\n", 0, ""},
+      // Only at the very start: elsewhere it is part of a word.
+      {"box 4 4\n" + bom + "tick\n", 2, "quendle: line 2: unknown command '" + bom + "tick'\n"},
+      {bom + bom + "box 4 4\n", 2, "quendle: line 1: unknown command '" + bom + "box'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Script);
+    EXPECT_EQ(Play(c.Script).Err, c.Err);
+    std::istringstream file(c.Script);
+    EXPECT_EQ(Play(file).Status, c.Status);
+    TPipeText pipe(c.Script);
+    std::istream fromPipe(&pipe);
+    const TPlayed piped = Play(fromPipe);
+    EXPECT_EQ(piped.Status, c.Status);
+    EXPECT_EQ(piped.Err, c.Err);
+  }
+}
+
 TEST(ScriptBounds, AFileNameHoldingANulByteIsRefused) {
   for (const char* verb : {"picture", "backdrop", "load", "snapshot"}) {
     const TPlayed r = Play(std::string(verb) + " shot" + std::string(1, '\0') + ".png\n");

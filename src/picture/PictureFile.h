@@ -5,7 +5,9 @@
 // file's data can hold before a picture-sized buffer is allocated, so a small
 // hostile file cannot take much memory. Transparent parts come out as if laid
 // on black.
+#include <atomic>
 #include <cstdint>
+#include <stdexcept>
 #include <span>
 #include <string>
 
@@ -50,12 +52,24 @@ class EPictureOpenError : public EFOpenError {
   std::string FBrief;
 };
 
+// Set from another thread to make a decoding stop early (a viewer that quits).
+using TAbandonFlag = std::atomic<bool>;
+
+// A decoding stopped because its abandon flag was set: no fault of the file.
+class EPictureAbandoned : public std::runtime_error {
+ public:
+  EPictureAbandoned() : std::runtime_error("the decoding was abandoned") {}
+};
+
 struct TPictureOptions {
   // Pictures with more pixels are refused before anything is decoded.
   std::int64_t MaxPixels = kDefaultPictureLimit;
   // Turn and mirror the picture as its EXIF orientation says, so that it comes
   // out the way up a camera meant; by default the stored pixels are kept.
   bool Upright = false;
+  // Asked between rows, scans and tiles of the work; once set, the decoding
+  // raises EPictureAbandoned. None: the decoding always runs to its end.
+  const TAbandonFlag* Abandon = nullptr;
 };
 
 struct TDecodedPicture {

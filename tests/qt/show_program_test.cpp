@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "PictureEncoders.h"
+#include "RleBomb.h"
 #include "XvfbFixture.h"
 
 namespace fs = std::filesystem;
@@ -219,6 +221,49 @@ TEST_F(ShowOnXvfb, KeysStepThroughThePicturesWithTransitions) {
 
   Key(window, "q");
   EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+}
+
+// Q while a worker decodes a hostile picture: the program ends at once, the
+// decoding abandoned, not waited for.
+TEST_F(ShowOnXvfb, QQuitsAtOnceWhileAHostilePictureIsDecoded) {
+  // 2^27 pixels from a small PNG, turned upright by its EXIF orientation:
+  // seconds of work had the viewer to finish it.
+  const fs::path bomb = Dir / "bomb.png";
+  WriteFileBytes(bomb.string(), FlatPng(16384, 8192, 6));
+  TChildProcess show(kShow, {bomb.string(), (Dir / "a.png").string(), "--hold", "3600"}, Server->On());
+  const std::string window = WaitForTitle("1 / 2 \u2014 bomb.png");
+  ASSERT_FALSE(window.empty()) << show.Err();
+  std::this_thread::sleep_for(500ms);  // well into the decoding
+  ASSERT_TRUE(show.Running());
+  const auto asked = std::chrono::steady_clock::now();
+  Key(window, "q");
+  // A hang check: it takes well under a second.
+  EXPECT_EQ(show.Wait(5s), std::optional<int>(0)) << show.Err();
+  const auto took = std::chrono::steady_clock::now() - asked;
+  EXPECT_LT(took, 5s);
+  RecordProperty("quit_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+}
+
+// An RLE bitmap claiming 16384 x 16384 pixels in 60 bytes: the viewer refuses
+// it, its peak memory no more than 64 MiB above a run with a plain picture.
+TEST_F(ShowOnXvfb, AnRleBombCostsLittleMemory) {
+  const fs::path bomb = Dir / "bomb.bmp";
+  WriteFileBytes(bomb.string(), RleBombBitmap());
+  const auto peak = [&](const std::vector<std::string>& files, const std::string& title) -> long {
+    TChildProcess show(kShow, files, Server->On());
+    const std::string window = WaitForTitle(title);
+    EXPECT_FALSE(window.empty()) << show.Err();
+    if (window.empty()) return 0;
+    std::this_thread::sleep_for(1500ms);  // the workers done with both pictures
+    Key(window, "q");
+    EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+    return show.MaxRssKiB();
+  };
+  const long plain = peak({(Dir / "a.png").string(), (Dir / "b.png").string()}, "1 / 2 \u2014 a.png");
+  // The refused bitmap leaves the list; the other picture shows.
+  const long bombed = peak({bomb.string(), (Dir / "b.png").string()}, "[0-9] / [0-9] \u2014 b.png");
+  EXPECT_GT(plain, 0);
+  EXPECT_LT(bombed - plain, 64 * 1024) << plain << " KiB with plain pictures, " << bombed << " with the bomb";
 }
 
 }  // namespace

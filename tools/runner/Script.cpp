@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "demo/Form1Description.h"
 #include "quendle/Effects.h"
@@ -224,10 +225,14 @@ std::string ReadScriptText(std::istream& in, std::string& error) {
   return text;
 }
 
+// A UTF-8 byte-order mark, which some editors write at the start of a text file.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool ParseScriptLine(const std::string& line, int number, std::optional<TCommand>& command,
                      std::string& error) {
   command.reset();
-  LineParser p{number, Words(line), {}};
+  const bool marked = number == 1 && line.starts_with(kUtf8ByteOrderMark);
+  LineParser p{number, Words(marked ? line.substr(kUtf8ByteOrderMark.size()) : line), {}};
   if (p.w.empty() || p.w[0][0] == '#') return true;
   TCommand c;
   if (!p.Parse(c)) {

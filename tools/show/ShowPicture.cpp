@@ -4,13 +4,14 @@
 #include "runner/PictureFit.h"
 
 TPreparedPicture PrepareShowPicture(const std::string& file, int width, int height,
-                                    const TShowFit& fit) {
+                                    const TShowFit& fit, const std::atomic<bool>* abandon) {
   TPreparedPicture prepared;
   TPictureOptions options;
   options.Upright = true;  // phone photos stand the way they were taken
+  options.Abandon = abandon;
   const TDecodedImage picture = ReadPictureFile(file, options);
   TBitmap frame(width, height);
-  FitPicture(picture, frame, fit.Fill ? TFitMode::Fill : TFitMode::Inside, fit.Ground);
+  FitPicture(picture, frame, fit.Fill ? TFitMode::Fill : TFitMode::Inside, fit.Ground, abandon);
   TDecodedImage& image = prepared.Image;
   image.Width = width;
   image.Height = height;

@@ -69,7 +69,9 @@ TShowWindow::TShowWindow(const TViewerOptions& options)
 
   const TShowFit fit = options.Fit;
   FCache = std::make_unique<TPictureCache>(
-      [fit](const std::string& file, int w, int h) { return PrepareShowPicture(file, w, h, fit); },
+      [fit](const std::string& file, int w, int h, const std::atomic<bool>& abandon) {
+        return PrepareShowPicture(file, w, h, fit, &abandon);
+      },
       kCachedPictures);
   FCache->SetOnReady([this](const std::string& file) {
     QMetaObject::invokeMethod(this, [this, file] { PictureReady(file); }, Qt::QueuedConnection);

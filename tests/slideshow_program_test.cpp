@@ -50,7 +50,7 @@ TEST_F(SlideshowProgramTest, Mp4ReportedAndDecodedAsShown) {
                                        "--size", "160x90", "--hold", "0.4", "--step", "20",
                                        "--effects", "SpotIn,BurstOut"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(r.Err.find("wrote 81 frames (162 ticks, 1.62 s) to show.mp4"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("wrote 81 frames (162 ticks, 1.62 s) of 160x90 to show.mp4"), std::string::npos) << r.Err;
   const std::string probe = Probe("show.mp4");
   for (const char* line : {"codec_name=h264\n", "width=160\n", "height=90\n", "r_frame_rate=50/1\n",
                            "nb_read_frames=81\n", "duration=1.620000\n"})
@@ -88,7 +88,9 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
   const Case cases[] = {
       {{"a.jpg", "b.png"}, 2, "the output is missing"},
       {{"-o", "show.mp4"}, 2, "PICTURE is required"},
-      {{"empty", "-o", "show.mp4"}, 2, "no picture files in empty"},
+      {{"empty", "-o", "show.mp4"}, 1, "no picture files found"},
+      {{"a.jpg", "-o", "show.mp4", "--null"}, 2, "--null requires --list"},
+      {{"-o", "show.mp4", "--list", "nolist.txt"}, 1, "cannot open list nolist.txt"},
       {{"a.jpg", "-o", "show.mov"}, 2, "unknown output format"},
       {{"a.jpg", "-o", "-"}, 2, "not to standard output"},
       {{"a.jpg", "-o", "show.mp4", "--size", "0x90"}, 2, "bad size '0x90'"},
@@ -106,8 +108,9 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
       {{"a.jpg", "-o", "show.gif", "--speed", "1"}, 2, "--speed is for WebP outputs"},
       {{"a.jpg", "-o", "show.webp", "--quality", "-5"}, 2, "--quality"},
       {{"a.jpg", "-o", "show.webp", "--speed", "9"}, 2, "--speed"},
-      {{"a.jpg", "notes.txt", "-o", "show.mp4", "--size", "64x36"}, 1, "notes.txt"},
-      {{"a.jpg", "missing.png", "-o", "show.webm", "--size", "64x36"}, 1, "missing.png"},
+      {{"a.jpg", "notes.txt", "-o", "show.mp4", "--size", "64x36", "--strict"}, 1, "notes.txt"},
+      {{"a.jpg", "missing.png", "-o", "show.webm", "--size", "64x36", "--strict"}, 1, "missing.png"},
+      {{"notes.txt", "missing.png", "-o", "show.webm"}, 1, "none of the 2 pictures can be read"},
       {{"a.jpg", "-o", "nowhere/show.mp4", "--size", "64x36"}, 1, "cannot write nowhere/show.mp4"},
   };
   for (const Case& c : cases) {

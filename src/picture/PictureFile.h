@@ -64,3 +64,8 @@ TDecodedPicture ReadPicture(const std::string& fileName, const TPictureOptions& 
 // Raises EPictureError (TooLarge) when a w x h picture would pass the limit;
 // what names the thing in the message ("the picture", "the box").
 void CheckPictureLimit(const std::string& what, std::int64_t w, std::int64_t h, std::int64_t maxPixels);
+
+// Whether a file's first bytes (kSignatureBytes of them, or all of a shorter
+// file) start like one of the five formats; nothing is decoded.
+constexpr std::size_t kSignatureBytes = 12;
+bool HasPictureSignature(std::span<const std::uint8_t> head);

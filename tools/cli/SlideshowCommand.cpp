@@ -16,9 +16,14 @@ constexpr const char* kDescription =
     "Shows the pictures one after the other, each held for a while, with one of\n"
     "the component's effects as the transition to the next: the next picture\n"
     "comes in over the current one (...In effects), or the current one goes out\n"
-    "over the next (...Out effects). A directory stands for its picture files in\n"
-    "name order. The pictures are scaled once, to fit inside the frame on the\n"
-    "ground colour (--fill: to cover it, cut to fit).\n"
+    "over the next (...Out effects). A directory stands for the pictures in it\n"
+    "(found by their content, whatever their names), in natural name order: 2\n"
+    "before 10, a before B; with --recursive its subdirectories' as well. A\n"
+    "picture that cannot be read is left out with a notice (--strict: the show\n"
+    "fails). The pictures are scaled once, to fit inside the frame on the\n"
+    "ground colour (--fill: to cover it, cut to fit). Without --size the frame\n"
+    "is 1920x1080, or 1080x1920 when most pictures are portrait, or the largest\n"
+    "picture's size when every picture fits inside that.\n"
     "The name of OUT chooses the format:\n"
     "  OUT.mp4   H.264 video (index at the front)     OUT.mkv  H.264 in Matroska\n"
     "  OUT.webm  VP9 video                            OUT.gif  animated GIF\n"
@@ -42,7 +47,7 @@ struct TSlideshowArgs {
   TShowOptionText Show;
   // AudioFade is empty when not given (its default: 1).
   std::string Output, Size, Audio, AudioFade;
-  bool AudioLoop = false, FitToAudio = false;
+  bool AudioLoop = false, FitToAudio = false, Strict = false;
   int Fps = 0, Crf = -1, WebpQuality = -1, WebpSpeed = -1;
 };
 
@@ -70,7 +75,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
     return UsageError(parser, "cannot write " + o.Output +
                                   ": unknown output format (use a .mp4, .webm, .mkv, .webp or "
                                   ".gif file, or a directory)");
-  std::optional<std::string> error = ListPictures(args.Pictures, o.Pictures);
+  std::optional<std::string> error = CheckListingOptions(args.Show, args.Pictures);
   if (!error && !args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
   TShowChoice choice;
   if (!error) error = ReadShowOptions(args.Show, choice);
@@ -84,6 +89,13 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
     if (!error) error = ParseHoldTicks(args.AudioFade.empty() ? "1" : args.AudioFade, o.Sound->FadeTicks);
   }
   if (error) return UsageError(parser, *error);
+  error = ListShowPictures(args.Show, args.Pictures, std::cin, o.Pictures);
+  if (!error && o.Pictures.empty()) error = "no picture files found";
+  if (error) {
+    std::cerr << "quendle: " << *error << '\n';
+    return 1;
+  }
+  o.Strict = args.Strict;
   o.FitToSound = args.FitToAudio;
   o.Show = choice.Show;
   o.HoldTicks = choice.HoldTicks;
@@ -104,11 +116,12 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   CLI::App* show = program.add_subcommand("slideshow", "Make a slideshow of pictures with the effects as transitions");
   SetUsage(*show, "quendle slideshow [options] -o OUT PICTURE...");
   show->add_option("PICTURE", args->Pictures, "Picture files (PNG, JPEG, GIF, WebP, BMP) or directories")
-      ->type_name("")->required();
+      ->type_name("");
   show->add_option("-o,--output", args->Output, "The file or directory to write")->type_name("OUT");
   show->add_option("--size", args->Size,
-                   "Frame size (default: the first picture's, inside 1920x1080; even for video)")
+                   "Frame size (default: 1920x1080 or 1080x1920, smaller for small pictures)")
       ->type_name("WxH");
+  show->add_flag("--strict", args->Strict, "Fail when a picture cannot be read (default: leave it out)");
   AddShowOptions(*show, args->Show, {"frame", "scaled, see below"});
   show->add_option("--fps", args->Fps,
                    "Frames a second (default 50 for video, else one per 10 ms tick)")

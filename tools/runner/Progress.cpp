@@ -88,13 +88,16 @@ void TExportProgress::Clear() {
   FDrawn = false;
 }
 
-void TExportProgress::Done(const std::string& output, std::int64_t framesWritten) {
+void TExportProgress::Done(const std::string& output, std::int64_t framesWritten,
+                           const std::string& frameSize) {
   Clear();
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f", double(FTicks) / 100.0);
   FOut << "quendle: wrote " << framesWritten << " frame" << (framesWritten == 1 ? "" : "s") << " (";
   if (framesWritten != FTicks) FOut << FTicks << " tick" << (FTicks == 1 ? "" : "s") << ", ";
-  FOut << seconds << " s) to " << output << '\n';
+  FOut << seconds << " s) ";
+  if (!frameSize.empty()) FOut << "of " << frameSize << ' ';
+  FOut << "to " << output << '\n';
   FOut.flush();
 }
 

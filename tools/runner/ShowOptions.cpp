@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "runner/PathList.h"
 #include "runner/ShowArguments.h"
 
 void AddShowOptions(CLI::App& app, TShowOptionText& text, const TShowOptionWords& words) {
@@ -14,7 +15,8 @@ void AddShowOptions(CLI::App& app, TShowOptionText& text, const TShowOptionWords
   app.add_option("--effects", text.Effects,
                  "cycle (default), random, or effect names separated by commas")
       ->type_name("LIST");
-  app.add_option("--seed", text.Seed, "Seed of --effects random (default 0)")->type_name("N");
+  app.add_option("--seed", text.Seed, "Seed of --effects random and --shuffle (default 0)")
+      ->type_name("N");
   app.add_option("--step", text.Step, "Frames of a transition, less one (default 50)")
       ->type_name("N")->check(CLI::Range(1, 1000).description(""));
   app.add_option("--tip", text.Tip,
@@ -24,6 +26,13 @@ void AddShowOptions(CLI::App& app, TShowOptionText& text, const TShowOptionWords
       ->type_name("R")->check(CLI::Range(0.01f, 16.0f).description(""));
   app.add_option("--ground", text.Ground, "Colour around the pictures (default black)")
       ->type_name("COLOUR");
+  app.add_flag("--recursive", text.Recursive, "Take the pictures of subdirectories too");
+  app.add_flag("--shuffle", text.Shuffle, "Show the pictures in an order drawn from --seed");
+  app.add_option_function<std::string>(
+         "--list", [&text](const std::string& file) { text.List = file; },
+         "Also the pictures named in FILE, a path a line (-: standard input)")
+      ->type_name("FILE");
+  app.add_flag("--null", text.Null, "The --list paths end with NUL bytes (find -print0)");
 }
 
 std::optional<std::string> ReadShowOptions(const TShowOptionText& text, TShowChoice& choice) {
@@ -37,4 +46,24 @@ std::optional<std::string> ReadShowOptions(const TShowOptionText& text, TShowCho
   choice.Show.Rate = text.Rate;
   choice.Fill = text.Fill;
   return std::nullopt;
+}
+
+TListingRules ListingRules(const TShowOptionText& text) {
+  return {.Recursive = text.Recursive, .Shuffle = text.Shuffle, .Seed = text.Seed};
+}
+
+std::optional<std::string> CheckListingOptions(const TShowOptionText& text,
+                                               const std::vector<std::string>& arguments) {
+  if (text.Null && !text.List) return std::string("--null requires --list");
+  if (arguments.empty() && !text.List) return std::string("PICTURE is required (or --list FILE)");
+  return std::nullopt;
+}
+
+std::optional<std::string> ListShowPictures(const TShowOptionText& text,
+                                            const std::vector<std::string>& arguments,
+                                            std::istream& in, std::vector<std::string>& pictures) {
+  std::vector<std::string> paths = arguments;
+  if (text.List)
+    if (auto error = ReadPathList(*text.List, text.Null, in, paths)) return error;
+  return ListPictures(paths, ListingRules(text), pictures);
 }

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "runner/Slideshow.h"
+#include "runner/PictureListing.h"
 
 namespace {
 
@@ -336,7 +336,7 @@ void TShowWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void TShowWindow::dropEvent(QDropEvent* event) {
   std::vector<std::string> pictures;
-  if (const std::optional<std::string> error = ListPictures(DroppedPaths(event->mimeData()), pictures)) {
+  if (const std::optional<std::string> error = ListPictures(DroppedPaths(event->mimeData()), FOptions.Listing, pictures)) {
     std::cerr << "quendle-show: " << *error << '\n';
     ShowNotice(QString::fromStdString(*error));
     return;

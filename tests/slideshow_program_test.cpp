@@ -11,11 +11,13 @@
 #include <sstream>
 
 #include "DemoFixture.h"
+#include "ExportFiles.h"
 #include "FileListing.h"
 #include "ProgramRun.h"
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
 #include "picture/PictureFile.h"
+#include "runner/FrameWriter.h"
 #include "runner/PictureFit.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,32 @@ TEST_F(SlideshowProgramTest, Mp4ReportedAndDecodedAsShown) {
   }
 }
 
+// Photos as animated WebP: lossy by default, a quarter of the lossless size
+// at most; --lossless keeps every pixel of the frames the show drew.
+TEST_F(SlideshowProgramTest, WebpOfPhotosIsLossyUnlessAskedForLossless) {
+  for (int i = 0; i < 3; ++i) WriteShowPicture("photo" + std::to_string(i) + ".png", PhotoPicture(320, 200, i));
+  const std::vector<std::string> show = {"slideshow", "photo0.png", "photo1.png", "photo2.png",
+                                         "--hold", "0.3", "--step", "20", "--effects", "SpotIn,BurstOut"};
+  auto make = [&](const std::string& out, std::vector<std::string> extra) {
+    std::vector<std::string> args = show;
+    args.insert(args.end(), {"-o", out});
+    args.insert(args.end(), extra.begin(), extra.end());
+    const TProgramResult r = RunQuendle(args);
+    EXPECT_EQ(r.Status, 0) << out << ": " << r.Err;
+  };
+  make("lossy.webp", {});
+  make("lossless.webp", {"--lossless"});
+  make("frames", {});
+  EXPECT_LE(fs::file_size("lossy.webp") * 4, fs::file_size("lossless.webp"));
+  const auto ticks = PerTenMilliseconds(ReadWebpAnimation("lossless.webp"));
+  ASSERT_TRUE(fs::exists("frames/" + PngFrameName(std::int64_t(ticks.size()) - 1)));
+  for (std::size_t t = 0; t < ticks.size(); t += 7)
+    EXPECT_EQ(ticks[t], ReadPngFile("frames/" + PngFrameName(std::int64_t(t))).Pixels) << t;
+  const auto lossy = PerTenMilliseconds(ReadWebpAnimation("lossy.webp"));
+  ASSERT_EQ(lossy.size(), ticks.size());
+  EXPECT_GT(Psnr(lossy[10], ticks[10]), 30.0);
+}
+
 TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
   std::ofstream("notes.txt") << "not a picture";
   fs::create_directory("empty");
@@ -108,6 +136,8 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
       {{"a.jpg", "-o", "show.gif", "--speed", "1"}, 2, "--speed is for WebP outputs"},
       {{"a.jpg", "-o", "show.webp", "--quality", "-5"}, 2, "--quality"},
       {{"a.jpg", "-o", "show.webp", "--speed", "9"}, 2, "--speed"},
+      {{"a.jpg", "-o", "show.gif", "--lossless"}, 2, "--lossless is for WebP outputs"},
+      {{"a.jpg", "-o", "show.webp", "--lossless", "--quality", "50"}, 2, "--lossless excludes --quality"},
       {{"a.jpg", "notes.txt", "-o", "show.mp4", "--size", "64x36", "--strict"}, 1, "notes.txt"},
       {{"a.jpg", "missing.png", "-o", "show.webm", "--size", "64x36", "--strict"}, 1, "missing.png"},
       {{"notes.txt", "missing.png", "-o", "show.webm"}, 1, "none of the 2 pictures can be read"},

@@ -27,8 +27,9 @@ constexpr const char* kDescription =
     "The name of OUT chooses the format:\n"
     "  OUT.mp4   H.264 video (index at the front)     OUT.mkv  H.264 in Matroska\n"
     "  OUT.webm  VP9 video                            OUT.gif  animated GIF\n"
-    "  OUT.webp  animated WebP (lossless; --quality:  OUT/     PNG frames\n"
-    "            lossy)\n"
+    "  OUT.webp  animated WebP (lossy at quality 80,  OUT/     PNG frames\n"
+    "            photos' size; --lossless: every\n"
+    "            pixel kept, as quendle export)\n"
     "--effects cycle (the default) and random take the effects that end on the\n"
     "plain picture; named ones may end elsewhere (the spots, the spins, the\n"
     "rolls, the mosaic out) and are then followed by a cut to the picture. The\n"
@@ -42,12 +43,14 @@ constexpr const char* kDescription =
     "holds (the transitions keep theirs; a track shorter than the transitions\n"
     "alone is refused).\n";
 
+constexpr int kDefaultWebpQuality = 80;
+
 struct TSlideshowArgs {
   std::vector<std::string> Pictures;
   TShowOptionText Show;
   // AudioFade is empty when not given (its default: 1).
   std::string Output, Size, Audio, AudioFade;
-  bool AudioLoop = false, FitToAudio = false, Strict = false;
+  bool AudioLoop = false, FitToAudio = false, Strict = false, Lossless = false;
   int Fps = 0, Crf = -1, WebpQuality = -1, WebpSpeed = -1;
 };
 
@@ -62,6 +65,20 @@ std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutput
   if (args.FitToAudio && args.Show.Hold) return std::string("--fit-to-audio excludes --hold");
   if (args.FitToAudio && args.AudioLoop) return std::string("--fit-to-audio excludes --audio-loop");
   return std::nullopt;
+}
+
+std::optional<std::string> CheckLossless(const TSlideshowArgs& args, TOutputKind kind) {
+  if (!args.Lossless) return std::nullopt;
+  if (kind != TOutputKind::Webp) return std::string("--lossless is for WebP outputs");
+  if (args.WebpQuality >= 0) return std::string("--lossless excludes --quality");
+  return std::nullopt;
+}
+
+// A show of photos as lossless WebP is many times the size of a lossy one
+// that looks the same, so lossy is the default; -1 asks for lossless.
+int WebpQuality(const TSlideshowArgs& args) {
+  if (args.Lossless) return -1;
+  return args.WebpQuality >= 0 ? args.WebpQuality : kDefaultWebpQuality;
 }
 
 int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
@@ -81,6 +98,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   if (!error) error = ReadShowOptions(args.Show, choice);
   if (!error) error = CheckCrf(*kind, args.Crf);
   if (!error) error = CheckWebpOptions(*kind, args.WebpQuality, args.WebpSpeed);
+  if (!error) error = CheckLossless(args, *kind);
   if (!error) error = CheckSoundOptions(args, *kind);
   if (!args.Audio.empty()) {
     o.Sound.emplace();
@@ -103,7 +121,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   o.Fit = choice.Fill ? TFitMode::Fill : TFitMode::Inside;
   o.Fps = args.Fps;
   o.Crf = args.Crf;
-  o.WebpQuality = args.WebpQuality;
+  o.WebpQuality = WebpQuality(args);
   o.WebpSpeed = args.WebpSpeed;
   o.Terminal = IsTerminal(2);
   return MakeSlideshow(o, std::cerr);
@@ -129,7 +147,8 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   show->add_option("--crf", args->Crf,
                    "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")->check(CLI::Range(0, 63).description(""));
-  AddWebpOptions(*show, args->WebpQuality, args->WebpSpeed);
+  AddWebpOptions(*show, args->WebpQuality, args->WebpSpeed, "80");
+  show->add_flag("--lossless", args->Lossless, "WebP: lossless, every pixel kept (default: lossy)");
   show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")
       ->type_name("FILE");
   show->add_option("--audio-fade", args->AudioFade,

@@ -1,8 +1,8 @@
 #include "cli/WebpOptions.h"
 
-void AddWebpOptions(CLI::App& parser, int& quality, int& speed) {
+void AddWebpOptions(CLI::App& parser, int& quality, int& speed, const std::string& qualityDefault) {
   parser.add_option("--quality", quality,
-                    "WebP: lossy at quality N, 0-100 (default: lossless, every pixel kept)")
+                    "WebP: lossy at quality N, 0-100 (default: " + qualityDefault + ")")
       ->type_name("N")
       ->check(CLI::Range(0, 100).description(""));
   parser.add_option("--speed", speed,

@@ -76,6 +76,8 @@ TFileBytes EncodePng(const TPngRecipe& recipe) {
     png_set_tRNS(png, info, recipe.PaletteAlpha.data(), int(recipe.PaletteAlpha.size()), nullptr);
   if (!recipe.Exif.empty())
     png_set_eXIf_1(png, info, png_uint_32(recipe.Exif.size()), const_cast<png_bytep>(recipe.Exif.data()));
+  if (!recipe.Icc.empty())
+    png_set_iCCP(png, info, "icc", PNG_COMPRESSION_TYPE_BASE, recipe.Icc.data(), png_uint_32(recipe.Icc.size()));
   std::vector<png_bytep> rows;
   for (const auto& row : recipe.Rows) rows.push_back(const_cast<png_bytep>(row.data()));
   png_set_rows(png, info, rows.data());
@@ -106,6 +108,7 @@ TFileBytes EncodeJpeg(const TJpegRecipe& recipe) {
   jpeg_start_compress(&cinfo, TRUE);
   if (!recipe.Exif.empty())
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, recipe.Exif.data(), unsigned(recipe.Exif.size()));
+  if (!recipe.Icc.empty()) jpeg_write_icc_profile(&cinfo, recipe.Icc.data(), unsigned(recipe.Icc.size()));
   const std::size_t stride = std::size_t(recipe.Width) * std::size_t(recipe.Components);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(recipe.Samples.data() + cinfo.next_scanline * stride);
@@ -196,6 +199,10 @@ TFileBytes EncodeWebp(const TWebpRecipe& recipe) {
   if (!recipe.Exif.empty()) {
     const WebPData exif{recipe.Exif.data(), recipe.Exif.size()};
     Require(WebPMuxSetChunk(mux, "EXIF", &exif, 1) == WEBP_MUX_OK, "webp exif");
+  }
+  if (!recipe.Icc.empty()) {
+    const WebPData icc{recipe.Icc.data(), recipe.Icc.size()};
+    Require(WebPMuxSetChunk(mux, "ICCP", &icc, 1) == WEBP_MUX_OK, "webp iccp");
   }
   WebPData assembled;
   WebPDataInit(&assembled);

@@ -217,6 +217,8 @@ class Host {
     auto bitmap = std::make_unique<TBitmap>();
     TPictureOptions picture;
     picture.MaxPixels = FOptions.MaxPixels;
+    // Never in the trace: its lines stay as they are.
+    picture.OnNotice = [this](const std::string& notice) { FErr << "notice: " << notice << '\n'; };
     bitmap->Adopt(ReadPictureFile(fileName, picture));
     return bitmap;
   }

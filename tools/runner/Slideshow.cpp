@@ -92,10 +92,13 @@ class TShowPlayer {
   int FCurrent = 0;
 };
 
-// Phone photos stand upright: the EXIF orientation is applied.
-TDecodedImage ReadUpright(const std::string& file) {
+// Phone photos stand upright: the EXIF orientation is applied. Notices go to
+// notices when it is given.
+TDecodedImage ReadUpright(const std::string& file, std::ostream* notices = nullptr) {
   TPictureOptions options;
   options.Upright = true;
+  if (notices)
+    options.OnNotice = [notices](const std::string& notice) { *notices << "quendle: " << notice << '\n'; };
   return ReadPictureFile(file, options);
 }
 
@@ -116,7 +119,7 @@ TReadablePictures ReadablePictures(const std::vector<std::string>& files, bool s
   TReadablePictures readable;
   for (const std::string& file : files) {
     try {
-      const TDecodedImage picture = ReadUpright(file);
+      const TDecodedImage picture = ReadUpright(file, &err);
       readable.Files.push_back(file);
       readable.Sizes.push_back({picture.Width, picture.Height});
     } catch (const Exception& e) {  // cannot be opened, or cannot be decoded

@@ -1,5 +1,7 @@
 #include "ShowPicture.h"
 
+#include <iostream>
+
 #include "picture/PictureFile.h"
 #include "runner/PictureFit.h"
 
@@ -8,6 +10,7 @@ TPreparedPicture PrepareShowPicture(const std::string& file, int width, int heig
   TPreparedPicture prepared;
   TPictureOptions options;
   options.Upright = true;  // phone photos stand the way they were taken
+  options.OnNotice = [](const std::string& notice) { std::cerr << "quendle-show: " + notice + '\n'; };
   const TDecodedImage picture = ReadPictureFile(file, options);
   TBitmap frame(width, height);
   FitPicture(picture, frame, fit.Fill ? TFitMode::Fill : TFitMode::Inside, fit.Ground);

@@ -104,6 +104,29 @@ TEST_F(SlideshowProgramTest, WebpOfPhotosIsLossyUnlessAskedForLossless) {
   EXPECT_GT(Psnr(lossy[10], ticks[10]), 30.0);
 }
 
+// Photos as GIF, decoded by FFmpeg's GIF decoder (a real client of the
+// changed rectangles and their transparency): every frame close to the one
+// drawn, and a held picture stored in next to nothing.
+TEST_F(SlideshowProgramTest, GifOfPhotosIsDitheredAndDifferenced) {
+  for (int i = 0; i < 2; ++i) WriteShowPicture("photo" + std::to_string(i) + ".png", PhotoPicture(160, 100, i));
+  const std::vector<std::string> show = {"slideshow", "photo0.png", "photo1.png", "--step", "20",
+                                         "--effects", "CirWipeIn", "--fps", "50"};
+  for (const std::string out : {"show.gif", "frames", "longer.gif"}) {
+    std::vector<std::string> args = show;
+    args.insert(args.end(), {"-o", out});
+    args.insert(args.end(), {"--hold", out == "longer.gif" ? "2" : "1"});
+    const TProgramResult r = RunQuendle(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+  }
+  const TVideo gif = ReadVideo("show.gif");
+  ASSERT_TRUE(fs::exists("frames/" + PngFrameName(std::int64_t(gif.Frames.size()) - 1)));
+  ASSERT_FALSE(fs::exists("frames/" + PngFrameName(std::int64_t(gif.Frames.size()))));
+  for (std::size_t i = 0; i < gif.Frames.size(); ++i)
+    ASSERT_GT(Psnr(gif.Frames[i], ReadPngFile("frames/" + PngFrameName(std::int64_t(i))).Pixels), 30.0) << i;
+  // 100 more held frames cost a few bytes each.
+  EXPECT_LT(fs::file_size("longer.gif"), fs::file_size("show.gif") + 100u * 40u);
+}
+
 TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
   std::ofstream("notes.txt") << "not a picture";
   fs::create_directory("empty");

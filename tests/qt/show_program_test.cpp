@@ -69,6 +69,27 @@ TEST(ShowProgram, CommandLine) {
   }
 }
 
+// The listing is the slideshow's: a folder's files by content (a text file
+// named like a picture is none), lists of paths; its failures before any window.
+TEST(ShowProgram, ListsPicturesAsTheSlideshowDoes) {
+  const fs::path dir = PictureDir("show_listing");
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) fs::remove(e.path());
+  std::ofstream(dir / "notes.jpg") << "not a picture";
+  struct {
+    std::vector<std::string> Args;
+    int Status;
+    const char* Says;
+  } cases[] = {{{dir.string()}, 1, "no picture files found"},
+               {{"--list", (dir / "missing.txt").string()}, 1, "cannot open list"},
+               {{dir.string(), "--null"}, 2, "--null requires --list"}};
+  for (const auto& c : cases) {
+    const TChildResult r = RunChild(kShow, c.Args);
+    EXPECT_EQ(r.Status, c.Status) << c.Says;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+  }
+  fs::remove_all(dir);
+}
+
 // The help line of an option ("  --step N   Frames of ..."), empty when none.
 std::string HelpLine(const std::string& help, const std::string& option) {
   std::istringstream in(help);
@@ -81,7 +102,8 @@ TEST(ShowProgram, TheOptionsItSharesWithSlideshowReadAlike) {
   const std::string show = RunChild(kShow, {"--help"}).Out;
   const std::string slideshow =
       RunChild(std::string(QUENDLE_BIN_DIR) + "/quendle", {"slideshow", "--help"}).Out;
-  for (const char* option : {"--hold", "--effects", "--seed", "--step", "--rate", "--ground"}) {
+  for (const char* option : {"--hold", "--effects", "--seed", "--step", "--rate", "--ground", "--recursive",
+                             "--shuffle", "--list", "--null"}) {
     EXPECT_FALSE(HelpLine(show, option).empty()) << option;
     EXPECT_EQ(HelpLine(show, option), HelpLine(slideshow, option));
   }

@@ -58,6 +58,17 @@ inline std::vector<std::uint8_t> RgbBytes(const TDecodedImage& image) {
   return rgb;
 }
 
+// A lossless still WebP of the picture, opaque.
+inline TWebpRecipe WebpStill(const TDecodedImage& image) {
+  TWebpFrame frame;
+  frame.Width = image.Width;
+  frame.Height = image.Height;
+  for (std::uint32_t p : image.Pixels) frame.Rgba.insert(frame.Rgba.end(), {RedOf(p), GreenOf(p), BlueOf(p), 255});
+  TWebpRecipe recipe;
+  recipe.Frames = {frame};
+  return recipe;
+}
+
 // Writes the picture in the format its extension names; a JPEG file may carry
 // an EXIF orientation (its pixels are then stored as they are given).
 inline void WriteShowPicture(const std::string& file, const TDecodedImage& image,
@@ -78,13 +89,7 @@ inline void WriteShowPicture(const std::string& file, const TDecodedImage& image
   } else if (ext == ".bmp") {
     WriteBmpFile(file, image, TBmpFormat::Rgb24);
   } else if (ext == ".webp") {
-    TWebpFrame frame;
-    frame.Width = image.Width;
-    frame.Height = image.Height;
-    for (std::uint32_t p : image.Pixels) frame.Rgba.insert(frame.Rgba.end(), {RedOf(p), GreenOf(p), BlueOf(p), 255});
-    TWebpRecipe recipe;
-    recipe.Frames = {frame};
-    WriteFileBytes(file, EncodeWebp(recipe));
+    WriteFileBytes(file, EncodeWebp(WebpStill(image)));
   } else {
     FAIL() << "no writer for " << file;
   }

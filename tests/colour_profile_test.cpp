@@ -82,12 +82,7 @@ TFileBytes Encode(const std::string& format, const TDecodedImage& image, const T
     jpeg.Icc = icc;
     return EncodeJpeg(jpeg);
   }
-  TWebpFrame frame;
-  frame.Width = image.Width;
-  frame.Height = image.Height;
-  for (std::uint32_t p : image.Pixels) frame.Rgba.insert(frame.Rgba.end(), {RedOf(p), GreenOf(p), BlueOf(p), 255});
-  TWebpRecipe webp;
-  webp.Frames = {frame};
+  TWebpRecipe webp = WebpStill(image);
   webp.Icc = icc;
   return EncodeWebp(webp);
 }

@@ -111,7 +111,7 @@ TEST_F(SlideshowProgramTest, GifOfPhotosIsDitheredAndDifferenced) {
   for (int i = 0; i < 2; ++i) WriteShowPicture("photo" + std::to_string(i) + ".png", PhotoPicture(160, 100, i));
   const std::vector<std::string> show = {"slideshow", "photo0.png", "photo1.png", "--step", "20",
                                          "--effects", "CirWipeIn", "--fps", "50"};
-  for (const std::string out : {"show.gif", "frames", "longer.gif"}) {
+  for (const std::string out : {"show.gif", "frames", "longer.gif", "again.gif"}) {
     std::vector<std::string> args = show;
     args.insert(args.end(), {"-o", out});
     args.insert(args.end(), {"--hold", out == "longer.gif" ? "2" : "1"});
@@ -123,6 +123,7 @@ TEST_F(SlideshowProgramTest, GifOfPhotosIsDitheredAndDifferenced) {
   ASSERT_FALSE(fs::exists("frames/" + PngFrameName(std::int64_t(gif.Frames.size()))));
   for (std::size_t i = 0; i < gif.Frames.size(); ++i)
     ASSERT_GT(Psnr(gif.Frames[i], ReadPngFile("frames/" + PngFrameName(std::int64_t(i))).Pixels), 30.0) << i;
+  EXPECT_EQ(FileBytes("again.gif"), FileBytes("show.gif"));  // deterministic
   // 100 more held frames cost a few bytes each.
   EXPECT_LT(fs::file_size("longer.gif"), fs::file_size("show.gif") + 100u * 40u);
 }

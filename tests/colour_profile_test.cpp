@@ -117,6 +117,30 @@ TEST_F(ColourProfileTest, WideGamutPhotoComesOutAsImageMagickConvertsIt) {
   EXPECT_TRUE(Notices.empty());
 }
 
+// A grey photo with a grey profile of gamma 1.8: each grey through it, as
+// ImageMagick converts it.
+TEST_F(ColourProfileTest, GreyProfileIsConvertedAsImageMagickDoes) {
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+  const TFileBytes grey = SavedProfile(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+  cmsFreeToneCurve(gamma);
+  TJpegRecipe jpeg;
+  jpeg.Width = 96;
+  jpeg.Height = 60;
+  jpeg.Components = 1;
+  for (int i = 0; i < jpeg.Width * jpeg.Height; ++i) jpeg.Samples.push_back(std::uint8_t(i % jpeg.Width * 255 / 95));
+  jpeg.Icc = grey;
+  WriteFileBytes("grey.jpg", EncodeJpeg(jpeg));
+  WriteFileBytes("srgb.icc", SavedProfile(cmsCreate_sRGBProfile()));
+  const TProgramResult magick = RunProgram("/usr/bin/convert", {"grey.jpg", "-profile", "srgb.icc", "magick.png"});
+  ASSERT_EQ(magick.Status, 0) << magick.Err;
+  const TDecodedImage ours = ReadPictureFile("grey.jpg", Options());
+  jpeg.Icc.clear();
+  WriteFileBytes("plain.jpg", EncodeJpeg(jpeg));
+  EXPECT_GT(Psnr(ours.Pixels, ReadPictureFile("magick.png").Pixels), 40.0);
+  EXPECT_LT(Psnr(ours.Pixels, ReadPictureFile("plain.jpg").Pixels), 35.0);  // the conversion matters
+  EXPECT_TRUE(Notices.empty());
+}
+
 TEST_F(ColourProfileTest, NoProfileOrSrgbKeepsTheStoredPixels) {
   const TDecodedImage photo = PhotoPicture(96, 60, 2);
   for (const std::string format : {"png", "webp"})

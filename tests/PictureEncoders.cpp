@@ -56,7 +56,12 @@ TFileBytes ExifTiff(int orientation) {
   return TFileBytes(block.begin() + 6, block.end());
 }
 
-TFileBytes EncodePng(const TPngRecipe& recipe) {
+namespace {
+
+// A PNG file's bytes from libpng's writer, set up and torn down around
+// write(png, info); a libpng error fails the test's encoder.
+template <class F>
+TFileBytes WritePng(F write) {
   TFileBytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -65,25 +70,47 @@ TFileBytes EncodePng(const TPngRecipe& recipe) {
     Require(false, "png");
   }
   png_set_write_fn(png, &out, AppendToBytes, nullptr);
-  png_set_IHDR(png, info, png_uint_32(recipe.Width), png_uint_32(recipe.Height), recipe.BitDepth, recipe.ColourType,
-               recipe.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  write(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+}  // namespace
+
+TFileBytes EncodePng(const TPngRecipe& recipe) {
   std::vector<png_color> palette;
   for (std::size_t i = 0; i + 2 < recipe.Palette.size(); i += 3)
     palette.push_back({recipe.Palette[i], recipe.Palette[i + 1], recipe.Palette[i + 2]});
-  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-  if (!recipe.PaletteAlpha.empty())
-    png_set_tRNS(png, info, recipe.PaletteAlpha.data(), int(recipe.PaletteAlpha.size()), nullptr);
-  if (!recipe.Exif.empty())
-    png_set_eXIf_1(png, info, png_uint_32(recipe.Exif.size()), const_cast<png_bytep>(recipe.Exif.data()));
-  if (!recipe.Icc.empty())
-    png_set_iCCP(png, info, "icc", PNG_COMPRESSION_TYPE_BASE, recipe.Icc.data(), png_uint_32(recipe.Icc.size()));
   std::vector<png_bytep> rows;
   for (const auto& row : recipe.Rows) rows.push_back(const_cast<png_bytep>(row.data()));
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  return WritePng([&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, png_uint_32(recipe.Width), png_uint_32(recipe.Height), recipe.BitDepth,
+                 recipe.ColourType, recipe.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (!recipe.PaletteAlpha.empty())
+      png_set_tRNS(png, info, recipe.PaletteAlpha.data(), int(recipe.PaletteAlpha.size()), nullptr);
+    if (!recipe.Exif.empty())
+      png_set_eXIf_1(png, info, png_uint_32(recipe.Exif.size()), const_cast<png_bytep>(recipe.Exif.data()));
+    if (!recipe.Icc.empty())
+      png_set_iCCP(png, info, "icc", PNG_COMPRESSION_TYPE_BASE, recipe.Icc.data(), png_uint_32(recipe.Icc.size()));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  });
+}
+
+TFileBytes FlatPng(int w, int h, int orientation) {
+  const TFileBytes exif = ExifTiff(orientation);
+  std::vector<std::uint8_t> row(std::size_t(w) * 3, 0x80);
+  return WritePng([&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (orientation != 1) png_set_eXIf_1(png, info, png_uint_32(exif.size()), const_cast<png_bytep>(exif.data()));
+    png_set_compression_level(png, 1);  // quick to make; the data still holds the claim
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+    png_write_end(png, info);
+  });
 }
 
 TFileBytes EncodeJpeg(const TJpegRecipe& recipe) {

@@ -26,6 +26,10 @@ struct TPngRecipe {
   TFileBytes Icc = {};  // an iCCP chunk's profile (compressed by libpng)
 };
 TFileBytes EncodePng(const TPngRecipe& recipe);
+// A w x h 8-bit RGB PNG of one grey all over (a decompression bomb once
+// large), written row by row so that its pixels are never held; orientation
+// other than 1 adds an eXIf chunk.
+TFileBytes FlatPng(int w, int h, int orientation = 1);
 
 struct TJpegRecipe {
   int Width = 1, Height = 1;

@@ -18,6 +18,15 @@ struct TProgramResult {
   long MaxRssKiB = 0;  // the program's own peak resident memory
 };
 
+// The peak memory a program run on a small hostile file stays under: 64 MiB,
+// or 256 MiB under AddressSanitizer, whose shadow and quarantine come on top
+// (either far below the gibibyte such a file claims).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSmallPeakKiB = 256 * 1024;
+#else
+constexpr long kSmallPeakKiB = 64 * 1024;
+#endif
+
 inline std::string QuendleProgram() { return std::string(QUENDLE_BIN_DIR) + "/quendle"; }
 
 // stdinFile empty: standard input is /dev/null.

@@ -89,7 +89,7 @@ TEST(Cli, Run) {
       {{"run", "show.txt", "--trace"}, 0, {"{\"tick\":5}\n"}, {}},
       {{"run", "-", "--trace"}, 0, {"{\"tick\":5}\n"}, {}, {}, "show.txt"},
       {{"run", "--trace", "--", "-dash.txt"}, 0, {"{\"tick\":5}\n"}, {}},
-      {{"run"}, 2, {}, {"quendle run: the SCRIPT to play is missing", "quendle run --help"}},
+      {{"run"}, 2, {}, {"quendle: the SCRIPT to play is missing", "quendle run --help"}},
       {{"run", "--bogus", "show.txt"}, 2, {}, {"--bogus", "quendle run --help"}},
       {{"run", "show.txt", "more.txt"}, 2, {}, {"more.txt", "quendle run --help"}},
       {{"run", "-dash.txt"}, 2, {}, {"-dash.txt", "quendle run --help"}},

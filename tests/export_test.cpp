@@ -69,7 +69,7 @@ ExportResult Export(const std::string& script, const std::string& out, bool ever
   TExportOptions options;
   options.Output = out;
   options.EveryFrame = everyFrame;
-  options.Terminal = terminal;
+  options.Progress.Terminal = terminal;
   const int status = ExportScript(script, options, err);
   return {status, err.str()};
 }
@@ -255,7 +255,7 @@ TEST_F(ExportTest, ALineThatFailsGivesStatus1AndKeepsTheOldOutput) {
 TEST_F(ExportTest, BadScriptStopsBeforeAnyOutput) {
   const ExportResult r = Export("box 20 14\nstart Nothing\n", "out.webp");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "line 2: unknown effect 'Nothing'\n");
+  EXPECT_EQ(r.err, "quendle: line 2: unknown effect 'Nothing'\n");
   EXPECT_TRUE(Listing(".").empty());
 }
 

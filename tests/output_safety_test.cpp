@@ -18,6 +18,7 @@
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
+#include "OutputWrites.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
 #include "runner/OutputCleanup.h"
@@ -29,8 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kScript = "box 40 30\npicture 40 30\nset Step 4\nstart SpinVir\ntick 5\n";
 
 // Every entry under dir with its bytes (a directory or link: its kind only).
 std::map<std::string, std::string> Contents(const fs::path& dir) {
@@ -54,31 +53,6 @@ std::string Text(const fs::path& file) {
   return {bytes.begin(), bytes.end()};
 }
 
-// The message of one write through each of the tools' outputs ("" when it
-// succeeded).
-std::string Snapshot(const std::string& path) {
-  std::istringstream in(kScript + "snapshot " + path + "\n");
-  std::ostringstream out, err;
-  RunScript(in, out, err, TRunOptions{});
-  return err.str();
-}
-
-std::string Sheet(const std::string& path) {
-  try {
-    WriteContactSheet(path);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
-std::string Export(const std::string& path) {
-  std::ostringstream err;
-  TExportOptions options;
-  options.Output = path;
-  return ExportScript(kScript, options, err) == 0 ? "" : err.str();
-}
-
 // Whether the file decodes as what its name says.
 bool ReadsBack(const std::string& path) {
   const std::string ext = fs::path(path).extension().string();
@@ -96,11 +70,11 @@ struct TWriteCase {
 
 const std::vector<TWriteCase>& WriteCases() {
   static const std::vector<TWriteCase> cases = {
-      {"snapshot", Snapshot, "shot.png", ""},
-      {"sheet", Sheet, "sheet.png", ""},
-      {"webp export", Export, "show.webp", ""},
-      {"gif export", Export, "show.gif", ""},
-      {"directory export", Export, "frames", "frames/frame-00000.png"},
+      {"snapshot", SnapshotTo, "shot.png", ""},
+      {"sheet", SheetTo, "sheet.png", ""},
+      {"webp export", ExportTo, "show.webp", ""},
+      {"gif export", ExportTo, "show.gif", ""},
+      {"directory export", ExportTo, "frames", "frames/frame-00000.png"},
   };
   return cases;
 }
@@ -148,10 +122,10 @@ TEST(SafeOutput, PlantedLinksAtTemporaryNamesRedirectNothing) {
 TEST(SafeOutput, ALinkPlantedInAPreviousExportDirectoryIsRefused) {
   TScopedWorkDir work("safe_output_dir_link");
   std::ofstream("victim") << "precious";
-  ASSERT_EQ(Export("frames"), "");
+  ASSERT_EQ(ExportTo("frames"), "");
   fs::create_symlink("../victim", "frames/" + PngFrameName(0) + ".tmp");
   const auto before = Contents(".");
-  EXPECT_NE(Export("frames").find("cannot write frames: the directory holds other files"),
+  EXPECT_NE(ExportTo("frames").find("cannot write frames: the directory holds other files"),
             std::string::npos);
   EXPECT_EQ(Contents("."), before);
 }

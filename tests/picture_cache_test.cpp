@@ -24,7 +24,7 @@ struct TRecorder {
   std::chrono::milliseconds Delay{0};
 
   TPreparePicture Preparer() {
-    return [this](const std::string& file, int w, int h) {
+    return [this](const std::string& file, int w, int h, const std::atomic<bool>&) {
       const int alive = ++Alive;
       for (int m = MostAlive; alive > m && !MostAlive.compare_exchange_weak(m, alive);) {
       }

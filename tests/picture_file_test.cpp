@@ -1,6 +1,7 @@
 // Picture files: the runner's `picture FILE` and the window's opener load PNG,
 // JPEG, GIF, WebP and BMP auto-sized; a file that cannot be read keeps the picture.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
@@ -130,12 +131,20 @@ TEST_F(PictureFileTest, UnreadableFileIsReportedAndKeepsThePicture) {
   std::ofstream("garbage.png") << "this is no picture";
   std::ofstream("bad.bmp") << "BM but nothing more";
   std::filesystem::create_directory("folder.png");
+  ASSERT_EQ(mkfifo("fifo.png", 0600), 0);  // opened without waiting for a writer
+  std::filesystem::create_symlink("gone.png", "dangling.png");
+  std::filesystem::create_symlink("loop.png", "loop.png");
+  std::filesystem::create_symlink("/dev/zero", "zeros.png");  // read from, never written
   struct Case {
     const char* file;
     const char* message;
   } cases[] = {
-      {"missing.png", "error: cannot open picture missing.png\n"},
-      {"folder.png", "error: cannot open picture folder.png\n"},
+      {"missing.png", "error: cannot open picture missing.png: No such file or directory\n"},
+      {"folder.png", "error: cannot open picture folder.png: Is a directory\n"},
+      {"fifo.png", "error: cannot open picture fifo.png: a FIFO, not a regular file\n"},
+      {"zeros.png", "error: cannot open picture zeros.png: a character device, not a regular file\n"},
+      {"dangling.png", "error: cannot open picture dangling.png: No such file or directory\n"},
+      {"loop.png", "error: cannot open picture loop.png: Too many levels of symbolic links\n"},
       {"garbage.png", "error: cannot read picture garbage.png: not a PNG, JPEG, GIF, WebP or BMP picture\n"},
       {"truncated.png", "error: cannot read picture truncated.png: "},
       {"bad.bmp", "error: cannot read picture bad.bmp: not a valid BMP file\n"},
@@ -173,9 +182,9 @@ TEST_F(PictureFileTest, PictureLineTakesAFileOrTwoNumbers) {
     const char* script;
     const char* error;
   } cases[] = {
-      {"picture\n", "line 1: 'picture' takes 1 to 2 arguments\n"},
-      {"picture a b\n", "line 1: bad number 'a'\n"},
-      {"picture 1 2 3\n", "line 1: 'picture' takes 1 to 2 arguments\n"},
+      {"picture\n", "quendle: line 1: 'picture' takes 1 to 2 arguments\n"},
+      {"picture a b\n", "quendle: line 1: bad number 'a'\n"},
+      {"picture 1 2 3\n", "quendle: line 1: 'picture' takes 1 to 2 arguments\n"},
   };
   for (const Case& c : cases) {
     const RunResult r = Play(c.script);

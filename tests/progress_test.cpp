@@ -32,12 +32,20 @@ std::vector<std::string> Drawings(const std::string& err) {
   return lines;
 }
 
+// A terminal of the given width.
+TProgressOutput Bar(int columns) {
+  TProgressOutput output;
+  output.Terminal = true;
+  output.Columns = [columns] { return columns; };
+  return output;
+}
+
 }  // namespace
 
 TEST(Progress, RedrawsAtMostTenTimesASecond) {
   TFakeClock clock;
   std::ostringstream err;
-  TExportProgress progress(err, true, 1000, 80, clock.Reader());
+  TExportProgress progress(err, Bar(80), 1000, clock.Reader());
   for (int i = 0; i < 1000; ++i) {
     progress.Tick(i < 500 ? "WheelIn" : "ZoomOut");  // a change of effect is no reason either
     clock.Now += 1ms;
@@ -53,7 +61,7 @@ TEST(Progress, RedrawsAtMostTenTimesASecond) {
 TEST(Progress, TimeLeftComesFromTheWorkDoneAfterTheFirstTick) {
   TFakeClock clock;
   std::ostringstream err;
-  TExportProgress progress(err, true, 601, 80, clock.Reader());
+  TExportProgress progress(err, Bar(80), 601, clock.Reader());
   clock.Now += 3s;  // the first frame carries the encoder's start-up
   for (int i = 0; i < 601; ++i) {
     progress.Tick("SpinHor");
@@ -72,7 +80,7 @@ TEST(Progress, LinesFitTheTerminal) {
   for (int columns : {80, 50, 30, 12, 1}) {
     TFakeClock clock;
     std::ostringstream err;
-    TExportProgress progress(err, true, 123456, columns, clock.Reader());
+    TExportProgress progress(err, Bar(columns), 123456, clock.Reader());
     for (int i = 0; i < 2000; ++i) {
       progress.Tick("CirWipeOut");
       clock.Now += 1ms;
@@ -96,7 +104,7 @@ TEST(Progress, SummaryTellsTicksWhenTheyDifferFromFrames) {
   };
   for (const Case& c : cases) {
     std::ostringstream err;
-    TExportProgress progress(err, false, 0);
+    TExportProgress progress(err, TProgressOutput{}, 0);
     for (std::int64_t i = 0; i < c.ticks; ++i) progress.Tick("Pause");
     progress.Done("show.gif", c.frames, c.size);
     EXPECT_EQ(err.str(), c.summary);  // no bar off a terminal

@@ -88,7 +88,7 @@ TEST_F(RunnerBackdropFile, FileBackdropShowsAndAnUnreadableOneKeepsIt) {
   EXPECT_EQ(r.Frames[0], shown);
 
   const TRun kept = Play(ClearedFrame("backdrop ground.png\nbackdrop missing.png\n"));
-  EXPECT_EQ(kept.Err, "error: cannot open picture missing.png\n");
+  EXPECT_EQ(kept.Err, "error: cannot open picture missing.png: No such file or directory\n");
   ASSERT_EQ(kept.Frames.size(), 1u);
   EXPECT_EQ(kept.Frames[0], shown);
 }
@@ -98,11 +98,11 @@ TEST(RunnerBackdrop, BadLinesAreRefused) {
     const char* script;
     const char* error;
   } cases[] = {
-      {"backdrop\n", "line 1: 'backdrop' takes 1 to 2 arguments\n"},
-      {"backdrop 1 2 3\n", "line 1: 'backdrop' takes 1 to 2 arguments\n"},
-      {"backdrop a 2\n", "line 1: bad number 'a'\n"},
-      {"backdrop 2 -1\n", "line 1: bad number '-1'\n"},
-      {"backdrop 32768 2\n", "line 1: bad number '32768'\n"},
+      {"backdrop\n", "quendle: line 1: 'backdrop' takes 1 to 2 arguments\n"},
+      {"backdrop 1 2 3\n", "quendle: line 1: 'backdrop' takes 1 to 2 arguments\n"},
+      {"backdrop a 2\n", "quendle: line 1: bad number 'a'\n"},
+      {"backdrop 2 -1\n", "quendle: line 1: bad number '-1'\n"},
+      {"backdrop 32768 2\n", "quendle: line 1: bad number '32768'\n"},
   };
   for (const Case& c : cases) {
     const TRun r = Play(c.script, true);

@@ -52,14 +52,14 @@ TEST(Runner, BoxLineResizesAndRepaintsWithoutTracing) {
 
 TEST(Runner, BadLinesStopWithTheirNumberAndStatus2) {
   struct Case { const char* script; const char* message; } cases[] = {
-      {"box 10\n", "line 1: 'box' takes 2 arguments"},
-      {"# comment\n\nfrobnicate\n", "line 3: unknown command 'frobnicate'"},
-      {"start Nothing\n", "line 1: unknown effect 'Nothing'"},
-      {"set Colour 3\n", "line 1: unknown property 'Colour'"},
-      {"set Step 12x\n", "line 1: bad number '12x'"},
-      {"set Step 99999999999\n", "line 1: bad number '99999999999'"},
-      {"visible 2\n", "line 1: bad number '2'"},
-      {"tick -1\n", "line 1: bad number '-1'"},
+      {"box 10\n", "quendle: line 1: 'box' takes 2 arguments"},
+      {"# comment\n\nfrobnicate\n", "quendle: line 3: unknown command 'frobnicate'"},
+      {"start Nothing\n", "quendle: line 1: unknown effect 'Nothing'"},
+      {"set Colour 3\n", "quendle: line 1: unknown property 'Colour'"},
+      {"set Step 12x\n", "quendle: line 1: bad number '12x'"},
+      {"set Step 99999999999\n", "quendle: line 1: bad number '99999999999'"},
+      {"visible 2\n", "quendle: line 1: bad number '2'"},
+      {"tick -1\n", "quendle: line 1: bad number '-1'"},
   };
   for (auto c : cases) {
     const RunResult r = PlayScript(c.script);
@@ -75,7 +75,7 @@ TEST(Runner, SetAcceptsWhatStrtolAndStrtofAccept) {
       "set Step 0x10\n");
   // 0x10 is not a whole decimal word for strtol base 10: the script is refused.
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "line 5: bad number '0x10'\n");
+  EXPECT_EQ(r.err, "quendle: line 5: bad number '0x10'\n");
   EXPECT_EQ(PlayScript("set StartRate nan\nset EndRate -inf\nset Step -2147483648\n").status, 0);
 }
 

@@ -80,11 +80,11 @@ TEST(RunnerWindow, ShowErrorsAreReportedAndTheScriptGoesOn) {
 
 TEST(RunnerWindow, BadWindowLinesStopTheRun) {
   struct Case { const char* script; const char* message; } cases[] = {
-      {"client 532\n", "line 1: 'client' takes 2 arguments"},
-      {"client -1 230\n", "line 1: bad number '-1'"},
-      {"click\n", "line 1: 'click' takes 1 argument"},
-      {"tick\nclick Panel1\n", "line 2: unknown button 'Panel1'"},
-      {"click Pause\n", "line 1: unknown button 'Pause'"},
+      {"client 532\n", "quendle: line 1: 'client' takes 2 arguments"},
+      {"client -1 230\n", "quendle: line 1: bad number '-1'"},
+      {"click\n", "quendle: line 1: 'click' takes 1 argument"},
+      {"tick\nclick Panel1\n", "quendle: line 2: unknown button 'Panel1'"},
+      {"click Pause\n", "quendle: line 1: unknown button 'Pause'"},
   };
   for (auto c : cases) {
     const RunResult r = Play(c.script);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "quendle/surface/text/PrintableText.h"
+
 #ifndef QUENDLE_VERSION
 #error "the build defines QUENDLE_VERSION (the project's version)"
 #endif
@@ -31,7 +33,7 @@ constexpr const char* kFooter =
     "display), 2 for bad usage.";
 
 int UsageError(const std::string& what, std::ostream& err) {
-  err << kName << ": " << what << "\nTry '" << kName << " --help' for more information.\n";
+  err << kName << ": " << PrintableText(what) << "\nTry '" << kName << " --help' for more information.\n";
   return 2;
 }
 

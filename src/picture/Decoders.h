@@ -36,11 +36,16 @@ constexpr std::int64_t kSparsePicturePixels = std::int64_t(1) << 20;
 TDecodedImage ZeroImage(int w, int h);
 // The image's pixels hold R, G, B, A bytes in memory order; each becomes the
 // colour weighted by its alpha, as laid on black.
-void LayRgbaOnBlack(TDecodedImage& image);
+void LayRgbaOnBlack(TDecodedImage& image, const TAbandonFlag* abandon = nullptr);
 constexpr std::uint8_t WeighByAlpha(unsigned c, unsigned a) { return std::uint8_t((c * a + 127) / 255); }
 
 // The orientation an EXIF block stores (1 to 8), 1 when none can be read. The
 // block may start with "Exif\0\0" or directly with the TIFF header.
 int ExifOrientation(TBytes exif);
 // The picture turned and mirrored so that an EXIF orientation becomes 1.
-TDecodedImage TurnUpright(TDecodedImage image, int orientation);
+TDecodedImage TurnUpright(TDecodedImage image, int orientation, const TAbandonFlag* abandon = nullptr);
+
+// Raises EPictureAbandoned once the flag is set; decoders ask between rows or scans.
+inline void CheckAbandon(const TAbandonFlag* abandon) {
+  if (abandon && abandon->load(std::memory_order_relaxed)) throw EPictureAbandoned();
+}

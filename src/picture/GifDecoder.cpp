@@ -111,10 +111,12 @@ std::vector<int> RowOrder(int h, bool interlaced) {
 }
 
 // The frame's rows onto the canvas, clipped to it.
-void PaintFrame(GifFileType* gif, const ColorMapObject& colours, int transparent, TDecodedImage& canvas) {
+void PaintFrame(GifFileType* gif, const ColorMapObject& colours, int transparent, TDecodedImage& canvas,
+                const TAbandonFlag* abandon) {
   const GifImageDesc& f = gif->Image;
   std::vector<GifPixelType> line(std::size_t(f.Width));
   for (int y : RowOrder(f.Height, f.Interlace)) {
+    CheckAbandon(abandon);
     Check(gif, DGifGetLine(gif, line.data(), f.Width));
     const int cy = f.Top + y;
     if (cy >= canvas.Height) continue;
@@ -150,6 +152,6 @@ TDecodedPicture DecodeGif(TBytes file, const TPictureOptions& options) {
   const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
   if (!colours) FailCorrupt(kFormat, "the frame has no colour table");
   TDecodedPicture picture{ZeroImage(int(w), int(h)), 1};
-  PaintFrame(gif.get(), *colours, transparent, picture.Image);
+  PaintFrame(gif.get(), *colours, transparent, picture.Image, options.Abandon);
   return picture;
 }

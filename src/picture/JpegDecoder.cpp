@@ -30,6 +30,8 @@ struct TJpegJob {
   std::jmp_buf Back;
   TPictureFault Fault;
   const char* Why;
+  const TAbandonFlag* Abandon;
+  bool Abandoned;
 };
 
 TJpegJob& JobOf(j_common_ptr cinfo) { return *reinterpret_cast<TJpegJob*>(cinfo->err); }
@@ -86,12 +88,19 @@ void OnMessage(j_common_ptr cinfo, int level) {
   }
 }
 
+// Called between rows of blocks and scanlines, in every scan.
 void OnProgress(j_common_ptr cinfo) {
+  TJpegJob& job = JobOf(cinfo);
+  if (job.Abandon && job.Abandon->load(std::memory_order_relaxed)) {
+    job.Abandoned = true;
+    std::longjmp(job.Back, 1);
+  }
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (d->input_scan_number > kMaxScans) Stop(cinfo, TPictureFault::Corrupt, "too many scans");
 }
 
 [[noreturn]] void FailFromLibjpeg(const TJpegJob& job, const TPictureOptions& options) {
+  if (job.Abandoned) throw EPictureAbandoned();
   switch (job.Fault) {
     case TPictureFault::Truncated: FailTruncated(kFormat);
     case TPictureFault::Unsupported: FailUnsupported(kFormat, job.Why);
@@ -196,6 +205,7 @@ TDecodedPicture DecodeJpeg(TBytes file, const TPictureOptions& options) {
   job.Errors.error_exit = OnError;
   job.Errors.emit_message = OnMessage;
   job.Progress.progress_monitor = OnProgress;
+  job.Abandon = options.Abandon;
   TDecodedPicture picture;
   std::vector<std::uint8_t> row;
   if (!RunLibjpeg(decompressor.Info, job, file, options, picture, row)) FailFromLibjpeg(job, options);

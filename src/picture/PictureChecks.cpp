@@ -50,8 +50,12 @@ TDecodedImage ZeroImage(int w, int h) {
   return image;
 }
 
-void LayRgbaOnBlack(TDecodedImage& image) {
-  for (std::uint32_t& pixel : image.Pixels) {
+void LayRgbaOnBlack(TDecodedImage& image, const TAbandonFlag* abandon) {
+  // The abandon flag is asked once a block of pixels.
+  constexpr std::size_t kBlock = std::size_t(1) << 20;
+  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+    if (i % kBlock == 0) CheckAbandon(abandon);
+    std::uint32_t& pixel = image.Pixels[i];
     std::uint8_t rgba[4];
     std::memcpy(rgba, &pixel, 4);
     pixel = RGBColor(WeighByAlpha(rgba[0], rgba[3]), WeighByAlpha(rgba[1], rgba[3]),

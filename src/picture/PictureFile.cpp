@@ -6,6 +6,7 @@
 
 #include "picture/ColourProfile.h"
 #include "picture/Decoders.h"
+#include "picture/OpenFailure.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "quendle/surface/text/PrintableText.h"
 
@@ -20,8 +21,20 @@ std::uint32_t Le32(TBytes b, std::size_t at) {
          std::uint32_t(b[at + 3]) << 24;
 }
 
-// The bitmap's claimed size checked against the limit when its headers are
-// there to read; anything else is left to the bitmap reader and its messages.
+// Whether the bitmap's header says RLE8 or RLE4, and then whether its stream
+// (from the pixel offset on) can describe w x h pixels.
+bool RleStreamHolds(TBytes file, std::int64_t w, std::int64_t h) {
+  if (file.size() < 34) return true;
+  const std::uint32_t compression = Le32(file, 30);
+  if (compression != 1 && compression != 2) return true;
+  const std::uint32_t offset = Le32(file, 10);
+  const std::int64_t stream = offset < file.size() ? std::int64_t(file.size() - offset) : 0;
+  return w * h <= MostRlePixels(stream);
+}
+
+// The bitmap's claimed size checked against the limit and against what an RLE
+// stream can describe when its headers are there to read; anything else is
+// left to the bitmap reader and its messages.
 void CheckBmpSize(TBytes file, const TPictureOptions& options) {
   if (file.size() < 26) return;
   const std::uint32_t headerSize = Le32(file, 14);
@@ -34,7 +47,9 @@ void CheckBmpSize(TBytes file, const TPictureOptions& options) {
     h = std::int32_t(Le32(file, 22));
     h = h < 0 ? -h : h;
   }
-  if (w > 0 && h > 0) CheckPictureLimit("the picture", w, h, options.MaxPixels);
+  if (w <= 0 || h <= 0) return;
+  CheckPictureLimit("the picture", w, h, options.MaxPixels);
+  if (headerSize >= 40) CheckDataHolds("BMP", w, h, RleStreamHolds(file, w, h));
 }
 
 TDecodedPicture DecodeBmpPicture(TBytes file, const TPictureOptions& options) {
@@ -46,22 +61,46 @@ TDecodedPicture DecodeBmpPicture(TBytes file, const TPictureOptions& options) {
   }
 }
 
-TDecodedPicture DecodeBySignature(TBytes file, const TPictureOptions& options) {
-  if (StartsWith(file, "\x89PNG\r\n\x1a\n")) return DecodePng(file, options);
-  if (StartsWith(file, "\xFF\xD8\xFF")) return DecodeJpeg(file, options);
-  if (StartsWith(file, "GIF87a") || StartsWith(file, "GIF89a")) return DecodeGif(file, options);
-  if (StartsWith(file, "RIFF") && StartsWith(file, "WEBP", 8)) return DecodeWebp(file, options);
-  if (StartsWith(file, "BM")) return DecodeBmpPicture(file, options);
+enum class TFormat { Png, Jpeg, Gif, Webp, Bmp, None };
+
+// The format by the first bytes; kFileStartBytes of them are enough.
+TFormat FormatOf(TBytes start) {
+  if (StartsWith(start, "\x89PNG\r\n\x1a\n")) return TFormat::Png;
+  if (StartsWith(start, "\xFF\xD8\xFF")) return TFormat::Jpeg;
+  if (StartsWith(start, "GIF87a") || StartsWith(start, "GIF89a")) return TFormat::Gif;
+  if (StartsWith(start, "RIFF") && StartsWith(start, "WEBP", 8)) return TFormat::Webp;
+  if (StartsWith(start, "BM")) return TFormat::Bmp;
+  return TFormat::None;
+}
+
+[[noreturn]] void FailNotAPicture() {
   FailPicture(TPictureFault::NotAPicture, "not a PNG, JPEG, GIF, WebP or BMP picture");
+}
+
+TDecodedPicture DecodeBySignature(TBytes file, const TPictureOptions& options) {
+  switch (FormatOf(file)) {
+    case TFormat::Png: return DecodePng(file, options);
+    case TFormat::Jpeg: return DecodeJpeg(file, options);
+    case TFormat::Gif: return DecodeGif(file, options);
+    case TFormat::Webp: return DecodeWebp(file, options);
+    case TFormat::Bmp: return DecodeBmpPicture(file, options);
+    case TFormat::None: break;
+  }
+  FailNotAPicture();
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& fileName, const std::string& shownName) {
   if (fileName.find('\0') != std::string::npos)
     throw EFOpenError("cannot open picture " + shownName + ": the name holds a NUL byte");
   try {
-    return ReadWholeFile(fileName);
+    // A file of no known signature is refused from its first bytes, unread.
+    return ReadWholeFile(fileName, [](TBytes start) {
+      if (FormatOf(start) == TFormat::None) FailNotAPicture();
+    });
   } catch (const EFOpenError&) {
-    throw EFOpenError("cannot open picture " + shownName);
+    throw EPictureOpenError("cannot open picture " + shownName, OpenFailureReason(fileName));
+  } catch (const EPictureError& e) {
+    throw EPictureError(e.Fault(), "cannot read picture " + shownName + ": " + e.what());
   } catch (const EInvalidGraphic&) {
     throw EPictureError(TPictureFault::TooLarge, "cannot read picture " + shownName +
                                                      ": the file is larger than the limit of " +
@@ -76,7 +115,7 @@ TDecodedPicture DecodePicture(TBytes bytes, const TPictureOptions& options) {
   if (!picture.Profile.empty())
     picture.ProfileNotice = ConvertToSrgb(picture.Image, picture.Profile).value_or("");
   if (options.Upright && picture.Orientation != 1)
-    picture.Image = TurnUpright(std::move(picture.Image), picture.Orientation);
+    picture.Image = TurnUpright(std::move(picture.Image), picture.Orientation, options.Abandon);
   return picture;
 }
 

@@ -6,8 +6,10 @@
 // file's data can hold before a picture-sized buffer is allocated, so a small
 // hostile file cannot take much memory. Transparent parts come out as if laid
 // on black.
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,6 +42,28 @@ class EPictureError : public EInvalidGraphic {
   TPictureFault FFault;
 };
 
+// A picture file that could not be opened. The message names it and adds the
+// system's reason ("cannot open picture NAME: Is a directory"); Brief() is
+// the message without the reason.
+class EPictureOpenError : public EFOpenError {
+ public:
+  EPictureOpenError(const std::string& brief, const std::string& reason)
+      : EFOpenError(reason.empty() ? brief : brief + ": " + reason), FBrief(brief) {}
+  const std::string& Brief() const { return FBrief; }
+
+ private:
+  std::string FBrief;
+};
+
+// Set from another thread to make a decoding stop early (a viewer that quits).
+using TAbandonFlag = std::atomic<bool>;
+
+// A decoding stopped because its abandon flag was set: no fault of the file.
+class EPictureAbandoned : public std::runtime_error {
+ public:
+  EPictureAbandoned() : std::runtime_error("the decoding was abandoned") {}
+};
+
 struct TPictureOptions {
   // Pictures with more pixels are refused before anything is decoded.
   std::int64_t MaxPixels = kDefaultPictureLimit;
@@ -49,6 +73,9 @@ struct TPictureOptions {
   // Told what was passed over without failing the picture (a colour profile
   // that cannot be used): one line naming the file, without a prefix.
   std::function<void(const std::string&)> OnNotice = {};
+  // Asked between rows, scans and tiles of the work; once set, the decoding
+  // raises EPictureAbandoned. None: the decoding always runs to its end.
+  const TAbandonFlag* Abandon = nullptr;
 };
 
 struct TDecodedPicture {

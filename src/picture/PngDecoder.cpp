@@ -41,7 +41,9 @@ std::int64_t IdatBytes(TBytes file) {
 struct TPngJob {
   TBytes File;
   std::size_t Offset = 8;
+  const TAbandonFlag* Abandon = nullptr;
   bool RanOut = false;
+  bool Abandoned = false;
   std::string Error;
 };
 
@@ -62,7 +64,17 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// After every row (of every pass): leaves libpng once the decoding is abandoned.
+void OnRow(png_structp png, png_uint_32, int) {
+  auto* job = static_cast<TPngJob*>(png_get_io_ptr(png));
+  if (job->Abandon && job->Abandon->load(std::memory_order_relaxed)) {
+    job->Abandoned = true;
+    png_error(png, "abandoned");
+  }
+}
+
 [[noreturn]] void FailFromLibpng(const TPngJob& job) {
+  if (job.Abandoned) throw EPictureAbandoned();
   if (job.RanOut || job.Error == "Not enough image data") FailTruncated(kFormat);
   if (job.Error.find("Out of memory") != std::string::npos) throw std::bad_alloc();
   FailCorrupt(kFormat);
@@ -108,6 +120,7 @@ bool RunLibpng(TPngReader& reader, TPngJob& job, const TPictureOptions& options,
                std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(reader.Png))) return false;
   png_set_read_fn(reader.Png, &job, ReadFromMemory);
+  png_set_read_status_fn(reader.Png, OnRow);
   png_set_sig_bytes(reader.Png, 8);
   png_set_user_limits(reader.Png, kMaxBitmapSide, kMaxBitmapSide);
   png_set_chunk_malloc_max(reader.Png, 8 << 20);
@@ -142,6 +155,7 @@ TDecodedPicture DecodePng(TBytes file, const TPictureOptions& options) {
   CheckHeaderSize(file, options);
   TPngJob job;
   job.File = file;
+  job.Abandon = options.Abandon;
   TPngReader reader;
   reader.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
   if (!reader.Png) throw std::bad_alloc();
@@ -150,6 +164,6 @@ TDecodedPicture DecodePng(TBytes file, const TPictureOptions& options) {
   TDecodedPicture picture;
   std::vector<png_bytep> rows;
   if (!RunLibpng(reader, job, options, picture, rows)) FailFromLibpng(job);
-  LayRgbaOnBlack(picture.Image);
+  LayRgbaOnBlack(picture.Image, options.Abandon);
   return picture;
 }

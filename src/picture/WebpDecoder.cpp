@@ -4,6 +4,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <new>
@@ -18,9 +19,35 @@ constexpr const char* kFormat = "WebP";
 // claim this many pixels for each of its bytes.
 constexpr std::int64_t kPixelsPerByte = 4096;
 
+// The incremental decoder is handed the bitstream in pieces, a look at the
+// abandon flag between two: at least this many bytes, at most this many pieces
+// (each piece costs a little of the decoder's restarting).
+constexpr std::size_t kLeastPieceBytes = 4096;
+constexpr std::size_t kMostPieces = 64;
+
 struct TDemuxDeleter {
   void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
 };
+
+struct TIncrementalDeleter {
+  void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
+};
+
+// Decodes the bitstream into the configured output; with an abandon flag, in
+// growing pieces of the data, asking the flag between them.
+VP8StatusCode DecodeBitstream(const WebPData& bits, WebPDecoderConfig& config, const TAbandonFlag* abandon) {
+  if (!abandon) return WebPDecode(bits.bytes, bits.size, &config);
+  std::unique_ptr<WebPIDecoder, TIncrementalDeleter> decoder(WebPIDecode(nullptr, 0, &config));
+  if (!decoder) throw std::bad_alloc();
+  const std::size_t piece = std::max(kLeastPieceBytes, bits.size / kMostPieces);
+  VP8StatusCode status = VP8_STATUS_SUSPENDED;
+  for (std::size_t have = 0; have < bits.size && status == VP8_STATUS_SUSPENDED;) {
+    CheckAbandon(abandon);
+    have = std::min(bits.size, have + piece);
+    status = WebPIUpdate(decoder.get(), bits.bytes, have);
+  }
+  return status == VP8_STATUS_SUSPENDED ? VP8_STATUS_NOT_ENOUGH_DATA : status;
+}
 
 [[noreturn]] void FailFromLibwebp(VP8StatusCode status) {
   switch (status) {
@@ -58,7 +85,7 @@ std::vector<std::uint8_t> ProfileOf(const WebPDemuxer* demux) {
 
 // Decodes the frame's bitstream straight into its rectangle of the canvas,
 // which holds R, G, B, A bytes until it is laid on black.
-void DecodeFrame(const WebPIterator& frame, TDecodedImage& canvas) {
+void DecodeFrame(const WebPIterator& frame, TDecodedImage& canvas, const TAbandonFlag* abandon) {
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) throw std::bad_alloc();
   const WebPData& bits = frame.fragment;
@@ -75,7 +102,12 @@ void DecodeFrame(const WebPIterator& frame, TDecodedImage& canvas) {
              std::size_t(frame.x_offset) * 4;
   out.stride = int(stride);
   out.size = stride * std::size_t(frame.height - 1) + std::size_t(frame.width) * 4;
-  status = WebPDecode(bits.bytes, bits.size, &config);
+  try {
+    status = DecodeBitstream(bits, config, abandon);
+  } catch (...) {
+    WebPFreeDecBuffer(&config.output);
+    throw;
+  }
   WebPFreeDecBuffer(&config.output);
   if (status != VP8_STATUS_OK) FailFromLibwebp(status);
 }
@@ -96,7 +128,7 @@ TDecodedPicture DecodeWebp(TBytes file, const TPictureOptions& options) {
   } release{frame};
   if (!frame.complete) FailTruncated(kFormat);
   TDecodedPicture picture{ZeroImage(int(w), int(h)), OrientationOf(demux.get()), ProfileOf(demux.get())};
-  DecodeFrame(frame, picture.Image);
-  LayRgbaOnBlack(picture.Image);
+  DecodeFrame(frame, picture.Image, options.Abandon);
+  LayRgbaOnBlack(picture.Image, options.Abandon);
   return picture;
 }

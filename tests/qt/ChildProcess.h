@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,9 +70,11 @@ class TChildProcess {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!FStatus && FPid > 0) {
       int status = 0;
-      const pid_t done = ::waitpid(FPid, &status, WNOHANG);
+      rusage usage{};
+      const pid_t done = ::wait4(FPid, &status, WNOHANG, &usage);
       if (done == FPid) {
         FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        FMaxRssKiB = usage.ru_maxrss;
         break;
       }
       if (done < 0 || std::chrono::steady_clock::now() >= deadline) break;
@@ -91,6 +94,8 @@ class TChildProcess {
   }
 
   std::string Out() const { return Contents(FOut); }
+  // The program's own peak resident memory, once it has ended.
+  long MaxRssKiB() const { return FMaxRssKiB; }
   std::string Err() const { return Contents(FErr); }
 
  private:
@@ -122,6 +127,7 @@ class TChildProcess {
 
   pid_t FPid = -1;
   std::optional<int> FStatus;
+  long FMaxRssKiB = 0;
   std::filesystem::path FOut, FErr;
 };
 

@@ -66,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandLineCase{"Argument", {"picture.png"}, 2, {},
                          {"Project1: unexpected argument: picture.png\n" + kPointer}},
         TCommandLineCase{"ArgumentAfterTheEndOfOptions", {"--", "--help"}, 2, {},
-                         {"Project1: unexpected argument: --help\n" + kPointer}}),
+                         {"Project1: unexpected argument: --help\n" + kPointer}},
+        // Control bytes and bytes that are not UTF-8 are echoed as \xHH.
+        TCommandLineCase{"EscapedArgument", {"pic\x1b[31m\xff.png"}, 2, {},
+                         {"Project1: unexpected argument: pic\\x1B[31m\\xFF.png\n" + kPointer}}),
     [](const testing::TestParamInfo<TCommandLineCase>& c) { return c.param.Name; });
 
 TEST(Project1Display, NoDisplayIsToldAndEndsWithStatus1) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "RleBomb.h"
 #include "XvfbFixture.h"
 
 namespace fs = std::filesystem;
@@ -145,4 +146,34 @@ TEST_F(Project1OnXvfb, WithoutTheBitmapsAnywhereSampleShowsTheFileErrorInABox) {
   const std::vector<std::string> titles = ShownWindowTitles();
   EXPECT_EQ(titles.size(), 2u);
   EXPECT_TRUE(program.Running());
+}
+
+// The show's bitmaps replaced by RLE bitmaps that each claim 16384 x 16384
+// pixels in 60 bytes: Sample shows the invalid-bitmap error in a box, and the
+// program's peak memory stays within 64 MiB of a run with the real bitmaps.
+TEST_F(Project1OnXvfb, RleBombsAsTheShowsBitmapsCostLittleMemory) {
+  const std::vector<std::uint8_t> bomb = RleBombBitmap();
+  const fs::path bombs = Work.Path() / "bombs";
+  fs::create_directories(bombs);
+  for (const char* name : {"goodnews.bmp", "testimage.bmp", "earth.bmp", "roll.bmp", "scroll.bmp"})
+    std::ofstream(bombs / name, std::ios::binary).write(reinterpret_cast<const char*>(bomb.data()), std::streamsize(bomb.size()));
+
+  const auto peak = [&](const fs::path& dir, bool expectBox) -> long {
+    TChildProcess program(kBinDir + "/Project1", {}, Server->On(dir));
+    const std::string window = WaitForWindow("Form1");
+    EXPECT_FALSE(window.empty()) << program.Err();
+    if (window.empty()) return 0;
+    Click(window, kSampleX, kSampleY);
+    if (expectBox)
+      EXPECT_FALSE(WaitForWindow("Project1").empty()) << "no error box";
+    else
+      Pause(2s);  // the show under way, its first pictures loaded
+    EXPECT_EQ(ShownWindowTitles().size(), expectBox ? 2u : 1u);
+    program.Stop();
+    return program.MaxRssKiB();
+  };
+  const long plain = peak(kBinDir, false);
+  const long bombed = peak(bombs, true);
+  EXPECT_GT(plain, 0);
+  EXPECT_LT(bombed - plain, 64 * 1024) << plain << " KiB with the real bitmaps, " << bombed << " with the bombs";
 }

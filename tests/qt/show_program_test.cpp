@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "PictureEncoders.h"
+#include "RleBomb.h"
 #include "XvfbFixture.h"
 
 namespace fs = std::filesystem;
@@ -61,12 +63,30 @@ TEST(ShowProgram, CommandLine) {
              {{"x.png", "--effects", "Nope"}, "unknown effect"},
              {{"x.png", "--hold", "-1"}, "'-1'"},
              {{"x.png", "--hold", ""}, "bad time ''"},
-             {{"x.png", "--ground", "plaid"}, "plaid"}};
+             {{"x.png", "--ground", "plaid"}, "plaid"},
+             {{"x.png", "--rate", "nan"}, "quendle-show: --rate: 'nan' is not a number from 0.01 to 16\n"},
+             {{"x.png", "--rate", "-inf"}, "'-inf' is not a number from 0.01 to 16"},
+             {{"x.png", "--step", "1", "--step", "2"}, "quendle-show: --step is given more than once\n"},
+             {{"x.png", "--zz"}, "quendle-show: unknown option --zz\n"}};
   for (const auto& c : bad) {
     const TChildResult r = RunChild(kShow, c.Args);
     EXPECT_EQ(r.Status, 2) << c.Says;
     EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    // The one form: the program's name, what is wrong, where to read more.
+    EXPECT_EQ(r.Err.rfind("quendle-show: ", 0), 0u) << r.Err;
+    const std::string pointer = "\nTry 'quendle-show --help' for more information.\n";
+    ASSERT_GE(r.Err.size(), pointer.size());
+    EXPECT_EQ(r.Err.substr(r.Err.size() - pointer.size()), pointer) << r.Err;
   }
+  // A directory's name is echoed escaped: no byte of it steers the terminal.
+  const fs::path empty = fs::path(::testing::TempDir()) /
+                         ("show_empty-" + std::to_string(::getpid()) + "\x1b[31m\x07\xff\xc3\xa9");
+  fs::create_directories(empty);
+  const TChildResult r = RunChild(kShow, {empty.string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_NE(r.Err.find("\\x1B[31m\\x07\\xFF\xc3\xa9"), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Err.find_first_of("\x1b\x07\xff"), std::string::npos) << r.Err;
+  fs::remove_all(empty);
 }
 
 // The listing is the slideshow's: a folder's files by content (a text file
@@ -223,6 +243,49 @@ TEST_F(ShowOnXvfb, KeysStepThroughThePicturesWithTransitions) {
 
   Key(window, "q");
   EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+}
+
+// Q while a worker decodes a hostile picture: the program ends at once, the
+// decoding abandoned, not waited for.
+TEST_F(ShowOnXvfb, QQuitsAtOnceWhileAHostilePictureIsDecoded) {
+  // 2^27 pixels from a small PNG, turned upright by its EXIF orientation:
+  // seconds of work had the viewer to finish it.
+  const fs::path bomb = Dir / "bomb.png";
+  WriteFileBytes(bomb.string(), FlatPng(16384, 8192, 6));
+  TChildProcess show(kShow, {bomb.string(), (Dir / "a.png").string(), "--hold", "3600"}, Server->On());
+  const std::string window = WaitForTitle("1 / 2 \u2014 bomb.png");
+  ASSERT_FALSE(window.empty()) << show.Err();
+  std::this_thread::sleep_for(500ms);  // well into the decoding
+  ASSERT_TRUE(show.Running());
+  const auto asked = std::chrono::steady_clock::now();
+  Key(window, "q");
+  // A hang check: it takes well under a second.
+  EXPECT_EQ(show.Wait(5s), std::optional<int>(0)) << show.Err();
+  const auto took = std::chrono::steady_clock::now() - asked;
+  EXPECT_LT(took, 5s);
+  RecordProperty("quit_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+}
+
+// An RLE bitmap claiming 16384 x 16384 pixels in 60 bytes: the viewer refuses
+// it, its peak memory no more than 64 MiB above a run with a plain picture.
+TEST_F(ShowOnXvfb, AnRleBombCostsLittleMemory) {
+  const fs::path bomb = Dir / "bomb.bmp";
+  WriteFileBytes(bomb.string(), RleBombBitmap());
+  const auto peak = [&](const std::vector<std::string>& files, const std::string& title) -> long {
+    TChildProcess show(kShow, files, Server->On());
+    const std::string window = WaitForTitle(title);
+    EXPECT_FALSE(window.empty()) << show.Err();
+    if (window.empty()) return 0;
+    std::this_thread::sleep_for(1500ms);  // the workers done with both pictures
+    Key(window, "q");
+    EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+    return show.MaxRssKiB();
+  };
+  const long plain = peak({(Dir / "a.png").string(), (Dir / "b.png").string()}, "1 / 2 \u2014 a.png");
+  // The refused bitmap leaves the list; the other picture shows.
+  const long bombed = peak({bomb.string(), (Dir / "b.png").string()}, "[0-9] / [0-9] \u2014 b.png");
+  EXPECT_GT(plain, 0);
+  EXPECT_LT(bombed - plain, 64 * 1024) << plain << " KiB with plain pictures, " << bombed << " with the bomb";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// quendle export SCRIPT|--sample -o OUT [--every-frame] [--fps N] [--crf N] [--quality N] [--speed N]
+// quendle export SCRIPT|--sample -o OUT [--size WxH] [--fps N] [--crf N] [-q] ...
 #include <unistd.h>
 
 #include <iostream>
@@ -10,7 +10,10 @@
 #include "demo/ShowPictureDir.h"
 #include "runner/Export.h"
 #include "runner/FrameWriter.h"
+#include "runner/Message.h"
 #include "runner/Progress.h"
+#include "runner/ShowArguments.h"
+#include "runner/UsageText.h"
 
 namespace {
 
@@ -36,17 +39,28 @@ struct TExportArgs {
   std::string Script;
   bool Sample = false;
   std::string Format;  // for -o -
+  std::string Size;    // WxH, empty for the box's own size
+  bool Quiet = false;
   TExportOptions Options;
 };
+
+// --size: a size the output's format takes.
+std::optional<std::string> CheckFrameSize(const std::string& size, TOutputKind kind,
+                                          TExportOptions& options) {
+  if (size.empty()) return std::nullopt;
+  if (auto error = ParseFrameSize(size, options.Width, options.Height)) return error;
+  if (IsVideo(kind) && (options.Width % 2 != 0 || options.Height % 2 != 0))
+    return "--size " + size + ": a video frame needs even sides";
+  return std::nullopt;
+}
 
 int ExportSample(TExportOptions options) {
   const std::filesystem::path besideExe = ProgramDir();
   const auto dir = FindShowPictures(besideExe);
   if (!dir) {
-    std::cerr << "quendle: the sample show's bitmaps (goodnews.bmp and four more) are neither in "
-                 "the current directory nor in "
-              << (besideExe.empty() ? std::string("the program's directory") : besideExe.string())
-              << "\n";
+    Say(std::cerr, "the sample show's bitmaps (goodnews.bmp and four more) are neither in the "
+                   "current directory nor in " +
+                       (besideExe.empty() ? std::string("the program's directory") : besideExe.string()));
     return kExitFailed;
   }
   return ExportSampleShow(*dir, options, std::cerr);
@@ -75,8 +89,9 @@ int Export(const CLI::App& parser, TExportArgs args) {
   if (const auto error = CheckCrf(kind, args.Options.Crf)) return UsageError(parser, *error);
   if (const auto error = CheckWebpOptions(kind, args.Options.WebpQuality, args.Options.WebpSpeed))
     return UsageError(parser, *error);
-  args.Options.Terminal = IsTerminal(2);
-  if (args.Options.Terminal) args.Options.Columns = TerminalColumns(2);
+  if (const auto error = CheckFrameSize(args.Size, kind, args.Options))
+    return UsageError(parser, *error);
+  args.Options.Progress = ProgressOnStandardError(args.Quiet);
   if (args.Sample) return ExportSample(args.Options);
   std::optional<std::string> text = ReadScriptOrSayWhy(args.Script);
   if (!text) return kExitUsage;
@@ -99,18 +114,22 @@ TSubcommand AddExportCommand(CLI::App& program) {
       ->type_name("OUT");
   exp->add_option("--format", args->Format, "With -o -: the animation's format, webp or gif")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"webp", "gif"}).description(""));
+      ->check(OneOf({"webp", "gif"}));
   exp->add_flag("--every-frame", args->Options.EveryFrame,
                 "GIF: keep every frame, at 10 ms");
   exp->add_option("--fps", args->Options.Fps,
                   "Frames a second (default: one per tick; 50 for video)")
       ->type_name("N")
-      ->check(CLI::Range(1, kTicksPerSecond).description(""));
+      ->check(NumberFrom(1, kTicksPerSecond));
   exp->add_option("--crf", args->Options.Crf,
                   "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")
-      ->check(CLI::Range(0, 63).description(""));
+      ->check(NumberFrom(0, 63));
+  exp->add_option("--size", args->Size,
+                  "Scale every frame to W x H (default: the box's size; even sides for video)")
+      ->type_name("WxH");
   AddWebpOptions(*exp, args->Options.WebpQuality, args->Options.WebpSpeed);
+  AddQuietFlag(*exp, args->Quiet);
   exp->footer(std::string(kFormats) + "\n" + kExitStatusHelp);
   return {exp, [exp, args] { return Export(*exp, *args); }};
 }

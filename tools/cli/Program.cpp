@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Subcommands.h"
+#include "runner/UsageText.h"
 
 #ifndef QUENDLE_VERSION
 #error "the build defines QUENDLE_VERSION (the project's version)"
@@ -59,12 +60,13 @@ int QuendleMain(int argc, char** argv) {
     return program.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return program.exit(e);
-  } catch (const CLI::ExtrasError& e) {
-    if (program.get_subcommands().empty() && !program.remaining().empty())
-      return UsageError(program, "unknown subcommand: " + program.remaining().front());
-    return UsageError(DeepestParsed(program), e.what());
+  } catch (const CLI::ExtrasError&) {
+    const std::vector<std::string> extra = program.remaining(true);
+    if (program.get_subcommands().empty() && !extra.empty() && extra.front()[0] != '-')
+      return UsageError(program, "unknown subcommand: " + extra.front());
+    return UsageError(DeepestParsed(program), UnexpectedArgumentsText(extra));
   } catch (const CLI::ParseError& e) {
-    return UsageError(DeepestParsed(program), e.what());
+    return UsageError(DeepestParsed(program), ParseErrorText(e));
   }
   for (const TSubcommand& s : subcommands)
     if (s.Parser->parsed()) return s.Run();

@@ -1,9 +1,11 @@
 // quendle run SCRIPT [--trace]
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "cli/ScriptInput.h"
+#include "cli/StandardOutput.h"
 #include "cli/Subcommands.h"
 #include "runner/Runner.h"
 
@@ -16,6 +18,7 @@ constexpr const char* kAbout =
 struct TRunArgs {
   std::string Script;
   bool Trace = false;
+  bool Quiet = false;  // run prints no progress: taken as the other subcommands take it
 };
 
 int Run(const CLI::App& parser, const TRunArgs& args) {
@@ -23,7 +26,12 @@ int Run(const CLI::App& parser, const TRunArgs& args) {
   std::optional<std::string> text = ReadScriptOrSayWhy(args.Script);
   if (!text) return kExitUsage;
   std::istringstream in(std::move(*text));
-  return RunScript(in, std::cout, std::cerr, TRunOptions(args.Trace));
+  const int status = RunScript(in, std::cout, std::cerr, TRunOptions(args.Trace));
+  if (const int error = StandardOutputError()) {
+    std::cerr << "quendle: cannot write the trace: " << std::strerror(error) << '\n';
+    return kExitFailed;
+  }
+  return status;
 }
 
 }  // namespace
@@ -37,5 +45,6 @@ TSubcommand AddRunCommand(CLI::App& program) {
       ->type_name("");
   run->add_flag("--trace", args->Trace,
                 "Print each drawing call, tick and event as JSON");
+  AddQuietFlag(*run, args->Quiet);
   return {run, [run, args] { return Run(*run, *args); }};
 }

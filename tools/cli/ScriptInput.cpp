@@ -6,17 +6,18 @@
 #include <fstream>
 #include <iostream>
 
+#include "runner/Message.h"
 #include "runner/Script.h"
 
 namespace {
 
 std::nullopt_t CannotOpen(const std::string& name, const std::string& why) {
-  std::cerr << "quendle: cannot open " << name << ": " << why << '\n';
+  Say(std::cerr, "cannot open " + name + ": " + why);
   return std::nullopt;
 }
 
 std::nullopt_t TooLong(const std::string& why) {
-  std::cerr << why << '\n';
+  Say(std::cerr, why);
   return std::nullopt;
 }
 

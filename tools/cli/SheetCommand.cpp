@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/Subcommands.h"
+#include "runner/Message.h"
 #include "runner/PictureFormat.h"
 #include "runner/Progress.h"
 #include "runner/Sheet.h"
@@ -47,6 +48,7 @@ CLI::Validator EffectName() {
 struct TSheetArgs {
   std::string Output;
   std::vector<std::string> Effects;
+  bool Quiet = false;
 };
 
 int Sheet(const CLI::App& parser, const TSheetArgs& args) {
@@ -64,11 +66,11 @@ int Sheet(const CLI::App& parser, const TSheetArgs& args) {
     else
       WriteContactSheet(out, rows);
   } catch (const std::exception& e) {
-    std::cerr << "quendle: " << e.what() << '\n';
+    Say(std::cerr, e.what());
     return kExitFailed;
   }
-  std::cerr << "quendle: wrote the contact sheet to "
-            << (toStandardOutput ? std::string("standard output") : out) << '\n';
+  if (!args.Quiet)
+    Say(std::cerr, "wrote the contact sheet to " + (toStandardOutput ? std::string("standard output") : out));
   return kExitDone;
 }
 
@@ -84,5 +86,6 @@ TSubcommand AddSheetCommand(CLI::App& program) {
   sheet->add_option("--effect", args->Effects, "Only this effect's row (again for more rows)")
       ->type_name("NAME")
       ->check(EffectName());
+  AddQuietFlag(*sheet, args->Quiet);
   return {sheet, [sheet, args] { return Sheet(*sheet, *args); }};
 }

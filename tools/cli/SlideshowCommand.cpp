@@ -5,10 +5,12 @@
 #include "cli/Subcommands.h"
 #include "cli/WebpOptions.h"
 #include "runner/FrameWriter.h"
+#include "runner/Message.h"
 #include "runner/Progress.h"
 #include "runner/ShowArguments.h"
 #include "runner/ShowOptions.h"
 #include "runner/Slideshow.h"
+#include "runner/UsageText.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ struct TSlideshowArgs {
   TShowOptionText Show;
   // AudioFade is empty when not given (its default: 1).
   std::string Output, Size, Audio, AudioFade;
-  bool AudioLoop = false, FitToAudio = false, Strict = false, Lossless = false;
+  bool AudioLoop = false, FitToAudio = false, Quiet = false, Strict = false, Lossless = false;
   int Fps = 0, Crf = -1, WebpQuality = -1, WebpSpeed = -1;
 };
 
@@ -110,7 +112,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   error = ListShowPictures(args.Show, args.Pictures, std::cin, o.Pictures);
   if (!error && o.Pictures.empty()) error = "no picture files found";
   if (error) {
-    std::cerr << "quendle: " << *error << '\n';
+    Say(std::cerr, *error);
     return 1;
   }
   o.Strict = args.Strict;
@@ -123,7 +125,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   o.Crf = args.Crf;
   o.WebpQuality = WebpQuality(args);
   o.WebpSpeed = args.WebpSpeed;
-  o.Terminal = IsTerminal(2);
+  o.Progress = ProgressOnStandardError(args.Quiet);
   return MakeSlideshow(o, std::cerr);
 }
 
@@ -143,10 +145,10 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   AddShowOptions(*show, args->Show, {"frame", "scaled, see below"});
   show->add_option("--fps", args->Fps,
                    "Frames a second (default 50 for video, else one per 10 ms tick)")
-      ->type_name("N")->check(CLI::Range(1, kTicksPerSecond).description(""));
+      ->type_name("N")->check(NumberFrom(1, kTicksPerSecond));
   show->add_option("--crf", args->Crf,
                    "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
-      ->type_name("N")->check(CLI::Range(0, 63).description(""));
+      ->type_name("N")->check(NumberFrom(0, 63));
   AddWebpOptions(*show, args->WebpQuality, args->WebpSpeed, "80");
   show->add_flag("--lossless", args->Lossless, "WebP: lossless, every pixel kept (default: lossy)");
   show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")
@@ -158,6 +160,7 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
                  "Play a track shorter than the show again (default: silence after it)");
   show->add_flag("--fit-to-audio", args->FitToAudio,
                  "Hold the pictures so that the show lasts as long as the track, not --hold");
+  AddQuietFlag(*show, args->Quiet);
   show->footer(std::string(kDescription) + "\n" + kExitStatusHelp);
   return {show, [show, args] { return Slideshow(*show, *args); }};
 }

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <map>
 
+#include "runner/UsageText.h"
+
 namespace {
 
 std::map<const CLI::App*, std::string>& Usages() {
@@ -16,6 +18,22 @@ class TUsageFormatter : public CLI::Formatter {
     const auto found = Usages().find(app);
     return found == Usages().end() ? CLI::Formatter::make_usage(app, std::move(name))
                                    : "Usage: " + found->second + "\n";
+  }
+
+  // --help-all shows each subcommand's footer too, which its options' help
+  // points to ("see below"), indented as the rest of its part.
+  std::string make_expanded(const CLI::App* sub) const override {
+    std::string text = CLI::Formatter::make_expanded(sub);
+    const std::string footer = sub->get_footer();
+    if (footer.empty()) return text;
+    std::string indented = "\n";  // a blank line after the options
+    bool lineStart = true;
+    for (char c : footer) {
+      if (lineStart && c != '\n') indented += "  ";
+      indented += c;
+      lineStart = c == '\n';
+    }
+    return text + indented + "\n";
   }
 };
 
@@ -35,8 +53,11 @@ std::string CommandName(const CLI::App& parser) {
   return parent ? CommandName(*parent) + " " + parser.get_name() : parser.get_name();
 }
 
+void AddQuietFlag(CLI::App& parser, bool& quiet) {
+  parser.add_flag("-q,--quiet", quiet, "Print no progress and no summary, only errors");
+}
+
 int UsageError(const CLI::App& parser, const std::string& what) {
-  const std::string name = CommandName(parser);
-  std::cerr << name << ": " << what << "\nTry '" << name << " --help' for more information.\n";
+  std::cerr << UsageErrorText("quendle", CommandName(parser), what);
   return kExitUsage;
 }

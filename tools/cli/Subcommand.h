@@ -30,5 +30,8 @@ void SetUsage(CLI::App& parser, std::string usage);
 // The help formatter that shows them; subcommands added later inherit it.
 std::shared_ptr<CLI::Formatter> UsageFormatter();
 
-// Prints "CMD: what" and a pointer to CMD --help on standard error; returns 2.
+// -q, --quiet: no progress and no summary line (errors are still told).
+void AddQuietFlag(CLI::App& parser, bool& quiet);
+
+// Prints "quendle: what" and a pointer to CMD --help on standard error; returns 2.
 int UsageError(const CLI::App& parser, const std::string& what);

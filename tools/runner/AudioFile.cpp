@@ -46,6 +46,32 @@ TAudioFile::TAudioFile(const std::string& path) : FPath(path) {
   }
 }
 
+TAudioFile::TAudioFile(const std::string& name, std::span<const std::uint8_t> bytes)
+    : FPath(name), FBytes(bytes) {
+  try {
+    Open();
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+int TAudioFile::OpenContainer() {
+  if (!FBytes) {
+    // The track is read more than once (checked before the show, played again
+    // by a loop), which a pipe cannot give.
+    std::error_code ec;
+    if (std::filesystem::exists(FPath, ec) && !std::filesystem::is_regular_file(FPath, ec))
+      Fail("not a regular file (a sound track is read more than once)");
+    return avformat_open_input(&FContainer, FPath.c_str(), nullptr, nullptr);
+  }
+  FInput = std::make_unique<TMemoryInput>(*FBytes);
+  FContainer = avformat_alloc_context();
+  if (!FContainer) throw std::bad_alloc();
+  FContainer->pb = FInput->Context();
+  return avformat_open_input(&FContainer, nullptr, nullptr, nullptr);
+}
+
 TAudioFile::~TAudioFile() { Release(); }
 
 void TAudioFile::Release() {
@@ -59,15 +85,8 @@ void TAudioFile::Fail(const std::string& why) const {
 }
 
 void TAudioFile::Open() {
-  // The decoders' warnings (timestamps of skipped samples) stay off the
-  // terminal; their errors still show.
-  av_log_set_level(AV_LOG_ERROR);
-  // The track is read more than once (checked before the show, played again
-  // by a loop), which a pipe cannot give.
-  std::error_code ec;
-  if (std::filesystem::exists(FPath, ec) && !std::filesystem::is_regular_file(FPath, ec))
-    Fail("not a regular file (a sound track is read more than once)");
-  const int opened = avformat_open_input(&FContainer, FPath.c_str(), nullptr, nullptr);
+  SilenceAvLog();
+  const int opened = OpenContainer();
   if (opened < 0) Fail(AvErrorText(opened));
   if (avformat_find_stream_info(FContainer, nullptr) < 0) Fail("not a sound or video file");
   const AVCodec* codec = nullptr;
@@ -98,6 +117,7 @@ void TAudioFile::Open() {
 
 void TAudioFile::Close() {
   avformat_close_input(&FContainer);
+  FInput.reset();  // after the container, which reads through it
   avcodec_free_context(&FDecoder);
   av_frame_free(&FDecoded);
   av_packet_free(&FPacket);

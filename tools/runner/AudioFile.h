@@ -5,7 +5,11 @@
 // channel, at the rate and channel count asked for.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+
+#include "runner/MemoryInput.h"
 
 extern "C" {
 struct AVFormatContext;
@@ -27,6 +31,9 @@ class TAudioFile {
   // Opens the file and decodes its first samples, so that a file without
   // sound fails here. Throws std::runtime_error("cannot read FILE: why").
   explicit TAudioFile(const std::string& path);
+  // The same for a file held in memory (the bytes outlive the object); name
+  // stands for it in messages.
+  TAudioFile(const std::string& name, std::span<const std::uint8_t> bytes);
   ~TAudioFile();
   TAudioFile(const TAudioFile&) = delete;
   TAudioFile& operator=(const TAudioFile&) = delete;
@@ -48,6 +55,8 @@ class TAudioFile {
 
  private:
   void Open();
+  // avformat_open_input on the path or the bytes; FFmpeg's status.
+  int OpenContainer();
   void Close();
   void Release();  // Close, and free the converted samples
   // Decodes the next frame into FDecoded; false at the end of the track.
@@ -58,6 +67,8 @@ class TAudioFile {
   [[noreturn]] void Fail(const std::string& why) const;
 
   std::string FPath;
+  std::optional<std::span<const std::uint8_t>> FBytes;  // a file in memory
+  std::unique_ptr<TMemoryInput> FInput;                 // its reader while open
   TAudioFormat FFormat;
   int FRate = 0, FChannels = 0;  // the output's
   int FInputSampleFormat = -1;   // the resampler's input

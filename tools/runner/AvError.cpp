@@ -1,7 +1,10 @@
 #include "runner/AvError.h"
 
+#include <new>
+
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 std::string AvErrorText(int status) {
@@ -10,7 +13,10 @@ std::string AvErrorText(int status) {
   return text;
 }
 
+void SilenceAvLog() { av_log_set_level(AV_LOG_QUIET); }
+
 int AvCheck(int status, const std::string& what) {
+  if (status == AVERROR(ENOMEM)) throw std::bad_alloc();
   if (status < 0) throw std::runtime_error(what + ": " + AvErrorText(status));
   return status;
 }

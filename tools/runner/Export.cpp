@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "quendle/Effects.h"
+#include "runner/FrameScaler.h"
 #include "runner/FrameWriter.h"
+#include "runner/Message.h"
 #include "runner/Progress.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
@@ -47,12 +49,12 @@ bool ScriptIsBad(const std::string& script, std::ostream& err) {
   std::istringstream in(script);
   const TParseResult parsed = ParseScript(in);
   if (parsed.Error.empty()) return false;
-  err << parsed.Error << '\n';
+  Say(err, parsed.Error);
   return true;
 }
 
 int Fail(std::ostream& err, const std::string& message) {
-  err << "quendle: " << message << '\n';
+  Say(err, message);
   return 1;
 }
 
@@ -86,8 +88,9 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
     return Fail(err, "cannot write " + options.Output +
                          ": unknown output format (use a .webp, .gif, .mp4, .webm or .mkv file, or a directory)");
 
-  const std::int64_t expected = options.Terminal ? CountFrames(script, options.PlayToEnd) : 0;
-  TExportProgress progress(err, options.Terminal, expected, options.Columns);
+  const bool bar = options.Progress.Terminal && !options.Progress.Quiet;
+  const std::int64_t expected = bar ? CountFrames(script, options.PlayToEnd) : 0;
+  TExportProgress progress(err, options.Progress, expected);
   std::int64_t frames = 0;
   try {
     TFrameWriterOptions writing;
@@ -98,16 +101,18 @@ int ExportScript(const std::string& script, const TExportOptions& options, std::
     writing.WebpQuality = options.WebpQuality;
     writing.WebpSpeed = options.WebpSpeed;
     std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);
+    std::optional<TFrameScaler> scaler;
+    if (options.Width > 0) scaler.emplace(options.Width, options.Height);
     const int played =
         Play(script, err, options.PlayToEnd, false, [&](const TBitmap& box, std::uint8_t effect) {
-          writer->Add(box);
+          writer->Add(scaler ? scaler->Scale(box) : box);
           progress.Tick(EffectName(effect));
         });
     // A line that raised an error (reported above) leaves an export that is
     // not what the script asked for: nothing is put in place.
     if (played != 0) {
       progress.Abandon();
-      err << "quendle: a line of the script failed; nothing written to " << shown << '\n';
+      Say(err, "a line of the script failed; nothing written to " + shown);
       return played;
     }
     if (progress.Ticks() == 0) {

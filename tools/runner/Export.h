@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runner/FrameWriter.h"
+#include "runner/Progress.h"
 
 struct TExportOptions {
   std::string Output;       // the file or directory to write
@@ -15,8 +16,8 @@ struct TExportOptions {
   int Crf = -1;             // video quality level; -1: the codec's default
   int WebpQuality = -1;     // WebP: lossy at this quality; -1: lossless
   int WebpSpeed = -1;       // WebP: 0 (smallest) to 6 (fastest); -1: the default
-  bool Terminal = false;    // progress bar on err (else only the one-line summary)
-  int Columns = 80;         // the terminal's width, for the bar
+  int Width = 0, Height = 0;  // every frame scaled to W x H; 0 x 0: the box's own size
+  TProgressOutput Progress;  // a bar on err, or only the one-line summary, or nothing
   // Writes an animation of this format to standard output (Output only names
   // it in messages); a directory of frames cannot go there.
   std::optional<TOutputKind> StandardOutput;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "runner/EncodeMemory.h"
+
 namespace fs = std::filesystem;
 
 std::optional<TOutputKind> OutputKindOf(const std::string& path) {
@@ -66,6 +68,24 @@ class TFrameRateWriter : public IFrameWriter {
   std::int64_t FTicks = 0, FNextFrame = 0;
 };
 
+// Tells a lack of memory anywhere in a writer as one for its output.
+class TMemoryToldWriter : public IFrameWriter {
+ public:
+  TMemoryToldWriter(std::unique_ptr<IFrameWriter> writer, std::string shown)
+      : FWriter(std::move(writer)), FShown(std::move(shown)) {}
+  void Add(const TBitmap& frame) override {
+    EncodingIn(FShown, [&] { FWriter->Add(frame); });
+  }
+  void Finish() override {
+    EncodingIn(FShown, [&] { FWriter->Finish(); });
+  }
+  std::int64_t Frames() const override { return FWriter->Frames(); }
+
+ private:
+  std::unique_ptr<IFrameWriter> FWriter;
+  std::string FShown;
+};
+
 }  // namespace
 
 std::unique_ptr<IFrameWriter> AtFrameRate(std::unique_ptr<IFrameWriter> writer, int fps) {
@@ -81,7 +101,10 @@ std::unique_ptr<IFrameWriter> OpenFrameWriter(const std::string& path, TOutputKi
   if (options.Sound && !IsVideo(kind))
     throw std::runtime_error("a sound track goes into a video only (.mp4, .webm, .mkv)");
   const int fps = EffectiveFps(kind, options.Fps);
-  return AtFrameRate(OpenAtRate(path, kind, options, fps), fps);
+  const std::string shown = options.StandardOutput ? "standard output" : path;
+  return std::make_unique<TMemoryToldWriter>(
+      EncodingIn(shown, [&] { return AtFrameRate(OpenAtRate(path, kind, options, fps), fps); }),
+      shown);
 }
 
 std::string PngFrameName(std::int64_t index) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "runner/FrameWriter.h"
@@ -29,11 +30,11 @@ class TGifWriter : public IFrameWriter {
     FBuffer.reserve(kBufferSize);
     int error = 0;
     FGif = EGifOpen(this, Output, &error);
-    if (!FGif) FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
+    if (!FGif) Failed(error);
     // A colour table of each size a frame may need: 2, 4, ... 256 entries.
     for (std::size_t bits = 1; bits <= 8; ++bits) {
       FMaps[bits - 1] = GifMakeMapObject(1 << bits, nullptr);
-      if (!FMaps[bits - 1]) FFile.Fail("out of memory");
+      if (!FMaps[bits - 1]) throw std::bad_alloc();
     }
   }
   ~TGifWriter() override {
@@ -141,6 +142,7 @@ class TGifWriter : public IFrameWriter {
 
   [[noreturn]] void Failed(int error) const {
     if (FWriteErrno != 0) FFile.FailWithErrno(FWriteErrno);
+    if (error == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
     FFile.Fail(std::string("GIF encoder: ") + GifErrorString(error));
   }
 

@@ -157,4 +157,5 @@ void InstallOutputCleanupOnSignals() {
     if (previous.sa_handler != SIG_IGN) sigaction(s, &action, nullptr);
   }
   signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
 }

@@ -50,8 +50,9 @@ class TSignalsHeld {
 
 // For the programs' main(): removes the marked temporaries on SIGINT, SIGTERM
 // and SIGHUP (a signal ignored when the program started stays ignored), and
-// ignores SIGXFSZ, so that a file size limit is a write error ("File too large")
-// that is reported and cleaned up rather than a crash.
+// ignores SIGXFSZ and SIGPIPE, so that a file size limit ("File too large") or
+// a pipe whose reader left ("Broken pipe") is a write error that is reported
+// and cleaned up rather than a crash.
 void InstallOutputCleanupOnSignals();
 
 // Removes dir and the files directly in it; async-signal-safe.

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +26,35 @@ std::uint64_t RandomBits() {
   static std::atomic<std::uint64_t> counter{0};  // frames are written on several threads
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   return std::uint64_t(now) * 0x9E3779B97F4A7C15u ^ (std::uint64_t(getpid()) << 32) ^ ++counter;
+}
+
+// What a file that is written directly is, for messages.
+const char* DirectKindOf(mode_t mode) {
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+// A socket at path is written by connecting to it (open(2) cannot).
+int ConnectTo(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -66,8 +98,10 @@ TOutputFile::TOutputFile(std::string finalPath, TOutputFileOptions options)
   if (FOptions.StandardOutput) {
     if (FOptions.ShownAs.empty()) FOptions.ShownAs = "standard output";
     FFd = STDOUT_FILENO;
+    FDirectKind = "standard output";
     return;
   }
+  if (OpenDirectly()) return;
   // A name taken by anything at all (another run, a planted link) is skipped.
   // Readable too: the MP4 muxer reads its file back to put the index first.
   for (int attempt = 0; FFd < 0; ++attempt) {
@@ -86,10 +120,35 @@ TOutputFile::TOutputFile(std::string finalPath, TOutputFileOptions options)
   }
 }
 
+// Opens a final path that is no regular file (nor a link to one) as it is.
+// False when the path takes the temporary name and the rename.
+bool TOutputFile::OpenDirectly() {
+  struct stat info {};
+  if (stat(FFinal.c_str(), &info) != 0) {
+    if (errno == ENOTDIR) FailWithErrno(errno);  // no rename could put it there
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) return false;
+  if (S_ISDIR(info.st_mode)) FailWithErrno(EISDIR);
+  const int fd = S_ISSOCK(info.st_mode) ? ConnectTo(FFinal)
+                                        : open(FFinal.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) FailWithErrno(errno);
+  // Replaced by a regular file meanwhile: opened without truncating, it is
+  // left as it was, and the safe path takes over.
+  if (fstat(fd, &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return false;
+  }
+  FFd = fd;
+  FDirectKind = DirectKindOf(info.st_mode);
+  FSyncDirect = S_ISBLK(info.st_mode);
+  return true;
+}
+
 TOutputFile::~TOutputFile() {
   if (FCommitted || FOptions.StandardOutput) return;
   if (FFd >= 0) close(FFd);
-  unlink(FTemp.c_str());
+  if (!FDirectKind) unlink(FTemp.c_str());
 }
 
 void TOutputFile::Write(const void* data, std::size_t size) {
@@ -99,6 +158,14 @@ void TOutputFile::Write(const void* data, std::size_t size) {
 void TOutputFile::Commit() {
   if (FOptions.StandardOutput) {
     FCommitted = true;
+    return;
+  }
+  if (FDirectKind) {
+    if (FSyncDirect && fsync(FFd) != 0) FailWithErrno(errno);
+    const int fd = FFd;
+    FFd = -1;
+    FCommitted = true;
+    if (close(fd) != 0) FailWithErrno(errno);
     return;
   }
   if (FOptions.Sync && fsync(FFd) != 0) FailWithErrno(errno);
@@ -112,8 +179,13 @@ void TOutputFile::Commit() {
 }
 
 void TOutputFile::Fail(const std::string& why) const {
+  // Written directly, a part may have gone out already, and stays.
+  const std::string direct = FDirectKind && !FOptions.StandardOutput
+                                 ? std::string(" (") + FDirectKind +
+                                       ", written directly: what went out stays there)"
+                                 : "";
   throw std::runtime_error("cannot write " + (FOptions.ShownAs.empty() ? FFinal : FOptions.ShownAs) +
-                           ": " + why);
+                           ": " + why + direct);
 }
 
 void TOutputFile::FailWithErrno(int error) const { Fail(std::strerror(error)); }

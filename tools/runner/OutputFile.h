@@ -6,9 +6,17 @@
 // nothing behind; a reader of the final path sees the old file or the new one,
 // never a part.
 //
-// Use: construct, write with Write (or through Fd: a seekable descriptor at
-// offset 0, readable too, which stays ours: never close it), then Commit.
-// Destroying it without Commit removes the temporary file.
+// A path that names something other than a regular file (a character or
+// block device, a FIFO, a socket, or a link to one) is written directly, as
+// cp or a shell's redirection would: there is nothing to rename, and a device
+// or pipe would otherwise be replaced by a regular file. What went into it
+// cannot be taken back, and a failure says so. A directory is refused.
+//
+// Use: construct, write with Write (or through Fd, which stays ours: never
+// close it), then Commit. When Seekable, Fd is a seekable descriptor at offset
+// 0, readable too; otherwise (standard output, a file written directly) it
+// takes its bytes in order only. Destroying it without Commit removes the
+// temporary file.
 #include <cstddef>
 #include <string>
 
@@ -45,6 +53,8 @@ class TOutputFile {
 
   const std::string& FinalPath() const { return FFinal; }
   int Fd() const { return FFd; }
+  // Whether Fd can go back (pwrite, lseek, reading back what was written).
+  bool Seekable() const { return FDirectKind == nullptr; }
   // Writes all of data; throws on failure.
   void Write(const void* data, std::size_t size);
   // Flushes (with Sync), closes and renames the file into place; throws on failure.
@@ -55,8 +65,14 @@ class TOutputFile {
   [[noreturn]] void FailWithErrno(int error) const;
 
  private:
+  bool OpenDirectly();
+
   std::string FFinal;
   TOutputFileOptions FOptions;
+  // What is written directly ("standard output", "a FIFO", ...); null for a
+  // temporary file.
+  const char* FDirectKind = nullptr;
+  bool FSyncDirect = false;  // a block device: flushed like a file
   std::string FTemp;
   TTemporaryMark FMark;
   int FFd = -1;

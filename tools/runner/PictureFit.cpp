@@ -5,10 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-extern "C" {
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
-}
+#include "picture/PictureFile.h"
+#include "runner/ScalePlane.h"
 
 namespace {
 
@@ -17,29 +15,16 @@ int MulDivRound(int a, int b, int c) {
   return int((std::int64_t(a) * b + c / 2) / c);
 }
 
-// One colour channel of a block of pixels, as 8-bit samples with rows of
-// Stride bytes, aligned for libswscale's vector code.
-struct TPlane {
-  TPlane(int w, int h) : Width(w), Height(h), Stride((w + 63) / 64 * 64) {
-    Data.reset(static_cast<std::uint8_t*>(av_malloc(std::size_t(Stride) * std::size_t(h))));
-    if (!Data) throw std::bad_alloc();
-  }
-  std::uint8_t* Row(int y) { return Data.get() + std::size_t(y) * std::size_t(Stride); }
+// Rows of the picture scaled at a time, between two looks at the abandon flag.
+constexpr int kSliceRows = 256;
 
-  struct TFree {
-    void operator()(std::uint8_t* p) const { av_free(p); }
-  };
-  int Width, Height, Stride;
-  std::unique_ptr<std::uint8_t, TFree> Data;
-};
+void CheckAbandon(const std::atomic<bool>* abandon) {
+  if (abandon && abandon->load(std::memory_order_relaxed)) throw EPictureAbandoned();
+}
 
-struct TSwsFree {
-  void operator()(SwsContext* p) const { sws_freeContext(p); }
-};
-
-// The channel at bit shift of the picture's block crop.
-void Unpack(const TDecodedImage& picture, const TPlacement& crop, int shift, TPlane& plane) {
-  for (int y = 0; y < crop.Height; ++y) {
+// Rows first to end of the channel at bit shift of the picture's block crop.
+void Unpack(const TDecodedImage& picture, const TPlacement& crop, int shift, int first, int end, TPlane& plane) {
+  for (int y = first; y < end; ++y) {
     const std::uint32_t* src =
         picture.Pixels.data() + std::size_t(crop.Y + y) * std::size_t(picture.Width) + crop.X;
     std::uint8_t* dst = plane.Row(y);
@@ -58,7 +43,7 @@ void Pack(TPlane& plane, int shift, const TPlacement& place, TBitmap& frame) {
 // Each channel is scaled as a grey plane: libswscale then filters the samples
 // themselves, with no trip through a YUV colour space.
 void ScaleBlock(const TDecodedImage& picture, const TPlacement& crop, TBitmap& frame,
-                const TPlacement& place) {
+                const TPlacement& place, const std::atomic<bool>* abandon) {
   std::unique_ptr<SwsContext, TSwsFree> scaler(
       sws_getContext(crop.Width, crop.Height, AV_PIX_FMT_GRAY8, place.Width, place.Height,
                      AV_PIX_FMT_GRAY8, SWS_LANCZOS | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
@@ -66,12 +51,18 @@ void ScaleBlock(const TDecodedImage& picture, const TPlacement& crop, TBitmap& f
   TPlane in(crop.Width, crop.Height), out(place.Width, place.Height);
   for (int y = 0; y < place.Height; ++y) std::fill_n(frame.Row(place.Y + y) + place.X, place.Width, 0u);
   for (const int shift : {16, 8, 0}) {
-    Unpack(picture, crop, shift, in);
-    const std::uint8_t* src[1] = {in.Data.get()};
-    const int srcStride[1] = {in.Stride};
-    std::uint8_t* dst[1] = {out.Data.get()};
-    const int dstStride[1] = {out.Stride};
-    sws_scale(scaler.get(), src, srcStride, 0, crop.Height, dst, dstStride);
+    // libswscale takes the rows in slices from the top, keeping what it needs
+    // of the earlier ones.
+    for (int y = 0; y < crop.Height; y += kSliceRows) {
+      CheckAbandon(abandon);
+      const int rows = std::min(kSliceRows, crop.Height - y);
+      Unpack(picture, crop, shift, y, y + rows, in);
+      const std::uint8_t* src[1] = {in.Row(y)};
+      const int srcStride[1] = {in.Stride};
+      std::uint8_t* dst[1] = {out.Data.get()};
+      const int dstStride[1] = {out.Stride};
+      sws_scale(scaler.get(), src, srcStride, y, rows, dst, dstStride);
+    }
     Pack(out, shift, place, frame);
   }
 }
@@ -115,7 +106,8 @@ TPlacement FillCrop(int w, int h, int frameWidth, int frameHeight) {
   return c;
 }
 
-void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TColor ground) {
+void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TColor ground,
+                const std::atomic<bool>* abandon) {
   const int W = frame.Width(), H = frame.Height();
   TPlacement crop{0, 0, picture.Width, picture.Height};
   TPlacement place{0, 0, W, H};
@@ -127,5 +119,5 @@ void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TCo
   if (crop.Width == place.Width && crop.Height == place.Height)
     CopyBlock(picture, crop, frame, place);
   else
-    ScaleBlock(picture, crop, frame, place);
+    ScaleBlock(picture, crop, frame, place, abandon);
 }

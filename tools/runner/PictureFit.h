@@ -3,6 +3,8 @@
 // scaled with its aspect kept, either whole inside the frame on the ground
 // colour or covering the frame with the overhang cut off equally on both
 // sides, through libswscale's Lanczos filter.
+#include <atomic>
+
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/surface/raster/Color.h"
 
@@ -19,5 +21,7 @@ TPlacement FillCrop(int w, int h, int frameWidth, int frameHeight);
 
 // Draws picture into frame (whose size is the target). A picture that needs
 // no scaling is copied pixel for pixel. Throws std::runtime_error when the
-// scaler cannot be set up.
-void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TColor ground);
+// scaler cannot be set up. Once abandon is set, the scaling stops between
+// slices of rows with EPictureAbandoned (the frame then half drawn).
+void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TColor ground,
+                const std::atomic<bool>* abandon = nullptr);

@@ -7,6 +7,8 @@
 // picture.
 #include "runner/PngWriter.h"
 
+#include "runner/EncodeMemory.h"
+
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -90,7 +92,7 @@ void FilterRows(const TBitmap& bitmap, TPngBuffers& b) {
 void WritePng(TOutputFile& file, const TBitmap& bitmap) {
   if (bitmap.Width() <= 0 || bitmap.Height() <= 0) file.Fail("the picture is empty");
   TPngBuffers& b = ThreadBuffers();
-  if (!b.Compressor) file.Fail("out of memory");
+  if (!b.Compressor) throw std::bad_alloc();
   FilterRows(bitmap, b);
   b.Compressed.resize(
       libdeflate_zlib_compress_bound(b.Compressor.get(), b.Filtered.size()));
@@ -117,7 +119,9 @@ void WritePng(TOutputFile& file, const TBitmap& bitmap) {
 void WritePng(const std::string& path, const TBitmap& bitmap) {
   if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
     throw std::runtime_error("cannot write " + path + ": the picture is empty");
-  TOutputFile file(path);
-  WritePng(file, bitmap);
-  file.Commit();
+  EncodingIn(path, [&] {
+    TOutputFile file(path);
+    WritePng(file, bitmap);
+    file.Commit();
+  });
 }

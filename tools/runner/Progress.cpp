@@ -1,10 +1,14 @@
 #include "runner/Progress.h"
 
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+
+#include "runner/Message.h"
 
 namespace {
 
@@ -16,7 +20,37 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 constexpr auto kMeasureAtLeast = std::chrono::milliseconds(300);
 constexpr const char* kClearLine = "\r\x1b[K";
 
+std::atomic<unsigned> gResizes{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "counted in a signal handler");
+
+void CountResize(int) { gResizes.fetch_add(1, std::memory_order_relaxed); }
+
+// Once per program: later calls find it in place.
+void TellResizes() {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_handler = CountResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a resize interrupts no read or write
+    return sigaction(SIGWINCH, &action, nullptr) == 0;
+  }();
+  (void)installed;
+}
+
 }  // namespace
+
+unsigned TerminalResizes() { return gResizes.load(std::memory_order_relaxed); }
+
+TProgressOutput ProgressOnStandardError(bool quiet) {
+  TProgressOutput output;
+  output.Quiet = quiet;
+  output.Terminal = !quiet && IsTerminal(STDERR_FILENO);
+  if (output.Terminal) {
+    TellResizes();
+    output.Columns = [] { return TerminalColumns(STDERR_FILENO); };
+  }
+  return output;
+}
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
@@ -26,21 +60,33 @@ int TerminalColumns(int fd) {
   return 80;
 }
 
-TExportProgress::TExportProgress(std::ostream& out, bool terminal, std::int64_t expectedTicks,
-                                 int columns, TNow now)
-    : FOut(out),
-      FTerminal(terminal),
-      FExpected(expectedTicks),
-      FColumns(std::max(columns, 1)),
-      FNow(std::move(now)) {}
+TExportProgress::TExportProgress(std::ostream& out, TProgressOutput output,
+                                 std::int64_t expectedTicks, TNow now)
+    : FOut(out), FOutput(std::move(output)), FExpected(expectedTicks), FNow(std::move(now)) {
+  if (FOutput.Quiet) FOutput.Terminal = false;
+  if (FOutput.Terminal) {
+    FResizesSeen = TerminalResizes();
+    FColumns = std::max(FOutput.Columns(), 1);
+  }
+}
+
+// A resize since the last look: the width is asked again.
+bool TExportProgress::Resized() {
+  const unsigned resizes = TerminalResizes();
+  if (resizes == FResizesSeen) return false;
+  FResizesSeen = resizes;
+  FColumns = std::max(FOutput.Columns(), 1);
+  return true;
+}
 
 void TExportProgress::Tick(std::string_view effect) {
   ++FTicks;
-  if (!FTerminal) return;
+  if (!FOutput.Terminal) return;
   FEffect = effect;
   const TClock::time_point now = FNow();
   if (FTicks == 1) FFirstTick = now;
-  if (FDrawn && now - FLastDraw < kRedrawEvery) return;
+  const bool resized = Resized();
+  if (FDrawn && !resized && now - FLastDraw < kRedrawEvery) return;
   FLastDraw = now;
   Draw();
 }
@@ -84,20 +130,24 @@ std::string TExportProgress::TimeLeft() const {
 }
 
 void TExportProgress::Clear() {
-  if (FTerminal && FDrawn) FOut << kClearLine;
+  if (FOutput.Terminal && FDrawn) FOut << kClearLine;
   FDrawn = false;
 }
 
 void TExportProgress::Done(const std::string& output, std::int64_t framesWritten,
                            const std::string& frameSize) {
   Clear();
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", double(FTicks) / 100.0);
-  FOut << "quendle: wrote " << framesWritten << " frame" << (framesWritten == 1 ? "" : "s") << " (";
-  if (framesWritten != FTicks) FOut << FTicks << " tick" << (FTicks == 1 ? "" : "s") << ", ";
-  FOut << seconds << " s) ";
-  if (!frameSize.empty()) FOut << "of " << frameSize << ' ';
-  FOut << "to " << output << '\n';
+  if (!FOutput.Quiet) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", double(FTicks) / 100.0);
+    std::string text = "wrote " + std::to_string(framesWritten) + " frame" +
+                       (framesWritten == 1 ? "" : "s") + " (";
+    if (framesWritten != FTicks)
+      text += std::to_string(FTicks) + " tick" + (FTicks == 1 ? "" : "s") + ", ";
+    text += std::string(seconds) + " s) ";
+    if (!frameSize.empty()) text += "of " + frameSize + " ";
+    Say(FOut, text + "to " + output);
+  }
   FOut.flush();
 }
 

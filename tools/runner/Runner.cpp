@@ -17,11 +17,13 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "runner/GeneratedPicture.h"
+#include "runner/Message.h"
 #include "runner/PngWriter.h"
 #include "runner/Script.h"
 #include "quendle/surface/object/Application.h"
 #include "quendle/surface/object/FormShow.h"
 #include "quendle/surface/raster/Trace.h"
+#include "quendle/surface/text/PrintableText.h"
 #include "quendle/headless/ManualClock.h"
 
 namespace {
@@ -64,7 +66,7 @@ class Host {
       if (FTrace)
         FWriter.Line("{\"error\":" + JsonString(message) + "}");
       else
-        FErr << "error: " << message << '\n';
+        FErr << "error: " << PrintableText(message) << '\n';
     };
   }
   ~Host() {
@@ -219,7 +221,13 @@ class Host {
     picture.MaxPixels = FOptions.MaxPixels;
     // Never in the trace: its lines stay as they are.
     picture.OnNotice = [this](const std::string& notice) { FErr << "notice: " << notice << '\n'; };
-    bitmap->Adopt(ReadPictureFile(fileName, picture));
+    try {
+      bitmap->Adopt(ReadPictureFile(fileName, picture));
+    } catch (const EPictureOpenError& e) {
+      // A trace's records stay as they have always been: the name alone.
+      if (FTrace) throw EFOpenError(e.Brief());
+      throw;
+    }
     return bitmap;
   }
 
@@ -297,7 +305,7 @@ int CheckAndPlay(std::istream& script, std::ostream& out, std::ostream& err, con
   const std::istream::pos_type start = script.tellg();
   const TScriptCheck check = CheckScript(script);
   if (!check.Error.empty()) {
-    err << check.Error << '\n';
+    Say(err, check.Error);
     return 2;
   }
   script.clear();
@@ -313,6 +321,7 @@ int CheckAndPlay(std::istream& script, std::ostream& out, std::ostream& err, con
       if (!c) continue;
       host.Run(*c);
       if (host.FrameFailure()) break;
+      if (options.Trace && out.bad()) break;  // the trace is lost from here: stop
     }
     if (options.PlayToEnd && !host.FrameFailure()) host.PlayToEnd();
     frameFailure = host.FrameFailure();
@@ -332,7 +341,7 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& err,
   std::string error;
   std::istringstream text(ReadScriptText(script, error));
   if (!error.empty()) {
-    err << error << '\n';
+    Say(err, error);
     return 2;
   }
   return CheckAndPlay(text, out, err, options);

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "demo/Form1Description.h"
 #include "quendle/Effects.h"
 #include "quendle/surface/text/PrintableText.h"
+#include "runner/PictureFormat.h"
 
 namespace {
 
@@ -89,8 +91,8 @@ struct LineParser {
     }
     if (verb == "load" || verb == "snapshot") {
       c.Verb = verb == "load" ? TVerb::Load : TVerb::Snapshot;
-      if (!Arity(1, 1)) return false;
-      return FileName(1, c);
+      if (!Arity(1, 1) || !FileName(1, c)) return false;
+      return c.Verb == TVerb::Load || SnapshotName(c.Name);
     }
     if (verb == "unbind") {
       c.Verb = TVerb::Unbind;
@@ -114,6 +116,16 @@ struct LineParser {
       return Arity(0, 1) && (w.size() == 1 || Int(1, c.A, 0, INT32_MAX));
     }
     return Fail("unknown command '" + Shown(verb) + "'");
+  }
+
+  // A snapshot is written as PNG, so its name must say so: a text file or a
+  // picture of another kind would silently hold a PNG.
+  bool SnapshotName(const std::string& name) {
+    if (name.back() == '/')
+      return Fail("'" + Shown(name) + "' names a directory: a snapshot is a file, FILE.png");
+    if (PictureFormatOf(name) != TPictureFormat::Png)
+      return Fail("a snapshot is a PNG file: name it FILE.png, not '" + Shown(name) + "'");
+    return true;
   }
 
   // picture W H: a generated picture; picture FILE: a picture file.
@@ -213,10 +225,14 @@ std::string ReadScriptText(std::istream& in, std::string& error) {
   return text;
 }
 
+// A UTF-8 byte-order mark, which some editors write at the start of a text file.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool ParseScriptLine(const std::string& line, int number, std::optional<TCommand>& command,
                      std::string& error) {
   command.reset();
-  LineParser p{number, Words(line), {}};
+  const bool marked = number == 1 && line.starts_with(kUtf8ByteOrderMark);
+  LineParser p{number, Words(marked ? line.substr(kUtf8ByteOrderMark.size()) : line), {}};
   if (p.w.empty() || p.w[0][0] == '#') return true;
   TCommand c;
   if (!p.Parse(c)) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "quendle/Effects.h"
+#include "runner/EncodeMemory.h"
 #include "runner/OutputFile.h"
 #include "runner/PictureFormat.h"
 #include "runner/PngWriter.h"
@@ -126,7 +127,9 @@ void WriteContactSheet(const std::string& path, const std::vector<std::string>& 
 
 void WriteContactSheetToStandardOutput(const std::vector<std::string>& effects) {
   const std::unique_ptr<TBitmap> sheet = MakeContactSheet(effects);
-  TOutputFile out("-", StandardOutputOptions());
-  WritePng(out, *sheet);
-  out.Commit();
+  EncodingIn("standard output", [&] {
+    TOutputFile out("-", StandardOutputOptions());
+    WritePng(out, *sheet);
+    out.Commit();
+  });
 }

@@ -4,6 +4,7 @@
 
 #include "runner/PathList.h"
 #include "runner/ShowArguments.h"
+#include "runner/UsageText.h"
 
 void AddShowOptions(CLI::App& app, TShowOptionText& text, const TShowOptionWords& words) {
   app.add_flag("--fill", text.Fill,
@@ -16,14 +17,14 @@ void AddShowOptions(CLI::App& app, TShowOptionText& text, const TShowOptionWords
                  "cycle (default), random, or effect names separated by commas")
       ->type_name("LIST");
   app.add_option("--seed", text.Seed, "Seed of --effects random and --shuffle (default 0)")
-      ->type_name("N");
+      ->type_name("N")->check(NumberFrom(0, 4294967295.0));
   app.add_option("--step", text.Step, "Frames of a transition, less one (default 50)")
-      ->type_name("N")->check(CLI::Range(1, 1000).description(""));
+      ->type_name("N")->check(NumberFrom(1, 1000));
   app.add_option("--tip", text.Tip,
                  std::string("Tile size of every effect (default: ") + words.TipDefault + ")")
-      ->type_name("N")->check(CLI::Range(1, 4096).description(""));
+      ->type_name("N")->check(NumberFrom(1, 4096));
   app.add_option("--rate", text.Rate, "Zoom and wheel factor (default: zoom 1, wheel in 4, wheel out 1)")
-      ->type_name("R")->check(CLI::Range(0.01f, 16.0f).description(""));
+      ->type_name("R")->check(NumberFrom(0.01, 16, false));
   app.add_option("--ground", text.Ground, "Colour around the pictures (default black)")
       ->type_name("COLOUR");
   app.add_flag("--recursive", text.Recursive, "Take the pictures of subdirectories too");
@@ -55,7 +56,7 @@ TListingRules ListingRules(const TShowOptionText& text) {
 std::optional<std::string> CheckListingOptions(const TShowOptionText& text,
                                                const std::vector<std::string>& arguments) {
   if (text.Null && !text.List) return std::string("--null requires --list");
-  if (arguments.empty() && !text.List) return std::string("PICTURE is required (or --list FILE)");
+  if (arguments.empty() && !text.List) return std::string("PICTURE is missing (or --list FILE)");
   return std::nullopt;
 }
 

@@ -15,7 +15,9 @@
 #include "quendle/base/Rtl.h"
 #include "runner/AudioFile.h"
 #include "runner/FrameWriter.h"
+#include "runner/Message.h"
 #include "runner/Progress.h"
+#include "runner/UsageText.h"
 #include "quendle/surface/object/Controls.h"
 #include "quendle/headless/ManualClock.h"
 
@@ -98,12 +100,16 @@ TDecodedImage ReadUpright(const std::string& file, std::ostream* notices = nullp
   TPictureOptions options;
   options.Upright = true;
   if (notices)
-    options.OnNotice = [notices](const std::string& notice) { *notices << "quendle: " << notice << '\n'; };
+    options.OnNotice = [notices](const std::string& notice) { Say(*notices, notice); };
   return ReadPictureFile(file, options);
 }
 
+// A bad choice of options (status 2) points to the help, as every usage error does.
 int Fail(std::ostream& err, const std::string& message, int status) {
-  err << "quendle: " << message << '\n';
+  if (status == 2)
+    err << UsageErrorText("quendle", "quendle slideshow", message);
+  else
+    Say(err, message);
   return status;
 }
 
@@ -124,7 +130,7 @@ TReadablePictures ReadablePictures(const std::vector<std::string>& files, bool s
       readable.Sizes.push_back({picture.Width, picture.Height});
     } catch (const Exception& e) {  // cannot be opened, or cannot be decoded
       if (strict) throw;
-      err << "quendle: " << e.what() << " (left out)\n";
+      Say(err, std::string(e.what()) + " (left out)");
     }
   }
   if (readable.Files.empty())
@@ -231,7 +237,7 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
     writing.Sound = options.Sound;
     if (writing.Sound) writing.Sound->ShowTicks = ticks;
     std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);
-    progress = std::make_unique<TExportProgress>(err, options.Terminal, ticks);
+    progress = std::make_unique<TExportProgress>(err, options.Progress, ticks);
     const TShowPlayer::TOnTick onTick = [&](const TBitmap& frame, const std::string& what) {
       writer->Add(frame);
       progress->Tick(what);

@@ -8,6 +8,7 @@
 
 #include "runner/PictureFit.h"
 #include "runner/ShowFrameSize.h"
+#include "runner/Progress.h"
 #include "runner/ShowPlan.h"
 #include "quendle/surface/raster/Color.h"
 #include "runner/SoundTrack.h"
@@ -31,7 +32,7 @@ struct TSlideshowOptions {
   // The holds, spread evenly, make the show as long as the sound track
   // (HoldTicks is not used then).
   bool FitToSound = false;
-  bool Terminal = false;              // progress bar on err
+  TProgressOutput Progress;           // a bar on err, or the summary, or nothing
 };
 
 // Every picture is read once before anything is written: one that cannot be

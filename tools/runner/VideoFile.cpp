@@ -71,13 +71,15 @@ std::int64_t SeekReader(void* opaque, std::int64_t offset, int whence) {
   return io->ReadPosition = offset;
 }
 
-AVIOContext* NewIo(int fd, bool write) {
+AVIOContext* NewIo(int fd, bool write, bool seekable = true) {
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
   auto* io = new (std::nothrow) TFdIo{fd};
+  // Without a seek function the context is a stream (its seekable flag is 0).
+  const auto seek = !seekable ? nullptr : write ? SeekWriter : SeekReader;
   AVIOContext* pb =
       buffer && io ? avio_alloc_context(buffer, kBufferBytes, write ? 1 : 0, io,
                                         write ? nullptr : ReadBytes, write ? WriteBytes : nullptr,
-                                        write ? SeekWriter : SeekReader)
+                                        seek)
                    : nullptr;
   if (!pb) {
     av_free(buffer);
@@ -113,15 +115,13 @@ void TVideoFile::TFree::operator()(AVFormatContext* p) const {
   avformat_free_context(p);
 }
 
-TVideoFile::TVideoFile(int fd, const char* format) {
-  // The libraries' own chatter (encoder statistics) stays off the terminal;
-  // their errors still show.
-  av_log_set_level(AV_LOG_ERROR);
+TVideoFile::TVideoFile(int fd, const char* format, bool seekable) {
+  SilenceAvLog();
   AVFormatContext* context = nullptr;
   AvCheck(avformat_alloc_output_context2(&context, nullptr, format, nullptr),
           "cannot start the video file");
   FContext.reset(context);
-  FContext->pb = NewIo(fd, true);
+  FContext->pb = NewIo(fd, true, seekable);
   if (!FContext->pb) throw std::bad_alloc();
   FContext->flags |= AVFMT_FLAG_CUSTOM_IO;
   FContext->io_open = OpenAgain;
@@ -146,9 +146,11 @@ int TVideoFile::AddStream(const AVCodecContext* encoder) {
 void TVideoFile::Begin() {
   AVDictionary* options = nullptr;
   // MP4: the index at the front, so that playing can start before the whole
-  // file has arrived.
+  // file has arrived; a stream cannot go back for it, and is fragmented.
   if (std::strcmp(FContext->oformat->name, "mp4") == 0)
-    av_dict_set(&options, "movflags", "+faststart", 0);
+    av_dict_set(&options, "movflags",
+                FContext->pb->seekable ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof",
+                0);
   const int status = avformat_write_header(FContext.get(), &options);
   av_dict_free(&options);
   AvCheck(status, "cannot write the video header");

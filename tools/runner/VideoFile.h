@@ -2,7 +2,9 @@
 // A video container (MP4, WebM or Matroska) written by libavformat into an
 // open file descriptor, never by name: the muxer opens nothing itself (the
 // MP4 muxer's second pass, which moves the index to the front, reads the same
-// descriptor back). The streams are added first (a sound track can join the
+// descriptor back). A descriptor that cannot go back (a pipe, a device) gets
+// the container as a stream: MP4 fragmented, its index ahead of each fragment.
+// The streams are added first (a sound track can join the
 // picture's), then Begin writes the header, Write takes the encoders' packets
 // in any order across the streams, and End writes the trailer.
 #include <cstdint>
@@ -16,9 +18,9 @@ extern "C" {
 class TVideoFile {
  public:
   // format: libavformat's muxer name ("mp4", "webm", "matroska"). fd: a
-  // seekable, readable and writable descriptor at offset 0, which stays the
-  // caller's.
-  TVideoFile(int fd, const char* format);
+  // seekable, readable and writable descriptor at offset 0, or (seekable
+  // false) one that takes bytes in order only; it stays the caller's.
+  TVideoFile(int fd, const char* format, bool seekable = true);
   // Without End, leaves the file as it is (the caller removes it).
   ~TVideoFile();
   TVideoFile(const TVideoFile&) = delete;

@@ -40,7 +40,7 @@ class TVideoWriter : public IFrameWriter {
   TVideoWriter(const std::string& path, TOutputKind kind, int fps, int crf,
                const std::optional<TSoundTrackOptions>& sound)
       : FFile(path), FCodec(CodecOf(kind)), FFps(fps), FCrf(crf) {
-    Guarded([&] { FVideo = std::make_unique<TVideoFile>(FFile.Fd(), MuxerName(kind)); });
+    Guarded([&] { FVideo = std::make_unique<TVideoFile>(FFile.Fd(), MuxerName(kind), FFile.Seekable()); });
     // The sound file's own errors say which file could not be read.
     if (sound)
       FSound = std::make_unique<TSoundStream>(*sound, AudioCodecOf(kind), fps,
@@ -110,6 +110,8 @@ class TVideoWriter : public IFrameWriter {
   void Guarded(F&& f) {
     try {
       f();
+    } catch (const std::bad_alloc&) {
+      throw;  // told as such by the caller
     } catch (const std::exception& e) {
       FFile.Fail(e.what());
     }

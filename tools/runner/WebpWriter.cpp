@@ -5,8 +5,8 @@
 // lossy at a chosen quality. Frame n starts at n * 1000 / fps ms (10 ms apart
 // at the tick rate); a run of identical frames (a pause) is stored once with
 // the run's whole duration. A file is written as the frames come, its size
-// set at the end; standard output, which cannot go back, gets the whole
-// animation at the end.
+// set at the end; standard output, or a pipe or device written directly,
+// which cannot go back, gets the whole animation at the end.
 #include <unistd.h>
 #include <webp/encode.h>
 
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +52,10 @@ WebPConfig ConfigFor(int quality, int speed) {
   return config;
 }
 
+bool IsOutOfMemory(WebPEncodingError error) {
+  return error == VP8_ENC_ERROR_OUT_OF_MEMORY || error == VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY;
+}
+
 // A frame on its way: the part of it to store and when it starts.
 struct TFrameNote {
   TRect Area;
@@ -62,7 +67,7 @@ class TWebpWriter : public IFrameWriter {
   TWebpWriter(const std::string& path, const TFrameWriterOptions& options)
       : FFile(path, StandardOutputOptions(options.StandardOutput)),
         FFps(EffectiveFps(TOutputKind::Webp, options.Fps)),
-        FToStandardOutput(options.StandardOutput),
+        FStreamed(!FFile.Seekable()),
         FConfig(Guarded([&] { return ConfigFor(options.WebpQuality, options.WebpSpeed); })),
         FQueue(TEncodeQueue::ThreadsForMachine(),
                [this](const TBitmap& frame, std::int64_t index) { EncodeInTurn(frame, index); }) {}
@@ -94,7 +99,7 @@ class TWebpWriter : public IFrameWriter {
     FQueue.Finish();
     WriteHeldFrame(StartMs(FAdded));
     FStored = FWritten;
-    if (FToStandardOutput) {
+    if (FStreamed) {
       PutRiffSize(FBuffered.data() + 4, FBuffered.size());
       FFile.Write(FBuffered.data(), FBuffered.size());
     } else {
@@ -168,18 +173,20 @@ class TWebpWriter : public IFrameWriter {
     const WebPEncodingError error = picture.error_code;
     WebPPictureFree(&picture);
     std::vector<std::uint8_t> out;
-    std::string failure = !allocated ? "out of memory"
-                          : !encoded ? "WebP encoder failed (error " + std::to_string(int(error)) + ")"
-                                     : "";
+    std::string failure = !encoded ? "WebP encoder failed (error " + std::to_string(int(error)) + ")" : "";
+    bool outOfMemory = !allocated || IsOutOfMemory(error);
     if (encoded) {
       try {
         const std::span<const std::uint8_t> chunks = WebpBitstreamChunks({memory.mem, memory.size});
         out.assign(chunks.begin(), chunks.end());
+      } catch (const std::bad_alloc&) {
+        outOfMemory = true;
       } catch (const std::runtime_error& e) {
         failure = e.what();
       }
     }
     WebPMemoryWriterClear(&memory);
+    if (outOfMemory) throw std::bad_alloc();
     if (!failure.empty()) FFile.Fail(failure);
     return out;
   }
@@ -194,7 +201,7 @@ class TWebpWriter : public IFrameWriter {
   }
 
   void Emit(const std::uint8_t* data, std::size_t size) {
-    if (FToStandardOutput)
+    if (FStreamed)
       FBuffered.insert(FBuffered.end(), data, data + size);
     else
       FFile.Write(data, size);
@@ -215,7 +222,7 @@ class TWebpWriter : public IFrameWriter {
 
   TOutputFile FFile;
   std::int64_t FFps;
-  bool FToStandardOutput;
+  bool FStreamed;  // the file cannot go back: held whole until the end
   WebPConfig FConfig;
   int FWidth = 0, FHeight = 0;
   std::int64_t FAdded = 0, FStored = 0;
@@ -231,7 +238,7 @@ class TWebpWriter : public IFrameWriter {
   TFrameNote FHeldNote;
   std::int64_t FWritten = 0;
   std::uint64_t FBytes = 0;
-  std::vector<std::uint8_t> FBuffered;  // the whole file, for standard output
+  std::vector<std::uint8_t> FBuffered;  // the whole file, when streamed
 
   // Last: its threads are joined before anything they use goes.
   TEncodeQueue FQueue;

@@ -13,6 +13,7 @@ TPictureCache::~TPictureCache() {
     std::lock_guard lock(FMutex);
     FStopping = true;
   }
+  FAbandon = true;
   FWake.notify_all();
   for (std::thread& t : FWorkers) t.join();
 }
@@ -86,7 +87,7 @@ void TPictureCache::Work() {
     lock.unlock();
     auto picture = std::make_shared<TPreparedPicture>();
     try {
-      *picture = FPrepare(file, width, height);
+      *picture = FPrepare(file, width, height, FAbandon);
     } catch (const std::exception& e) {
       picture->Error = e.what();
     }

@@ -4,6 +4,7 @@
 // next, the previous), and the cache decodes and scales them for the window's
 // size in that order. It keeps only the wanted ones, so a folder of a thousand
 // photos holds a few decoded pictures at any time.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -23,14 +24,17 @@ struct TPreparedPicture {
 };
 
 // Makes one picture ready for a width x height window. Runs on a worker
-// thread: it must touch nothing but its arguments.
-using TPreparePicture =
-    std::function<TPreparedPicture(const std::string& file, int width, int height)>;
+// thread: it must touch nothing but its arguments. Once abandon is set (the
+// cache is going away) it should stop soon, by returning or throwing.
+using TPreparePicture = std::function<TPreparedPicture(const std::string& file, int width, int height,
+                                                       const std::atomic<bool>& abandon)>;
 
 class TPictureCache {
  public:
   TPictureCache(TPreparePicture prepare, std::size_t capacity, int workers = 2);
-  ~TPictureCache();  // waits for the pictures being prepared
+  // Abandons the pictures being prepared, and waits only for their preparers
+  // to notice.
+  ~TPictureCache();
   TPictureCache(const TPictureCache&) = delete;
   TPictureCache& operator=(const TPictureCache&) = delete;
 
@@ -68,5 +72,6 @@ class TPictureCache {
   std::size_t FBusy = 0;  // being prepared, wanted or not
   std::size_t FPreparedCount = 0;
   bool FStopping = false;
+  std::atomic<bool> FAbandon{false};
   std::vector<std::thread> FWorkers;
 };

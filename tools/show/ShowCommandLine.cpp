@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "runner/ShowOptions.h"
+#include "runner/Message.h"
+#include "runner/UsageText.h"
 
 namespace {
 
@@ -42,21 +44,24 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
   } catch (const CLI::CallForVersion&) {
     out << app.version() << '\n';
     return 0;
+  } catch (const CLI::ExtrasError&) {
+    err << UsageErrorText("quendle-show", "quendle-show", UnexpectedArgumentsText(app.remaining(true)));
+    return 2;
   } catch (const CLI::ParseError& e) {
-    err << "quendle-show: " << e.what() << "\n(see quendle-show --help)\n";
+    err << UsageErrorText("quendle-show", "quendle-show", ParseErrorText(e));
     return 2;
   }
   TShowChoice choice;
   std::optional<std::string> error = CheckListingOptions(a.Show, a.Pictures);
   if (!error) error = ReadShowOptions(a.Show, choice);
   if (error) {
-    err << "quendle-show: " << *error << "\n(see quendle-show --help)\n";
+    err << UsageErrorText("quendle-show", "quendle-show", *error);
     return 2;
   }
   error = ListShowPictures(a.Show, a.Pictures, std::cin, options.Pictures);
   if (!error && options.Pictures.empty()) error = "no picture files found";
   if (error) {
-    err << "quendle-show: " << *error << '\n';
+    err << MessageLine("quendle-show", *error);
     return 1;
   }
   options.Listing = ListingRules(a.Show);

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "quendle/surface/text/PrintableText.h"
+#include "runner/Message.h"
 #include "runner/PictureListing.h"
 
 namespace {
@@ -67,7 +69,9 @@ TShowWindow::TShowWindow(const TViewerOptions& options)
 
   const TShowFit fit = options.Fit;
   FCache = std::make_unique<TPictureCache>(
-      [fit](const std::string& file, int w, int h) { return PrepareShowPicture(file, w, h, fit); },
+      [fit](const std::string& file, int w, int h, const std::atomic<bool>& abandon) {
+        return PrepareShowPicture(file, w, h, fit, &abandon);
+      },
       kCachedPictures);
   FCache->SetOnReady([this](const std::string& file) {
     QMetaObject::invokeMethod(this, [this, file] { PictureReady(file); }, Qt::QueuedConnection);
@@ -201,8 +205,8 @@ void TShowWindow::PictureReady(const std::string& file) {
 }
 
 void TShowWindow::Skip(std::size_t index, const std::string& error, bool wasTarget) {
-  std::cerr << "quendle-show: " << error << '\n';
-  ShowNotice(QString::fromStdString(error));
+  std::cerr << MessageLine("quendle-show", error);
+  ShowNotice(QString::fromStdString(PrintableText(error)));
   const bool wasCurrent = !wasTarget && index == FNav.Current();
   FPending.reset();
   FFiles.erase(FFiles.begin() + std::ptrdiff_t(index));
@@ -337,8 +341,8 @@ void TShowWindow::dragEnterEvent(QDragEnterEvent* event) {
 void TShowWindow::dropEvent(QDropEvent* event) {
   std::vector<std::string> pictures;
   if (const std::optional<std::string> error = ListPictures(DroppedPaths(event->mimeData()), FOptions.Listing, pictures)) {
-    std::cerr << "quendle-show: " << *error << '\n';
-    ShowNotice(QString::fromStdString(*error));
+    std::cerr << MessageLine("quendle-show", *error);
+    ShowNotice(QString::fromStdString(PrintableText(*error)));
     return;
   }
   if (pictures.empty()) {

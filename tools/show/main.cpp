@@ -8,14 +8,17 @@
 #include "ShowCommandLine.h"
 #include "ShowWindow.h"
 #include "quendle/qt/QtDisplay.h"
+#include "runner/AvError.h"
+#include "runner/Message.h"
 
 int main(int argc, char** argv) {
+  SilenceAvLog();  // its pictures are scaled by libswscale
   TViewerOptions options;
   if (const std::optional<int> status = ParseShowCommandLine(argc, argv, options, std::cout, std::cerr))
     return *status;
   // Qt ends a program without a display with abort(): say so first.
   if (const auto missing = MissingDisplay()) {
-    std::cerr << "quendle-show: cannot open a window: " << *missing << '\n';
+    std::cerr << MessageLine("quendle-show", "cannot open a window: " + *missing);
     return 1;
   }
   std::unique_ptr<QApplication> app;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "surface/bitmapfile/BmpBytes.h"
@@ -32,9 +33,23 @@ class TFileDescriptor {
   throw EFOpenError(FileOpenErrorMessage(fileName));
 }
 
+// Reads up to count bytes into the buffer; fewer when the file ends first (it
+// shrank while it was read).
+std::size_t ReadUpTo(int fd, std::uint8_t* into, std::size_t count, const std::string& fileName) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = read(fd, into + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailOpen(fileName);
+    if (n == 0) break;
+    done += std::size_t(n);
+  }
+  return done;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName, const TFileStartCheck& checkStart) {
   // Non-blocking so that opening a FIFO or a device returns at once; fstat then
   // turns away everything that is not a regular file.
   TFileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -43,17 +58,22 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) FailOpen(fileName);
   if (info.st_size > kMaxBitmapFileSize) FailInvalidBitmap();
 
-  std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
+  const std::size_t size = std::size_t(info.st_size);
+  std::vector<std::uint8_t> bytes;
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = read(file.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailOpen(fileName);
-    if (n == 0) break;  // the file shrank while it was read
-    done += std::size_t(n);
+  if (checkStart) {
+    bytes.resize(std::min(size, kFileStartBytes));
+    done = ReadUpTo(file.Get(), bytes.data(), bytes.size(), fileName);
+    checkStart(std::span<const std::uint8_t>(bytes.data(), done));
   }
+  bytes.resize(size);
+  done += ReadUpTo(file.Get(), bytes.data() + done, size - done, fileName);
   bytes.resize(done);
   return bytes;
+}
+
+void CheckBmpStart(std::span<const std::uint8_t> start) {
+  if (start.size() < 2 || start[0] != 'B' || start[1] != 'M') FailInvalidBitmap();
 }
 
 TDecodedImage DecodeBmp(std::span<const std::uint8_t> bytes) {

@@ -1,9 +1,11 @@
 // Decoding of run-length encoded pixels (RLE8 and RLE4). Rows run bottom-up;
 // pixels the stream never writes keep palette entry 0. A run or a move that
 // leaves its row or the image, and a stream ending before its end-of-bitmap
-// mark, make the bitmap invalid.
+// mark, make the bitmap invalid, and so does a claim larger than the stream
+// can describe (MostRlePixels), before the image is allocated.
 #include "surface/bitmapfile/BmpBytes.h"
 #include "surface/bitmapfile/BmpLayout.h"
+#include "quendle/surface/bitmapfile/BmpReader.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ TDecodedImage DecodeRlePixels(std::span<const std::uint8_t> file, const TBmpLayo
   TByteCursor in(file);
   in.Seek(layout.PixelOffset);
   std::size_t pixelCount = std::size_t(layout.Width) * std::size_t(layout.Height);
+  if (std::int64_t(pixelCount) > MostRlePixels(std::int64_t(in.Remaining()))) FailInvalidBitmap();
   TDecodedImage image{layout.Width, layout.Height,
                       std::vector<std::uint32_t>(pixelCount, layout.Palette[0])};
   TRlePen pen(layout, image);

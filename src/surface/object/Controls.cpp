@@ -206,7 +206,7 @@ void TImage::PictureChanged() {
 
 void TImage::LoadBitmapFromFile(const std::string& fileName) {
   // Read and decode completely first: the current picture changes only on success.
-  std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+  std::vector<std::uint8_t> bytes = ReadWholeFile(fileName, CheckBmpStart);
   TDecodedImage image = DecodeBmp(bytes);
   FPicture.Bitmap()->Adopt(std::move(image));
   FPicture.Changed();

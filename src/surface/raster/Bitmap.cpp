@@ -40,6 +40,6 @@ void TBitmap::Adopt(TDecodedImage&& image) {
 void TBitmap::LoadFromFile(const std::string& fileName) {
   // Read and decode completely before touching this bitmap, so a failure
   // leaves it exactly as it was.
-  std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+  std::vector<std::uint8_t> bytes = ReadWholeFile(fileName, CheckBmpStart);
   Adopt(DecodeBmp(bytes));
 }

@@ -1,0 +1,86 @@
+#include "TransitionPlayer.h"
+
+#include <cstring>
+
+#include "quendle/Effects.h"
+#include "quendle/QuendleInternal.h"
+#include "quendle/base/Rtl.h"
+#include "quendle/surface/object/Controls.h"
+#include "runner/ShowPlan.h"
+
+namespace {
+
+TImage* FramePicture(TForm& form, int width, int height) {
+  auto* image = new TImage(&form);
+  image->SetVisible(false);
+  image->AutoSize = true;
+  image->Picture().SetGraphic(std::make_unique<TBitmap>(width, height));
+  return image;
+}
+
+// The slideshow's plan for one transition of this effect between two pictures.
+TTransition PlanOne(std::uint8_t effect, const TTransitionSettings& s, int width, int height) {
+  TShowSettings show;
+  show.Effects.Mode = TEffectChoice::TMode::List;
+  show.Effects.List = {effect};
+  show.Step = s.Step;
+  show.TipSize = s.TipSize;
+  show.Rate = s.Rate;
+  return PlanTransitions(2, show, width, height).front();
+}
+
+}  // namespace
+
+TTransitionPlayer::TTransitionPlayer(std::uint8_t effect, int width, int height, TColor ground)
+    : FEffect(effect), FGround(ground), FForm(std::make_unique<TForm>(nullptr)) {
+  FForm->Color = ground;
+  FForm->SetClientSize(width, height);
+  FBox = new TQuendle(FForm.get());
+  FBox->Color = ground;
+  FBox->ParentColor = false;
+  FBox->SetBounds(0, 0, width, height);
+  FBox->Paint();
+  FBox->SetCaption("");  // a transition ends on the plain picture
+  FOutgoing = FramePicture(*FForm, width, height);
+  FIncoming = FramePicture(*FForm, width, height);
+}
+
+TTransitionPlayer::~TTransitionPlayer() = default;
+
+TBitmap& TTransitionPlayer::Outgoing() { return *FOutgoing->Picture().Bitmap(); }
+TBitmap& TTransitionPlayer::Incoming() { return *FIncoming->Picture().Bitmap(); }
+
+void TTransitionPlayer::Restart(const TTransitionSettings& settings) {
+  const TTransition t = PlanOne(FEffect, settings, FBox->Width(), FBox->Height());
+  // The box starts from the outgoing frame, as a show's transition starts
+  // from what the show shows.
+  const TBitmap& outgoing = Outgoing();
+  std::memcpy(FBox->Surface().Data(), outgoing.Data(),
+              std::size_t(outgoing.Width()) * std::size_t(outgoing.Height()) * 4);
+  FBox->SetImage(t.PictureIsCurrent ? FOutgoing : FIncoming);
+  FBox->SetBackdrop(t.PictureIsCurrent ? FIncoming : FOutgoing);
+  FBox->SetStep(t.Step);
+  FBox->SetTipSize(t.TipSize);
+  FBox->SetStartRate(t.StartRate);
+  FBox->SetEndRate(t.EndRate);
+  EffectOfCode(FEffect)->Start(*FBox);
+  FPlayed = settings;
+  FDrawn = 0;
+  FSeed = 0;  // a show's first transition starts on the generator's seed 0
+}
+
+const TBitmap& TTransitionPlayer::Draw(const TTransitionSettings& settings, std::int32_t frame) {
+  if (FDrawn < 0 || !(settings == FPlayed) || frame + 1 < FDrawn) Restart(settings);
+  // The generator is shared by every box of the process: this run's state is
+  // put in place for its ticks and kept after them.
+  rtl::SetRandSeed(FSeed);
+  TQuendleCore& core = TQuendleCore::Of(*FBox);
+  try {
+    for (; FDrawn <= frame; ++FDrawn) core.TimerTick(nullptr);  // the box timer's handler
+  } catch (...) {
+    FDrawn = -1;  // a run cut short is played again from its start
+    throw;
+  }
+  FSeed = rtl::RandSeed();
+  return FBox->Surface();
+}

@@ -1,0 +1,13 @@
+#include "runner/Message.h"
+
+#include "quendle/surface/text/PrintableText.h"
+
+std::string MessageLine(std::string_view program, std::string_view text) {
+  std::string line(program);
+  line += ": ";
+  line += PrintableText(text);
+  line += '\n';
+  return line;
+}
+
+void Say(std::ostream& err, std::string_view text) { err << MessageLine("quendle", text); }

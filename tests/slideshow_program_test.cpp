@@ -140,7 +140,8 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
   const Case cases[] = {
       {{"a.jpg", "b.png"}, 2, "the output is missing"},
       {{"-o", "show.mp4"}, 2, "quendle: PICTURE is missing"},
-      {{"empty", "-o", "show.mp4"}, 1, "no picture files found"},
+      {{"empty", "-o", "show.mp4"}, 1, "no picture files in empty"},
+      {{"empty", "empty", "-o", "show.mp4"}, 1, "no picture files found"},
       {{"a.jpg", "-o", "show.mp4", "--null"}, 2, "--null requires --list"},
       {{"-o", "show.mp4", "--list", "nolist.txt"}, 1, "cannot open list nolist.txt"},
       {{"a.jpg", "-o", "show.mov"}, 2, "unknown output format"},

@@ -83,7 +83,7 @@ TEST(ShowProgram, CommandLine) {
                          ("show_empty-" + std::to_string(::getpid()) + "\x1b[31m\x07\xff\xc3\xa9");
   fs::create_directories(empty);
   const TChildResult r = RunChild(kShow, {empty.string()});
-  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Status, 1);  // no picture there
   EXPECT_NE(r.Err.find("\\x1B[31m\\x07\\xFF\xc3\xa9"), std::string::npos) << r.Err;
   EXPECT_EQ(r.Err.find_first_of("\x1b\x07\xff"), std::string::npos) << r.Err;
   fs::remove_all(empty);
@@ -99,7 +99,8 @@ TEST(ShowProgram, ListsPicturesAsTheSlideshowDoes) {
     std::vector<std::string> Args;
     int Status;
     const char* Says;
-  } cases[] = {{{dir.string()}, 1, "no picture files found"},
+  } cases[] = {{{dir.string()}, 1, "no picture files in "},
+               {{dir.string(), dir.string()}, 1, "no picture files found"},
                {{"--list", (dir / "missing.txt").string()}, 1, "cannot open list"},
                {{dir.string(), "--null"}, 2, "--null requires --list"}};
   for (const auto& c : cases) {

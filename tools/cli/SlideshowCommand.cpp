@@ -110,7 +110,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   }
   if (error) return UsageError(parser, *error);
   error = ListShowPictures(args.Show, args.Pictures, std::cin, o.Pictures);
-  if (!error && o.Pictures.empty()) error = "no picture files found";
+  if (!error && o.Pictures.empty()) error = NoPicturesText(args.Show, args.Pictures);
   if (error) {
     Say(std::cerr, *error);
     return 1;

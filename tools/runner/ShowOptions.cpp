@@ -68,3 +68,8 @@ std::optional<std::string> ListShowPictures(const TShowOptionText& text,
     if (auto error = ReadPathList(*text.List, text.Null, in, paths)) return error;
   return ListPictures(paths, ListingRules(text), pictures);
 }
+
+std::string NoPicturesText(const TShowOptionText& text, const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1 && !text.List) return "no picture files in " + arguments[0];
+  return "no picture files found";
+}

@@ -59,6 +59,10 @@ TListingRules ListingRules(const TShowOptionText& text);
 std::optional<std::string> CheckListingOptions(const TShowOptionText& text,
                                                const std::vector<std::string>& arguments);
 
+// What to say when the arguments and the list hold no picture: the one
+// argument named when there is only one.
+std::string NoPicturesText(const TShowOptionText& text, const std::vector<std::string>& arguments);
+
 // The pictures of the arguments and of the --list file (after them; read from
 // in for "-"), as the listing options say. Returns the first error (a list or
 // directory that cannot be read), or nothing.

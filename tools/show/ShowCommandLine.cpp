@@ -59,7 +59,7 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
     return 2;
   }
   error = ListShowPictures(a.Show, a.Pictures, std::cin, options.Pictures);
-  if (!error && options.Pictures.empty()) error = "no picture files found";
+  if (!error && options.Pictures.empty()) error = NoPicturesText(a.Show, a.Pictures);
   if (error) {
     err << MessageLine("quendle-show", *error);
     return 1;

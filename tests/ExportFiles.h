@@ -78,16 +78,28 @@ inline TAnimation ReadGifAnimation(const std::string& path) {
   EXPECT_EQ(DGifSlurp(gif), GIF_OK);
   anim.Width = gif->SWidth;
   anim.Height = gif->SHeight;
+  // Each image laid over the frames before it (the writer keeps them all),
+  // its transparent pixels letting them show through.
+  std::vector<std::uint32_t> canvas(std::size_t(anim.Width) * std::size_t(anim.Height));
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const GifImageDesc& d = image.ImageDesc;
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    const bool timed = DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK;
+    EXPECT_TRUE(d.Left >= 0 && d.Top >= 0 && d.Left + d.Width <= anim.Width && d.Top + d.Height <= anim.Height);
+    for (int y = 0; y < d.Height; ++y)
+      for (int x = 0; x < d.Width; ++x) {
+        const int index = image.RasterBits[y * d.Width + x];
+        if (index == control.TransparentColor) continue;
+        const GifColorType c = map->Colors[index];
+        canvas[std::size_t(d.Top + y) * std::size_t(anim.Width) + std::size_t(d.Left + x)] =
+            RGBColor(c.Red, c.Green, c.Blue);
+      }
     TAnimFrame frame;
-    for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
-      const GifColorType c = map->Colors[image.RasterBits[p]];
-      frame.Pixels.push_back(RGBColor(c.Red, c.Green, c.Blue));
-    }
-    GraphicsControlBlock control;
-    if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) frame.DurationMs = control.DelayTime * 10;
+    frame.Pixels = canvas;
+    if (timed) frame.DurationMs = control.DelayTime * 10;
     anim.Frames.push_back(std::move(frame));
   }
   DGifCloseFile(gif, &error);

@@ -92,6 +92,8 @@ TFileBytes EncodePng(const TPngRecipe& recipe) {
       png_set_tRNS(png, info, recipe.PaletteAlpha.data(), int(recipe.PaletteAlpha.size()), nullptr);
     if (!recipe.Exif.empty())
       png_set_eXIf_1(png, info, png_uint_32(recipe.Exif.size()), const_cast<png_bytep>(recipe.Exif.data()));
+    if (!recipe.Icc.empty())
+      png_set_iCCP(png, info, "icc", PNG_COMPRESSION_TYPE_BASE, recipe.Icc.data(), png_uint_32(recipe.Icc.size()));
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   });
@@ -133,6 +135,7 @@ TFileBytes EncodeJpeg(const TJpegRecipe& recipe) {
   jpeg_start_compress(&cinfo, TRUE);
   if (!recipe.Exif.empty())
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, recipe.Exif.data(), unsigned(recipe.Exif.size()));
+  if (!recipe.Icc.empty()) jpeg_write_icc_profile(&cinfo, recipe.Icc.data(), unsigned(recipe.Icc.size()));
   const std::size_t stride = std::size_t(recipe.Width) * std::size_t(recipe.Components);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(recipe.Samples.data() + cinfo.next_scanline * stride);
@@ -223,6 +226,10 @@ TFileBytes EncodeWebp(const TWebpRecipe& recipe) {
   if (!recipe.Exif.empty()) {
     const WebPData exif{recipe.Exif.data(), recipe.Exif.size()};
     Require(WebPMuxSetChunk(mux, "EXIF", &exif, 1) == WEBP_MUX_OK, "webp exif");
+  }
+  if (!recipe.Icc.empty()) {
+    const WebPData icc{recipe.Icc.data(), recipe.Icc.size()};
+    Require(WebPMuxSetChunk(mux, "ICCP", &icc, 1) == WEBP_MUX_OK, "webp iccp");
   }
   WebPData assembled;
   WebPDataInit(&assembled);

@@ -23,6 +23,7 @@ struct TPngRecipe {
   std::vector<std::uint8_t> Palette;  // R, G, B triples
   std::vector<std::uint8_t> PaletteAlpha;  // tRNS for a palette
   TFileBytes Exif;  // an eXIf chunk's contents
+  TFileBytes Icc = {};  // an iCCP chunk's profile (compressed by libpng)
 };
 TFileBytes EncodePng(const TPngRecipe& recipe);
 // A w x h 8-bit RGB PNG of one grey all over (a decompression bomb once
@@ -40,6 +41,7 @@ struct TJpegRecipe {
   int Quality = 95;
   std::vector<std::uint8_t> Samples;  // Width * Height * Components
   TFileBytes Exif;  // an APP1 block with its header
+  TFileBytes Icc = {};  // a profile, split into APP2 markers by libjpeg
 };
 TFileBytes EncodeJpeg(const TJpegRecipe& recipe);
 
@@ -65,6 +67,7 @@ struct TWebpRecipe {
   int CanvasWidth = 0, CanvasHeight = 0;  // an animation's canvas; 0: a still picture
   std::vector<TWebpFrame> Frames;         // one for a still picture
   TFileBytes Exif;                        // an EXIF chunk's contents
+  TFileBytes Icc = {};                    // an ICCP chunk's contents
 };
 TFileBytes EncodeWebp(const TWebpRecipe& recipe);
 

@@ -2,7 +2,9 @@
 // Pictures for slideshow tests, written by each format's own encoder: smooth
 // colour fields (a video codec keeps them closely) that tell the pictures
 // apart everywhere, in sizes that need scaling down, bars, or scaling up.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -30,10 +32,41 @@ inline TDecodedImage ShowPicture(int w, int h, int kind) {
   return image;
 }
 
+// A photograph's stand-in: light falling off from a bright spot, colour
+// gradients, and fine grain, so that encoders have texture to work on as they
+// would with a photo.
+inline TDecodedImage PhotoPicture(int w, int h, int kind) {
+  TDecodedImage image{w, h, {}};
+  image.Pixels.reserve(std::size_t(w) * std::size_t(h));
+  std::uint32_t seed = 12345u + std::uint32_t(kind);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 134775813u + 1u;
+      const int grain = int(seed >> 29) - 4;
+      const int dx = x - w / 2 - kind * w / 7, dy = y - h / 2 + kind * h / 9;
+      const int light = std::max(0, 255 - int(std::sqrt(double(dx * dx + dy * dy)) * 400 / (w + h)));
+      auto c = [&](int v) { return std::uint8_t(std::clamp(v + grain, 0, 255)); };
+      image.Pixels.push_back(RGBColor(c((light + kind * 60) % 256), c((x * 255 / w + kind * 40) % 256),
+                                      c((y * 255 / h + light / 2) % 256)));
+    }
+  return image;
+}
+
 inline std::vector<std::uint8_t> RgbBytes(const TDecodedImage& image) {
   std::vector<std::uint8_t> rgb;
   for (std::uint32_t p : image.Pixels) rgb.insert(rgb.end(), {RedOf(p), GreenOf(p), BlueOf(p)});
   return rgb;
+}
+
+// A lossless still WebP of the picture, opaque.
+inline TWebpRecipe WebpStill(const TDecodedImage& image) {
+  TWebpFrame frame;
+  frame.Width = image.Width;
+  frame.Height = image.Height;
+  for (std::uint32_t p : image.Pixels) frame.Rgba.insert(frame.Rgba.end(), {RedOf(p), GreenOf(p), BlueOf(p), 255});
+  TWebpRecipe recipe;
+  recipe.Frames = {frame};
+  return recipe;
 }
 
 // Writes the picture in the format its extension names; a JPEG file may carry
@@ -56,13 +89,7 @@ inline void WriteShowPicture(const std::string& file, const TDecodedImage& image
   } else if (ext == ".bmp") {
     WriteBmpFile(file, image, TBmpFormat::Rgb24);
   } else if (ext == ".webp") {
-    TWebpFrame frame;
-    frame.Width = image.Width;
-    frame.Height = image.Height;
-    for (std::uint32_t p : image.Pixels) frame.Rgba.insert(frame.Rgba.end(), {RedOf(p), GreenOf(p), BlueOf(p), 255});
-    TWebpRecipe recipe;
-    recipe.Frames = {frame};
-    WriteFileBytes(file, EncodeWebp(recipe));
+    WriteFileBytes(file, EncodeWebp(WebpStill(image)));
   } else {
     FAIL() << "no writer for " << file;
   }

@@ -1,29 +1,19 @@
-// The GIF frames' colour tables: exact for frames of up to 256 colours, the
-// fixed 6 x 7 x 6 cube, each channel at its nearest level, beyond that.
+// The GIF frames' colour tables and what each frame stores: frames of up to
+// 256 colours exactly, photos dithered to an adaptive palette; only the
+// rectangle that changed, its unchanged pixels transparent; laid over one
+// another, the stored images give what was drawn (exactly, or for photos
+// closely), the same for the same frames.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
+#include "SlideshowPictures.h"
+#include "VideoFiles.h"
+#include "runner/GifFrames.h"
 #include "runner/GifPalette.h"
 #include "quendle/surface/raster/Color.h"
 
 namespace {
-
-// Whether v is one of n levels spread evenly over 0..255 and as close to
-// channel as any of them (two levels can be equally close), found by trying each.
-bool IsNearestLevel(int v, int channel, int n) {
-  bool isLevel = false;
-  int best = 256;
-  for (int k = 0; k < n; ++k) {
-    const int level = int(std::lround(k * 255.0 / (n - 1)));
-    isLevel = isLevel || level == v;
-    best = std::min(best, std::abs(channel - level));
-  }
-  return isLevel && std::abs(channel - v) == best;
-}
 
 std::vector<std::uint32_t> Colours(int count) {
   std::vector<std::uint32_t> pixels;
@@ -32,57 +22,97 @@ std::vector<std::uint32_t> Colours(int count) {
   return pixels;
 }
 
+// Lays the stored image over what a viewer shows.
+void LayOver(const TGifImage& image, int width, std::vector<std::uint32_t>& shown) {
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      const int index = image.Indices[std::size_t(y) * std::size_t(image.Width) + std::size_t(x)];
+      ASSERT_LT(std::size_t(index), image.Colours.size() + (index == image.Transparent ? 1 : 0));
+      if (index == image.Transparent) continue;
+      shown[std::size_t(image.Top + y) * std::size_t(width) + std::size_t(image.Left + x)] =
+          image.Colours[std::size_t(index)];
+    }
+}
+
+std::vector<std::uint32_t> Pixels(const TDecodedImage& image) { return image.Pixels; }
+
 }  // namespace
 
-TEST(GifPalette, UpTo256ColoursAreKeptExactly) {
+TEST(GifPalette, UpTo256ColoursAreKeptExactlyAndMoreAreRefused) {
   TGifPalette palette;
   for (int count : {1, 2, 255, 256}) {
     std::vector<std::uint32_t> pixels = Colours(count);
     pixels.insert(pixels.end(), pixels.rbegin(), pixels.rend());  // every colour twice
     std::vector<std::uint8_t> indices(pixels.size());
     const auto colours = palette.Map(pixels.data(), pixels.size(), indices.data());
-    EXPECT_EQ(colours.size(), std::size_t(count));
-    for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_EQ(colours[indices[i]], pixels[i]) << i;
-    EXPECT_EQ(colours[0], pixels[0]) << "first appearance first";
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->size(), std::size_t(count));
+    for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_EQ((*colours)[indices[i]], pixels[i]) << i;
+    EXPECT_EQ((*colours)[0], pixels[0]) << "first appearance first";
   }
+  const std::vector<std::uint32_t> many = Colours(257);
+  std::vector<std::uint8_t> indices(many.size());
+  EXPECT_FALSE(palette.Map(many.data(), many.size(), indices.data()));
 }
 
-TEST(GifPalette, MoreColoursGoToTheNearestCubeLevels) {
-  TGifPalette palette;
-  const std::vector<std::uint32_t> pixels = Colours(257);
-  std::vector<std::uint8_t> indices(pixels.size());
-  const auto colours = palette.Map(pixels.data(), pixels.size(), indices.data());
-  EXPECT_EQ(colours.size(), 6u * 7u * 6u);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const std::uint32_t p = pixels[i], got = colours[indices[i]];
-    EXPECT_TRUE(IsNearestLevel(RedOf(got), RedOf(p), 6)) << i;
-    EXPECT_TRUE(IsNearestLevel(GreenOf(got), GreenOf(p), 7)) << i;
-    EXPECT_TRUE(IsNearestLevel(BlueOf(got), BlueOf(p), 6)) << i;
-  }
-  // Every channel value, for the cube colour alone.
-  for (int c = 0; c < 256; ++c) {
-    const std::uint32_t cube = TGifPalette::CubeColour(RGBColor(std::uint8_t(c), std::uint8_t(c), std::uint8_t(c)));
-    EXPECT_TRUE(IsNearestLevel(RedOf(cube), c, 6)) << c;
-    EXPECT_TRUE(IsNearestLevel(GreenOf(cube), c, 7)) << c;
-  }
+TEST(GifFrames, FewColoursStoreTheChangedRectangleExactly) {
+  constexpr int kW = 40, kH = 30;
+  std::vector<std::uint32_t> frame(kW * kH, 0x102030), shown(kW * kH);
+  TGifFrames frames(kW, kH);
+  const TGifImage& first = frames.Next(frame.data());
+  EXPECT_EQ(std::vector<int>({first.Left, first.Top, first.Width, first.Height}),
+            std::vector<int>({0, 0, kW, kH}));
+  EXPECT_EQ(first.Transparent, -1);  // nothing under the first frame
+  LayOver(first, kW, shown);
+  EXPECT_EQ(shown, frame);
+  // A box changes: only its rectangle is stored; then nothing changes.
+  for (int y = 10; y < 14; ++y)
+    for (int x = 5; x < 25; ++x) frame[std::size_t(y * kW + x)] = std::uint32_t(0xFF0000 + x);
+  frame[std::size_t(12 * kW + 6)] = 0x102030;  // as before, inside the box
+  const TGifImage& box = frames.Next(frame.data());
+  EXPECT_EQ(std::vector<int>({box.Left, box.Top, box.Width, box.Height}), std::vector<int>({5, 10, 20, 4}));
+  EXPECT_GE(box.Transparent, 0);
+  EXPECT_EQ(box.Indices[std::size_t(2 * 20 + 1)], box.Transparent);
+  LayOver(box, kW, shown);
+  EXPECT_EQ(shown, frame);
+  const TGifImage& still = frames.Next(frame.data());
+  EXPECT_EQ(still.Width * still.Height, 1);
+  LayOver(still, kW, shown);
+  EXPECT_EQ(shown, frame);
+  EXPECT_EQ(frames.Shown(), frame);
 }
 
-TEST(GifPalette, EveryChannelValueInAFullFrameGoesToItsNearestLevel) {
-  // 256 x 256 colours, red and green over every value, blue over every value
-  // as well (a different one per row): the per-pixel path of a many-coloured frame.
-  std::vector<std::uint32_t> pixels;
-  for (int r = 0; r < 256; ++r)
-    for (int g = 0; g < 256; ++g)
-      pixels.push_back(RGBColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t((g + 3 * r) & 0xFF)));
-  std::vector<std::uint8_t> indices(pixels.size());
-  TGifPalette palette;
-  const auto colours = palette.Map(pixels.data(), pixels.size(), indices.data());
-  ASSERT_EQ(colours.size(), 6u * 7u * 6u);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const std::uint32_t p = pixels[i], got = colours[indices[i]];
-    ASSERT_EQ(got, TGifPalette::CubeColour(p)) << i;
-    ASSERT_TRUE(IsNearestLevel(RedOf(got), RedOf(p), 6)) << i;
-    ASSERT_TRUE(IsNearestLevel(GreenOf(got), GreenOf(p), 7)) << i;
-    ASSERT_TRUE(IsNearestLevel(BlueOf(got), BlueOf(p), 6)) << i;
+// A photo and a transition over it: dithered closely, a held frame costs one
+// pixel, a change of a few pixels keeps the palette and stores their
+// rectangle; the same frames give the same images.
+TEST(GifFrames, PhotosAreDitheredToAnAdaptivePaletteAndDifferenced) {
+  constexpr int kW = 160, kH = 100;
+  const std::vector<std::uint32_t> a = Pixels(PhotoPicture(kW, kH, 0)), b = Pixels(PhotoPicture(kW, kH, 2));
+  std::vector<std::vector<std::uint32_t>> show = {a, a};
+  std::vector<std::uint32_t> touched = a;
+  for (int y = 40; y < 44; ++y)
+    for (int x = 60; x < 70; ++x) touched[std::size_t(y * kW + x)] ^= 0x080808;
+  show.push_back(touched);
+  for (int step = 1; step <= 4; ++step) {  // b wipes in from the left
+    std::vector<std::uint32_t> mixed = touched;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW * step / 4; ++x) mixed[std::size_t(y * kW + x)] = b[std::size_t(y * kW + x)];
+    show.push_back(mixed);
   }
+  std::vector<std::vector<int>> rectangles[2];
+  for (auto& rects : rectangles) {
+    TGifFrames frames(kW, kH);
+    std::vector<std::uint32_t> shown(kW * kH);
+    for (std::size_t i = 0; i < show.size(); ++i) {
+      const TGifImage& image = frames.Next(show[i].data());
+      rects.push_back({image.Left, image.Top, image.Width, image.Height, int(image.Colours.size())});
+      LayOver(image, kW, shown);
+      ASSERT_EQ(shown, frames.Shown()) << i;
+      EXPECT_GT(Psnr(shown, show[i]), 30.0) << i;
+    }
+  }
+  EXPECT_EQ(rectangles[0], rectangles[1]);
+  EXPECT_EQ(rectangles[0][0], std::vector<int>({0, 0, kW, kH, 256}));
+  EXPECT_EQ(rectangles[0][1][2] * rectangles[0][1][3], 1);  // held
+  EXPECT_EQ(rectangles[0][2], std::vector<int>({60, 40, 10, 4, 256}));  // the same palette
 }

@@ -44,7 +44,7 @@ TEST(MessageEscape, EveryEchoedWordIsEscapedAndUtf8Kept) {
       {"the script's path", {"run", kWord + ".txt"}, 2},
       {"a sound file", {"slideshow", "a.bmp", "-o", "s.mp4", "--size", "32x24", "--audio", kWord + ".mp3"}, 1},
       {"a picture", {"slideshow", kWord + ".png", "-o", "s.gif"}, 1},
-      {"a directory", {"slideshow", "empty" + kWord, "-o", "s.gif"}, 2},
+      {"a directory", {"slideshow", "empty" + kWord, "-o", "s.gif"}, 1},
       {"--effects", {"slideshow", "a.bmp", "-o", "s.gif", "--effects", kWord}, 2},
       {"--ground", {"slideshow", "a.bmp", "-o", "s.gif", "--ground", kWord}, 2},
       {"--hold", {"slideshow", "a.bmp", "-o", "s.gif", "--hold", kWord}, 2},

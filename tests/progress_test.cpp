@@ -94,17 +94,19 @@ TEST(Progress, SummaryTellsTicksWhenTheyDifferFromFrames) {
   struct Case {
     std::int64_t ticks, frames;
     std::string summary;
+    std::string size = "";  // a slideshow's frame size
   } cases[] = {
       {594, 297, "quendle: wrote 297 frames (594 ticks, 5.94 s) to show.gif\n"},
       {594, 594, "quendle: wrote 594 frames (5.94 s) to show.gif\n"},
       {1, 1, "quendle: wrote 1 frame (0.01 s) to show.gif\n"},
       {3, 1, "quendle: wrote 1 frame (3 ticks, 0.03 s) to show.gif\n"},
+      {4, 2, "quendle: wrote 2 frames (4 ticks, 0.04 s) of 1920x1080 to show.gif\n", "1920x1080"},
   };
   for (const Case& c : cases) {
     std::ostringstream err;
     TExportProgress progress(err, TProgressOutput{}, 0);
     for (std::int64_t i = 0; i < c.ticks; ++i) progress.Tick("Pause");
-    progress.Done("show.gif", c.frames);
+    progress.Done("show.gif", c.frames, c.size);
     EXPECT_EQ(err.str(), c.summary);  // no bar off a terminal
   }
 }

@@ -11,11 +11,13 @@
 #include <sstream>
 
 #include "DemoFixture.h"
+#include "ExportFiles.h"
 #include "FileListing.h"
 #include "ProgramRun.h"
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
 #include "picture/PictureFile.h"
+#include "runner/FrameWriter.h"
 #include "runner/PictureFit.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +52,7 @@ TEST_F(SlideshowProgramTest, Mp4ReportedAndDecodedAsShown) {
                                        "--size", "160x90", "--hold", "0.4", "--step", "20",
                                        "--effects", "SpotIn,BurstOut"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(r.Err.find("wrote 81 frames (162 ticks, 1.62 s) to show.mp4"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("wrote 81 frames (162 ticks, 1.62 s) of 160x90 to show.mp4"), std::string::npos) << r.Err;
   const std::string probe = Probe("show.mp4");
   for (const char* line : {"codec_name=h264\n", "width=160\n", "height=90\n", "r_frame_rate=50/1\n",
                            "nb_read_frames=81\n", "duration=1.620000\n"})
@@ -76,6 +78,56 @@ TEST_F(SlideshowProgramTest, Mp4ReportedAndDecodedAsShown) {
   }
 }
 
+// Photos as animated WebP: lossy by default, a quarter of the lossless size
+// at most; --lossless keeps every pixel of the frames the show drew.
+TEST_F(SlideshowProgramTest, WebpOfPhotosIsLossyUnlessAskedForLossless) {
+  for (int i = 0; i < 3; ++i) WriteShowPicture("photo" + std::to_string(i) + ".png", PhotoPicture(320, 200, i));
+  const std::vector<std::string> show = {"slideshow", "photo0.png", "photo1.png", "photo2.png",
+                                         "--hold", "0.3", "--step", "20", "--effects", "SpotIn,BurstOut"};
+  auto make = [&](const std::string& out, std::vector<std::string> extra) {
+    std::vector<std::string> args = show;
+    args.insert(args.end(), {"-o", out});
+    args.insert(args.end(), extra.begin(), extra.end());
+    const TProgramResult r = RunQuendle(args);
+    EXPECT_EQ(r.Status, 0) << out << ": " << r.Err;
+  };
+  make("lossy.webp", {});
+  make("lossless.webp", {"--lossless"});
+  make("frames", {});
+  EXPECT_LE(fs::file_size("lossy.webp") * 4, fs::file_size("lossless.webp"));
+  const auto ticks = PerTenMilliseconds(ReadWebpAnimation("lossless.webp"));
+  ASSERT_TRUE(fs::exists("frames/" + PngFrameName(std::int64_t(ticks.size()) - 1)));
+  for (std::size_t t = 0; t < ticks.size(); t += 7)
+    EXPECT_EQ(ticks[t], ReadPngFile("frames/" + PngFrameName(std::int64_t(t))).Pixels) << t;
+  const auto lossy = PerTenMilliseconds(ReadWebpAnimation("lossy.webp"));
+  ASSERT_EQ(lossy.size(), ticks.size());
+  EXPECT_GT(Psnr(lossy[10], ticks[10]), 30.0);
+}
+
+// Photos as GIF, decoded by FFmpeg's GIF decoder (a real client of the
+// changed rectangles and their transparency): every frame close to the one
+// drawn, and a held picture stored in next to nothing.
+TEST_F(SlideshowProgramTest, GifOfPhotosIsDitheredAndDifferenced) {
+  for (int i = 0; i < 2; ++i) WriteShowPicture("photo" + std::to_string(i) + ".png", PhotoPicture(160, 100, i));
+  const std::vector<std::string> show = {"slideshow", "photo0.png", "photo1.png", "--step", "20",
+                                         "--effects", "CirWipeIn", "--fps", "50"};
+  for (const std::string out : {"show.gif", "frames", "longer.gif", "again.gif"}) {
+    std::vector<std::string> args = show;
+    args.insert(args.end(), {"-o", out});
+    args.insert(args.end(), {"--hold", out == "longer.gif" ? "2" : "1"});
+    const TProgramResult r = RunQuendle(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+  }
+  const TVideo gif = ReadVideo("show.gif");
+  ASSERT_TRUE(fs::exists("frames/" + PngFrameName(std::int64_t(gif.Frames.size()) - 1)));
+  ASSERT_FALSE(fs::exists("frames/" + PngFrameName(std::int64_t(gif.Frames.size()))));
+  for (std::size_t i = 0; i < gif.Frames.size(); ++i)
+    ASSERT_GT(Psnr(gif.Frames[i], ReadPngFile("frames/" + PngFrameName(std::int64_t(i))).Pixels), 30.0) << i;
+  EXPECT_EQ(FileBytes("again.gif"), FileBytes("show.gif"));  // deterministic
+  // 100 more held frames cost a few bytes each.
+  EXPECT_LT(fs::file_size("longer.gif"), fs::file_size("show.gif") + 100u * 40u);
+}
+
 TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
   std::ofstream("notes.txt") << "not a picture";
   fs::create_directory("empty");
@@ -88,7 +140,10 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
   const Case cases[] = {
       {{"a.jpg", "b.png"}, 2, "the output is missing"},
       {{"-o", "show.mp4"}, 2, "quendle: PICTURE is missing"},
-      {{"empty", "-o", "show.mp4"}, 2, "no picture files in empty"},
+      {{"empty", "-o", "show.mp4"}, 1, "no picture files in empty"},
+      {{"empty", "empty", "-o", "show.mp4"}, 1, "no picture files found"},
+      {{"a.jpg", "-o", "show.mp4", "--null"}, 2, "--null requires --list"},
+      {{"-o", "show.mp4", "--list", "nolist.txt"}, 1, "cannot open list nolist.txt"},
       {{"a.jpg", "-o", "show.mov"}, 2, "unknown output format"},
       {{"a.jpg", "-o", "-"}, 2, "not to standard output"},
       {{"a.jpg", "-o", "show.mp4", "--size", "0x90"}, 2, "bad size '0x90'"},
@@ -106,8 +161,11 @@ TEST_F(SlideshowProgramTest, MistakesAreClearAndWriteNothing) {
       {{"a.jpg", "-o", "show.gif", "--speed", "1"}, 2, "--speed is for WebP outputs"},
       {{"a.jpg", "-o", "show.webp", "--quality", "-5"}, 2, "--quality"},
       {{"a.jpg", "-o", "show.webp", "--speed", "9"}, 2, "--speed"},
-      {{"a.jpg", "notes.txt", "-o", "show.mp4", "--size", "64x36"}, 1, "notes.txt"},
-      {{"a.jpg", "missing.png", "-o", "show.webm", "--size", "64x36"}, 1, "missing.png"},
+      {{"a.jpg", "-o", "show.gif", "--lossless"}, 2, "--lossless is for WebP outputs"},
+      {{"a.jpg", "-o", "show.webp", "--lossless", "--quality", "50"}, 2, "--lossless excludes --quality"},
+      {{"a.jpg", "notes.txt", "-o", "show.mp4", "--size", "64x36", "--strict"}, 1, "notes.txt"},
+      {{"a.jpg", "missing.png", "-o", "show.webm", "--size", "64x36", "--strict"}, 1, "missing.png"},
+      {{"notes.txt", "missing.png", "-o", "show.webm"}, 1, "none of the 2 pictures can be read"},
       {{"a.jpg", "-o", "nowhere/show.mp4", "--size", "64x36"}, 1, "cannot write nowhere/show.mp4"},
   };
   for (const Case& c : cases) {

@@ -177,16 +177,27 @@ TEST(SlideshowPlan, BadEffectListsAreRefusedByName) {
   EXPECT_TRUE(ParseEffectChoice("SpotIn,,BurstIn", choice));
 }
 
-TEST(SlideshowPlan, DefaultSizeIsTheFirstPictureCapped) {
-  int w = 0, h = 0;
-  DefaultFrameSize(4000, 3000, false, w, h);
-  EXPECT_EQ(std::pair(w, h), std::pair(1440, 1080));
-  DefaultFrameSize(641, 481, false, w, h);
-  EXPECT_EQ(std::pair(w, h), std::pair(641, 481));
-  DefaultFrameSize(641, 481, true, w, h);  // video: even sides
-  EXPECT_EQ(std::pair(w, h), std::pair(640, 480));
-  DefaultFrameSize(1, 1, true, w, h);
-  EXPECT_EQ(std::pair(w, h), std::pair(2, 2));
+// Without --size: the screen the way most pictures stand, or the largest of
+// those pictures when every picture fits inside that screen unscaled.
+TEST(SlideshowPlan, DefaultSizeFollowsMostPictures) {
+  struct Case {
+    const char* Name;
+    std::vector<TFrameSize> Pictures;
+    bool Video;
+    TFrameSize Frame;
+  };
+  const Case cases[] = {
+      {"large_landscape", {{4000, 3000}}, false, {1920, 1080}},
+      {"portrait_first_of_landscapes", {{3000, 4000}, {4000, 3000}, {4000, 2250}}, true, {1920, 1080}},
+      {"mostly_portrait", {{3000, 4000}, {4000, 3000}, {1080, 1920}}, true, {1080, 1920}},
+      {"tie_is_landscape", {{3000, 4000}, {4000, 3000}}, true, {1920, 1080}},
+      {"small_ones_set_it", {{641, 481}, {800, 450}, {300, 900}}, false, {800, 450}},
+      {"small_ones_even_for_video", {{641, 481}, {321, 161}}, true, {640, 480}},
+      {"square_counts_as_landscape", {{500, 500}}, false, {500, 500}},
+      {"small_portrait_past_the_screen", {{640, 480}, {640, 480}, {500, 1200}}, false, {1920, 1080}},
+      {"one_pixel_video", {{1, 1}}, true, {2, 2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DefaultFrameSize(c.Pictures, c.Video), c.Frame) << c.Name;
 }
 
 TEST(SlideshowPlan, FrameRateTakesTheLatestTick) {
@@ -419,22 +430,6 @@ TEST_F(SlideshowTest, PicturesStandUprightAndSetTheDefaultSize) {
   EXPECT_EQ(frame.Pixels, ReadPictureFile("phone.jpg", upright).Pixels);
 }
 
-TEST_F(SlideshowTest, DirectoryOfPicturesInNameOrder) {
-  fs::create_directory("album");
-  fs::copy("c.bmp", "album/1.bmp");
-  fs::copy("a.jpg", "album/2.JPG");
-  std::ofstream("album/notes.txt") << "not a picture";
-  fs::copy("b.png", "album/.hidden.png");
-  std::vector<std::string> pictures;
-  ASSERT_FALSE(ListPictures({"album", "b.png"}, pictures));
-  EXPECT_EQ(pictures, std::vector<std::string>({"album/1.bmp", "album/2.JPG", "b.png"}));
-  fs::create_directory("empty");
-  pictures.clear();
-  EXPECT_TRUE(ListPictures({"empty"}, pictures));
-  pictures.clear();
-  EXPECT_TRUE(ListPictures({}, pictures));
-}
-
 // Bad input: a clear message, and nothing written or left behind.
 TEST_F(SlideshowTest, BadInputWritesNothing) {
   std::ofstream("broken.png") << "this is text";
@@ -446,9 +441,11 @@ TEST_F(SlideshowTest, BadInputWritesNothing) {
     const char* Message;
   };
   const Case cases[] = {
-      {"unreadable_first", [](auto& o) { o.Pictures[0] = "broken.png"; }, 1, "broken.png"},
-      {"unreadable_midway", [](auto& o) { o.Pictures[2] = "broken.png"; }, 1, "broken.png"},
-      {"missing", [](auto& o) { o.Pictures[1] = "nothing.jpg"; }, 1, "nothing.jpg"},
+      {"unreadable_first", [](auto& o) { o.Pictures[0] = "broken.png"; o.Strict = true; }, 1, "broken.png"},
+      {"unreadable_midway", [](auto& o) { o.Pictures[2] = "broken.png"; o.Strict = true; }, 1, "broken.png"},
+      {"missing", [](auto& o) { o.Pictures[1] = "nothing.jpg"; o.Strict = true; }, 1, "nothing.jpg"},
+      {"none_readable", [](auto& o) { o.Pictures = {"broken.png", "nothing.jpg"}; }, 1,
+       "none of the 2 pictures can be read"},
       {"no_pictures", [](auto& o) { o.Pictures.clear(); }, 2, "no pictures"},
       {"odd_video_size", [](auto& o) { o.Width = 161; }, 2, "even"},
       {"unknown_format", [](auto& o) { o.Output = "show.avi"; }, 2, "unknown output format"},

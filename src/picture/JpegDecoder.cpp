@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -126,6 +127,17 @@ int OrientationOf(const jpeg_decompress_struct& cinfo) {
   return 1;
 }
 
+// The ICC profile the APP2 markers hold, put together by libjpeg (which
+// checks their numbering); none when they are missing or do not fit.
+std::vector<std::uint8_t> ProfileOf(j_decompress_ptr cinfo) {
+  JOCTET* data = nullptr;
+  unsigned int length = 0;
+  if (!jpeg_read_icc_profile(cinfo, &data, &length) || !data) return {};
+  std::vector<std::uint8_t> profile(data, data + length);
+  std::free(data);
+  return profile;
+}
+
 bool IsCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
 
 // One decoded scanline into a row of pixels. Adobe's CMYK files (the ones
@@ -153,6 +165,7 @@ bool RunLibjpeg(jpeg_decompress_struct& cinfo, TJpegJob& job, TBytes file, const
   cinfo.mem->max_memory_to_use = long(std::min<std::int64_t>(options.MaxPixels * 4, LONG_MAX));
   cinfo.progress = &job.Progress;
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
   jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.arith_code) FailUnsupported(kFormat, "arithmetic coding");
@@ -163,6 +176,7 @@ bool RunLibjpeg(jpeg_decompress_struct& cinfo, TJpegJob& job, TBytes file, const
   jpeg_start_decompress(&cinfo);
   const int w = int(cinfo.output_width), h = int(cinfo.output_height);
   out.Orientation = OrientationOf(cinfo);
+  out.Profile = ProfileOf(&cinfo);
   out.Image = ZeroImage(w, h);
   row.resize(std::size_t(w) * std::size_t(cinfo.output_components));
   while (int(cinfo.output_scanline) < h) {

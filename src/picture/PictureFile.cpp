@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "picture/ColourProfile.h"
 #include "picture/Decoders.h"
 #include "picture/OpenFailure.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
@@ -111,6 +112,8 @@ std::vector<std::uint8_t> ReadBytes(const std::string& fileName, const std::stri
 
 TDecodedPicture DecodePicture(TBytes bytes, const TPictureOptions& options) {
   TDecodedPicture picture = DecodeBySignature(bytes, options);
+  if (!picture.Profile.empty())
+    picture.ProfileNotice = ConvertToSrgb(picture.Image, picture.Profile).value_or("");
   if (options.Upright && picture.Orientation != 1)
     picture.Image = TurnUpright(std::move(picture.Image), picture.Orientation, options.Abandon);
   return picture;
@@ -119,11 +122,16 @@ TDecodedPicture DecodePicture(TBytes bytes, const TPictureOptions& options) {
 TDecodedPicture ReadPicture(const std::string& fileName, const TPictureOptions& options) {
   const std::string shownName = PrintableText(fileName);
   const std::vector<std::uint8_t> bytes = ReadBytes(fileName, shownName);
+  TDecodedPicture picture;
   try {
-    return DecodePicture(bytes, options);
+    picture = DecodePicture(bytes, options);
   } catch (const EPictureError& e) {
     throw EPictureError(e.Fault(), "cannot read picture " + shownName + ": " + e.what());
   }
+  if (!picture.ProfileNotice.empty() && options.OnNotice)
+    options.OnNotice("the colour profile of " + shownName + " is ignored: " +
+                     PrintableText(picture.ProfileNotice));
+  return picture;
 }
 
 TDecodedImage ReadPictureFile(const std::string& fileName, const TPictureOptions& options) {

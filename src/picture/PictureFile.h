@@ -1,15 +1,18 @@
 #pragma once
 // Pictures from files that may come from anywhere: PNG, JPEG, GIF (the first
-// frame), WebP (the first frame) and BMP, recognised by their first bytes only.
+// frame), WebP (the first frame) and BMP, recognised by their first bytes only,
+// their colours brought into sRGB from the ICC profile they embed (if any).
 // Every claimed size is checked against a pixel limit and against what the
 // file's data can hold before a picture-sized buffer is allocated, so a small
 // hostile file cannot take much memory. Transparent parts come out as if laid
 // on black.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/base/Exceptions.h"
@@ -67,6 +70,9 @@ struct TPictureOptions {
   // Turn and mirror the picture as its EXIF orientation says, so that it comes
   // out the way up a camera meant; by default the stored pixels are kept.
   bool Upright = false;
+  // Told what was passed over without failing the picture (a colour profile
+  // that cannot be used): one line naming the file, without a prefix.
+  std::function<void(const std::string&)> OnNotice = {};
   // Asked between rows, scans and tiles of the work; once set, the decoding
   // raises EPictureAbandoned. None: the decoding always runs to its end.
   const TAbandonFlag* Abandon = nullptr;
@@ -77,6 +83,11 @@ struct TDecodedPicture {
   // The EXIF orientation the file stores (1 to 8; 1 when it stores none or an
   // invalid one), whether or not Image has been turned upright.
   int Orientation = 1;
+  // The ICC profile the file embeds (JPEG APP2, PNG iCCP, WebP ICCP), as
+  // stored; empty when it has none. Image is already converted from it.
+  std::vector<std::uint8_t> Profile = {};
+  // Why the profile was not used, or empty.
+  std::string ProfileNotice = {};
 };
 
 // Decodes a picture file's bytes; raises EPictureError.
@@ -91,3 +102,8 @@ TDecodedPicture ReadPicture(const std::string& fileName, const TPictureOptions& 
 // Raises EPictureError (TooLarge) when a w x h picture would pass the limit;
 // what names the thing in the message ("the picture", "the box").
 void CheckPictureLimit(const std::string& what, std::int64_t w, std::int64_t h, std::int64_t maxPixels);
+
+// Whether a file's first bytes (kSignatureBytes of them, or all of a shorter
+// file) start like one of the five formats; nothing is decoded.
+constexpr std::size_t kSignatureBytes = 12;
+bool HasPictureSignature(std::span<const std::uint8_t> head);

@@ -104,6 +104,16 @@ int OrientationOf(png_structp png, png_infop info) {
   return ExifOrientation(TBytes(exif, length));
 }
 
+// The iCCP chunk's profile, inflated by libpng within its chunk limit.
+std::vector<std::uint8_t> ProfileOf(png_structp png, png_infop info) {
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 length = 0;
+  if (!png_get_iCCP(png, info, &name, &compression, &profile, &length) || !profile) return {};
+  return std::vector<std::uint8_t>(profile, profile + length);
+}
+
 // The steps that call into libpng; an error there returns through png_longjmp
 // to the setjmp here, past no object that needs destroying.
 bool RunLibpng(TPngReader& reader, TPngJob& job, const TPictureOptions& options, TDecodedPicture& out,
@@ -128,6 +138,7 @@ bool RunLibpng(TPngReader& reader, TPngJob& job, const TPictureOptions& options,
     rows[std::size_t(y)] = reinterpret_cast<png_bytep>(out.Image.Pixels.data() + y * w);
   png_read_image(reader.Png, rows.data());
   out.Orientation = OrientationOf(reader.Png, reader.Info);
+  out.Profile = ProfileOf(reader.Png, reader.Info);
   return true;
 }
 

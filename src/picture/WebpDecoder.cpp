@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 #include <new>
 
 #include "picture/Decoders.h"
@@ -74,6 +75,14 @@ int OrientationOf(const WebPDemuxer* demux) {
   return orientation;
 }
 
+std::vector<std::uint8_t> ProfileOf(const WebPDemuxer* demux) {
+  WebPChunkIterator chunk;
+  if (!WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) return {};
+  std::vector<std::uint8_t> profile(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+  WebPDemuxReleaseChunkIterator(&chunk);
+  return profile;
+}
+
 // Decodes the frame's bitstream straight into its rectangle of the canvas,
 // which holds R, G, B, A bytes until it is laid on black.
 void DecodeFrame(const WebPIterator& frame, TDecodedImage& canvas, const TAbandonFlag* abandon) {
@@ -118,7 +127,7 @@ TDecodedPicture DecodeWebp(TBytes file, const TPictureOptions& options) {
     ~TRelease() { WebPDemuxReleaseIterator(&It); }
   } release{frame};
   if (!frame.complete) FailTruncated(kFormat);
-  TDecodedPicture picture{ZeroImage(int(w), int(h)), OrientationOf(demux.get())};
+  TDecodedPicture picture{ZeroImage(int(w), int(h)), OrientationOf(demux.get()), ProfileOf(demux.get())};
   DecodeFrame(frame, picture.Image, options.Abandon);
   LayRgbaOnBlack(picture.Image, options.Abandon);
   return picture;

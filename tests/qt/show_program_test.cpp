@@ -83,10 +83,32 @@ TEST(ShowProgram, CommandLine) {
                          ("show_empty-" + std::to_string(::getpid()) + "\x1b[31m\x07\xff\xc3\xa9");
   fs::create_directories(empty);
   const TChildResult r = RunChild(kShow, {empty.string()});
-  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Status, 1);  // no picture there
   EXPECT_NE(r.Err.find("\\x1B[31m\\x07\\xFF\xc3\xa9"), std::string::npos) << r.Err;
   EXPECT_EQ(r.Err.find_first_of("\x1b\x07\xff"), std::string::npos) << r.Err;
   fs::remove_all(empty);
+}
+
+// The listing is the slideshow's: a folder's files by content (a text file
+// named like a picture is none), lists of paths; its failures before any window.
+TEST(ShowProgram, ListsPicturesAsTheSlideshowDoes) {
+  const fs::path dir = PictureDir("show_listing");
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) fs::remove(e.path());
+  std::ofstream(dir / "notes.jpg") << "not a picture";
+  struct {
+    std::vector<std::string> Args;
+    int Status;
+    const char* Says;
+  } cases[] = {{{dir.string()}, 1, "no picture files in "},
+               {{dir.string(), dir.string()}, 1, "no picture files found"},
+               {{"--list", (dir / "missing.txt").string()}, 1, "cannot open list"},
+               {{dir.string(), "--null"}, 2, "--null requires --list"}};
+  for (const auto& c : cases) {
+    const TChildResult r = RunChild(kShow, c.Args);
+    EXPECT_EQ(r.Status, c.Status) << c.Says;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+  }
+  fs::remove_all(dir);
 }
 
 // The help line of an option ("  --step N   Frames of ..."), empty when none.
@@ -101,7 +123,8 @@ TEST(ShowProgram, TheOptionsItSharesWithSlideshowReadAlike) {
   const std::string show = RunChild(kShow, {"--help"}).Out;
   const std::string slideshow =
       RunChild(std::string(QUENDLE_BIN_DIR) + "/quendle", {"slideshow", "--help"}).Out;
-  for (const char* option : {"--hold", "--effects", "--seed", "--step", "--rate", "--ground"}) {
+  for (const char* option : {"--hold", "--effects", "--seed", "--step", "--rate", "--ground", "--recursive",
+                             "--shuffle", "--list", "--null"}) {
     EXPECT_FALSE(HelpLine(show, option).empty()) << option;
     EXPECT_EQ(HelpLine(show, option), HelpLine(slideshow, option));
   }

@@ -5,6 +5,7 @@
 #include "cli/Subcommands.h"
 #include "cli/WebpOptions.h"
 #include "runner/FrameWriter.h"
+#include "runner/Message.h"
 #include "runner/Progress.h"
 #include "runner/ShowArguments.h"
 #include "runner/ShowOptions.h"
@@ -17,14 +18,20 @@ constexpr const char* kDescription =
     "Shows the pictures one after the other, each held for a while, with one of\n"
     "the component's effects as the transition to the next: the next picture\n"
     "comes in over the current one (...In effects), or the current one goes out\n"
-    "over the next (...Out effects). A directory stands for its picture files in\n"
-    "name order. The pictures are scaled once, to fit inside the frame on the\n"
-    "ground colour (--fill: to cover it, cut to fit).\n"
+    "over the next (...Out effects). A directory stands for the pictures in it\n"
+    "(found by their content, whatever their names), in natural name order: 2\n"
+    "before 10, a before B; with --recursive its subdirectories' as well. A\n"
+    "picture that cannot be read is left out with a notice (--strict: the show\n"
+    "fails). The pictures are scaled once, to fit inside the frame on the\n"
+    "ground colour (--fill: to cover it, cut to fit). Without --size the frame\n"
+    "is 1920x1080, or 1080x1920 when most pictures are portrait, or the largest\n"
+    "picture's size when every picture fits inside that.\n"
     "The name of OUT chooses the format:\n"
     "  OUT.mp4   H.264 video (index at the front)     OUT.mkv  H.264 in Matroska\n"
     "  OUT.webm  VP9 video                            OUT.gif  animated GIF\n"
-    "  OUT.webp  animated WebP (lossless; --quality:  OUT/     PNG frames\n"
-    "            lossy)\n"
+    "  OUT.webp  animated WebP (lossy at quality 80,  OUT/     PNG frames\n"
+    "            photos' size; --lossless: every\n"
+    "            pixel kept, as quendle export)\n"
     "--effects cycle (the default) and random take the effects that end on the\n"
     "plain picture; named ones may end elsewhere (the spots, the spins, the\n"
     "rolls, the mosaic out) and are then followed by a cut to the picture. The\n"
@@ -38,12 +45,14 @@ constexpr const char* kDescription =
     "holds (the transitions keep theirs; a track shorter than the transitions\n"
     "alone is refused).\n";
 
+constexpr int kDefaultWebpQuality = 80;
+
 struct TSlideshowArgs {
   std::vector<std::string> Pictures;
   TShowOptionText Show;
   // AudioFade is empty when not given (its default: 1).
   std::string Output, Size, Audio, AudioFade;
-  bool AudioLoop = false, FitToAudio = false, Quiet = false;
+  bool AudioLoop = false, FitToAudio = false, Quiet = false, Strict = false, Lossless = false;
   int Fps = 0, Crf = -1, WebpQuality = -1, WebpSpeed = -1;
 };
 
@@ -60,6 +69,20 @@ std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutput
   return std::nullopt;
 }
 
+std::optional<std::string> CheckLossless(const TSlideshowArgs& args, TOutputKind kind) {
+  if (!args.Lossless) return std::nullopt;
+  if (kind != TOutputKind::Webp) return std::string("--lossless is for WebP outputs");
+  if (args.WebpQuality >= 0) return std::string("--lossless excludes --quality");
+  return std::nullopt;
+}
+
+// A show of photos as lossless WebP is many times the size of a lossy one
+// that looks the same, so lossy is the default; -1 asks for lossless.
+int WebpQuality(const TSlideshowArgs& args) {
+  if (args.Lossless) return -1;
+  return args.WebpQuality >= 0 ? args.WebpQuality : kDefaultWebpQuality;
+}
+
 int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   TSlideshowOptions o;
   if (args.Output.empty()) return UsageError(parser, "the output is missing: -o OUT");
@@ -71,12 +94,13 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
     return UsageError(parser, "cannot write " + o.Output +
                                   ": unknown output format (use a .mp4, .webm, .mkv, .webp or "
                                   ".gif file, or a directory)");
-  std::optional<std::string> error = ListPictures(args.Pictures, o.Pictures);
+  std::optional<std::string> error = CheckListingOptions(args.Show, args.Pictures);
   if (!error && !args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
   TShowChoice choice;
   if (!error) error = ReadShowOptions(args.Show, choice);
   if (!error) error = CheckCrf(*kind, args.Crf);
   if (!error) error = CheckWebpOptions(*kind, args.WebpQuality, args.WebpSpeed);
+  if (!error) error = CheckLossless(args, *kind);
   if (!error) error = CheckSoundOptions(args, *kind);
   if (!args.Audio.empty()) {
     o.Sound.emplace();
@@ -85,6 +109,13 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
     if (!error) error = ParseHoldTicks(args.AudioFade.empty() ? "1" : args.AudioFade, o.Sound->FadeTicks);
   }
   if (error) return UsageError(parser, *error);
+  error = ListShowPictures(args.Show, args.Pictures, std::cin, o.Pictures);
+  if (!error && o.Pictures.empty()) error = NoPicturesText(args.Show, args.Pictures);
+  if (error) {
+    Say(std::cerr, *error);
+    return 1;
+  }
+  o.Strict = args.Strict;
   o.FitToSound = args.FitToAudio;
   o.Show = choice.Show;
   o.HoldTicks = choice.HoldTicks;
@@ -92,7 +123,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   o.Fit = choice.Fill ? TFitMode::Fill : TFitMode::Inside;
   o.Fps = args.Fps;
   o.Crf = args.Crf;
-  o.WebpQuality = args.WebpQuality;
+  o.WebpQuality = WebpQuality(args);
   o.WebpSpeed = args.WebpSpeed;
   o.Progress = ProgressOnStandardError(args.Quiet);
   return MakeSlideshow(o, std::cerr);
@@ -105,11 +136,12 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   CLI::App* show = program.add_subcommand("slideshow", "Make a slideshow of pictures with the effects as transitions");
   SetUsage(*show, "quendle slideshow [options] -o OUT PICTURE...");
   show->add_option("PICTURE", args->Pictures, "Picture files (PNG, JPEG, GIF, WebP, BMP) or directories")
-      ->type_name("")->required();
+      ->type_name("");
   show->add_option("-o,--output", args->Output, "The file or directory to write")->type_name("OUT");
   show->add_option("--size", args->Size,
-                   "Frame size (default: the first picture's, inside 1920x1080; even for video)")
+                   "Frame size (default: 1920x1080 or 1080x1920, smaller for small pictures)")
       ->type_name("WxH");
+  show->add_flag("--strict", args->Strict, "Fail when a picture cannot be read (default: leave it out)");
   AddShowOptions(*show, args->Show, {"frame", "scaled, see below"});
   show->add_option("--fps", args->Fps,
                    "Frames a second (default 50 for video, else one per 10 ms tick)")
@@ -117,7 +149,8 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   show->add_option("--crf", args->Crf,
                    "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")->check(NumberFrom(0, 63));
-  AddWebpOptions(*show, args->WebpQuality, args->WebpSpeed);
+  AddWebpOptions(*show, args->WebpQuality, args->WebpSpeed, "80");
+  show->add_flag("--lossless", args->Lossless, "WebP: lossless, every pixel kept (default: lossy)");
   show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")
       ->type_name("FILE");
   show->add_option("--audio-fade", args->AudioFade,

@@ -2,9 +2,9 @@
 
 #include "runner/UsageText.h"
 
-void AddWebpOptions(CLI::App& parser, int& quality, int& speed) {
+void AddWebpOptions(CLI::App& parser, int& quality, int& speed, const std::string& qualityDefault) {
   parser.add_option("--quality", quality,
-                    "WebP: lossy at quality N, 0-100 (default: lossless, every pixel kept)")
+                    "WebP: lossy at quality N, 0-100 (default: " + qualityDefault + ")")
       ->type_name("N")
       ->check(NumberFrom(0, 100));
   parser.add_option("--speed", speed,

@@ -3,4 +3,6 @@
 #include <CLI/CLI.hpp>
 
 // Adds the two options to parser; -1 stays in each when it is not given.
-void AddWebpOptions(CLI::App& parser, int& quality, int& speed);
+// qualityDefault is what the help says --quality is without it.
+void AddWebpOptions(CLI::App& parser, int& quality, int& speed,
+                    const std::string& qualityDefault = "lossless, every pixel kept");

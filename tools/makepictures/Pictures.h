@@ -27,4 +27,9 @@ std::span<const TShowPicture> ShowPictures();
 // Writes the five show bitmaps into dir (which must exist).
 void WriteShowPictures(const std::filesystem::path& dir);
 
+// Landscape photograph number kind (0, 1, 2, 3 are four different scenes), w x h.
+TDecodedImage LandscapePhoto(int w, int h, int kind);
+// Writes the four scenes as JPEG files photo-1.jpg ... photo-4.jpg into dir.
+void WritePhotos(const std::filesystem::path& dir, int w, int h);
+
 }  // namespace pictures

@@ -1,29 +1,21 @@
 #pragma once
-// The colour table of one GIF frame, chosen deterministically: a frame with at
-// most 256 colours keeps them exactly (in order of first appearance, rows
-// top-down); a frame with more is mapped to a fixed 6 x 7 x 6 colour cube,
-// each channel to its nearest level (no dithering).
+// The exact colour table of a GIF frame of at most 256 colours, chosen
+// deterministically: its colours in order of first appearance (rows
+// top-down). Frames with more go to an adaptive palette (PhotoPalette).
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class TGifPalette {
  public:
-  static constexpr int kRedLevels = 6, kGreenLevels = 7, kBlueLevels = 6;
-
   // Writes one palette index per pixel into indices and returns the palette
-  // (0x00RRGGBB colours); indices past its end are not used.
-  std::span<const std::uint32_t> Map(const std::uint32_t* pixels, std::size_t count,
-                                     std::uint8_t* indices);
-
-  // The cube colour that a colour maps to when the frame has too many colours.
-  static std::uint32_t CubeColour(std::uint32_t colour);
+  // (0x00RRGGBB colours); none when the pixels hold more than 256 colours.
+  std::optional<std::span<const std::uint32_t>> Map(const std::uint32_t* pixels, std::size_t count,
+                                                    std::uint8_t* indices);
 
  private:
-  bool MapExactly(const std::uint32_t* pixels, std::size_t count, std::uint8_t* indices);
-  void MapToCube(const std::uint32_t* pixels, std::size_t count, std::uint8_t* indices);
-
   // Open addressing, 4 slots per possible colour; a slot is in use when its
   // stamp is the current frame's.
   static constexpr std::size_t kSlots = 1024;

@@ -3,15 +3,18 @@
 // 20 ms (the later frame of each pair; an unpaired last frame on its own),
 // which plays in real time; with everyFrame each frame gets 10 ms. At a chosen
 // frame rate, every frame is written, lasting from its start to the next
-// frame's in whole hundredths of a second.
+// frame's in whole hundredths of a second. Each frame stores what changed
+// (GifFrames), laid over the frames before it.
 #include <gif_lib.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "runner/FrameWriter.h"
-#include "runner/GifPalette.h"
+#include "runner/GifFrames.h"
 #include "runner/OutputFile.h"
 
 namespace {
@@ -28,12 +31,16 @@ class TGifWriter : public IFrameWriter {
     int error = 0;
     FGif = EGifOpen(this, Output, &error);
     if (!FGif) Failed(error);
-    FMap = GifMakeMapObject(256, nullptr);
-    if (!FMap) throw std::bad_alloc();
+    // A colour table of each size a frame may need: 2, 4, ... 256 entries.
+    for (std::size_t bits = 1; bits <= 8; ++bits) {
+      FMaps[bits - 1] = GifMakeMapObject(1 << bits, nullptr);
+      if (!FMaps[bits - 1]) throw std::bad_alloc();
+    }
   }
   ~TGifWriter() override {
     if (FGif) EGifCloseFile(FGif, nullptr);
-    if (FMap) GifFreeMapObject(FMap);
+    for (ColorMapObject* map : FMaps)
+      if (map) GifFreeMapObject(map);
   }
 
   void Add(const TBitmap& frame) override {
@@ -68,7 +75,7 @@ class TGifWriter : public IFrameWriter {
  private:
   void Start() {
     const std::size_t pixels = std::size_t(FWidth) * std::size_t(FHeight);
-    FIndices.resize(pixels);
+    FFrames = std::make_unique<TGifFrames>(FWidth, FHeight);
     if (!FEveryFrame) FPending.resize(pixels);
     EGifSetGifVersion(FGif, true);
     if (EGifPutScreenDesc(FGif, FWidth, FHeight, 8, 0, nullptr) != GIF_OK) Failed(FGif->Error);
@@ -88,24 +95,32 @@ class TGifWriter : public IFrameWriter {
 
   void WriteFrame(const std::uint32_t* pixels, int delayCentiseconds) {
     ++FWritten;
-    const std::span<const std::uint32_t> colours = FPalette.Map(pixels, FIndices.size(), FIndices.data());
-    for (int i = 0; i < FMap->ColorCount; ++i) {
-      const std::uint32_t c = std::size_t(i) < colours.size() ? colours[std::size_t(i)] : 0;
-      FMap->Colors[i] = {GifByteType(c >> 16), GifByteType(c >> 8), GifByteType(c)};
+    const TGifImage& image = FFrames->Next(pixels);
+    ColorMapObject* map = MapFor(image.Colours.size() + (image.Transparent >= int(image.Colours.size()) ? 1 : 0));
+    for (int i = 0; i < map->ColorCount; ++i) {
+      const std::uint32_t c = std::size_t(i) < image.Colours.size() ? image.Colours[std::size_t(i)] : 0;
+      map->Colors[i] = {GifByteType(c >> 16), GifByteType(c >> 8), GifByteType(c)};
     }
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = delayCentiseconds;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.TransparentColor = image.Transparent >= 0 ? image.Transparent : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(FGif, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
-        EGifPutImageDesc(FGif, 0, 0, FWidth, FHeight, false, FMap) != GIF_OK)
+        EGifPutImageDesc(FGif, image.Left, image.Top, image.Width, image.Height, false, map) != GIF_OK)
       Failed(FGif->Error);
-    for (int y = 0; y < FHeight; ++y)
-      if (EGifPutLine(FGif, FIndices.data() + std::size_t(y) * std::size_t(FWidth), FWidth) !=
-          GIF_OK)
-        Failed(FGif->Error);
+    for (int y = 0; y < image.Height; ++y) {
+      auto* row = const_cast<GifPixelType*>(image.Indices.data() + std::size_t(y) * std::size_t(image.Width));
+      if (EGifPutLine(FGif, row, image.Width) != GIF_OK) Failed(FGif->Error);
+    }
+  }
+
+  // The smallest colour table that holds entries colours.
+  ColorMapObject* MapFor(std::size_t entries) const {
+    std::size_t bits = 1;
+    while ((std::size_t(1) << bits) < entries) ++bits;
+    return FMaps[bits - 1];
   }
 
   // giflib's sink: collects its many small blocks into larger writes. A
@@ -139,9 +154,8 @@ class TGifWriter : public IFrameWriter {
   bool FEveryFrame;
   std::int64_t FFps;
   GifFileType* FGif = nullptr;
-  ColorMapObject* FMap = nullptr;
-  TGifPalette FPalette;
-  std::vector<GifPixelType> FIndices;
+  std::array<ColorMapObject*, 8> FMaps{};
+  std::unique_ptr<TGifFrames> FFrames;
   std::vector<std::uint32_t> FPending;
   bool FHasPending = false;
   std::int64_t FAdded = 0;

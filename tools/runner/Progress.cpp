@@ -134,7 +134,8 @@ void TExportProgress::Clear() {
   FDrawn = false;
 }
 
-void TExportProgress::Done(const std::string& output, std::int64_t framesWritten) {
+void TExportProgress::Done(const std::string& output, std::int64_t framesWritten,
+                           const std::string& frameSize) {
   Clear();
   if (!FOutput.Quiet) {
     char seconds[32];
@@ -143,7 +144,9 @@ void TExportProgress::Done(const std::string& output, std::int64_t framesWritten
                        (framesWritten == 1 ? "" : "s") + " (";
     if (framesWritten != FTicks)
       text += std::to_string(FTicks) + " tick" + (FTicks == 1 ? "" : "s") + ", ";
-    Say(FOut, text + seconds + " s) to " + output);
+    text += std::string(seconds) + " s) ";
+    if (!frameSize.empty()) text += "of " + frameSize + " ";
+    Say(FOut, text + "to " + output);
   }
   FOut.flush();
 }

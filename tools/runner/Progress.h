@@ -36,8 +36,9 @@ class TExportProgress {
   // One more tick was played (and its frame handed to the writer), of the named effect.
   void Tick(std::string_view effect);
   // Clears the bar and prints "quendle: wrote N frames (T s) to OUTPUT", with
-  // the ticks played as well when the file holds fewer frames than that.
-  void Done(const std::string& output, std::int64_t framesWritten);
+  // the ticks played as well when the file holds fewer frames than that, and
+  // the frame size ("(T s) of WxH to") when one is given.
+  void Done(const std::string& output, std::int64_t framesWritten, const std::string& frameSize = "");
   // Clears the bar (before an error message).
   void Abandon();
 

@@ -219,6 +219,8 @@ class Host {
     auto bitmap = std::make_unique<TBitmap>();
     TPictureOptions picture;
     picture.MaxPixels = FOptions.MaxPixels;
+    // Never in the trace: its lines stay as they are.
+    picture.OnNotice = [this](const std::string& notice) { FErr << "notice: " << notice << '\n'; };
     try {
       bitmap->Adopt(ReadPictureFile(fileName, picture));
     } catch (const EPictureOpenError& e) {

@@ -25,17 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxDefaultWidth = 1920, kMaxDefaultHeight = 1080;
-
-bool HasPictureExtension(const fs::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  for (const char* known : {".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp"})
-    if (ext == known) return true;
-  return false;
-}
-
 // The component in a headless host on a manual clock, sized to the frame,
 // with two picture controls whose bitmaps hold the current and the next
 // picture, scaled to the frame.
@@ -105,10 +94,13 @@ class TShowPlayer {
   int FCurrent = 0;
 };
 
-// Phone photos stand upright: the EXIF orientation is applied.
-TDecodedImage ReadUpright(const std::string& file) {
+// Phone photos stand upright: the EXIF orientation is applied. Notices go to
+// notices when it is given.
+TDecodedImage ReadUpright(const std::string& file, std::ostream* notices = nullptr) {
   TPictureOptions options;
   options.Upright = true;
+  if (notices)
+    options.OnNotice = [notices](const std::string& notice) { Say(*notices, notice); };
   return ReadPictureFile(file, options);
 }
 
@@ -121,48 +113,42 @@ int Fail(std::ostream& err, const std::string& message, int status) {
   return status;
 }
 
+// The pictures that can be read, with their upright sizes. The others are
+// named on err and left out; with strict the first one ends the show.
+struct TReadablePictures {
+  std::vector<std::string> Files;
+  std::vector<TFrameSize> Sizes;
+};
+
+TReadablePictures ReadablePictures(const std::vector<std::string>& files, bool strict,
+                                   std::ostream& err) {
+  TReadablePictures readable;
+  for (const std::string& file : files) {
+    try {
+      const TDecodedImage picture = ReadUpright(file, &err);
+      readable.Files.push_back(file);
+      readable.Sizes.push_back({picture.Width, picture.Height});
+    } catch (const Exception& e) {  // cannot be opened, or cannot be decoded
+      if (strict) throw;
+      Say(err, std::string(e.what()) + " (left out)");
+    }
+  }
+  if (readable.Files.empty())
+    throw std::runtime_error(files.size() == 1 ? "the picture cannot be read"
+                                        : "none of the " + std::to_string(files.size()) +
+                                              " pictures can be read");
+  return readable;
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
 std::string PictureLabel(std::size_t index, std::size_t count) {
   return "picture " + std::to_string(index + 1) + "/" + std::to_string(count);
 }
 
 }  // namespace
-
-std::optional<std::string> ListPictures(const std::vector<std::string>& arguments,
-                                        std::vector<std::string>& pictures) {
-  for (const std::string& a : arguments) {
-    std::error_code ec;
-    if (!fs::is_directory(a, ec)) {
-      pictures.push_back(a);
-      continue;
-    }
-    std::vector<std::string> inDir;
-    for (fs::directory_iterator it(a, ec), end; !ec && it != end; it.increment(ec)) {
-      const fs::path& p = it->path();
-      if (p.filename().string().front() == '.' || !HasPictureExtension(p)) continue;
-      if (fs::is_regular_file(p, ec)) inDir.push_back(p.string());
-    }
-    if (ec) return "cannot list " + a + ": " + ec.message();
-    std::sort(inDir.begin(), inDir.end());
-    if (inDir.empty()) return "no picture files in " + a;
-    pictures.insert(pictures.end(), inDir.begin(), inDir.end());
-  }
-  if (pictures.empty()) return std::string("no pictures given");
-  return std::nullopt;
-}
-
-void DefaultFrameSize(int w, int h, bool video, int& width, int& height) {
-  width = w;
-  height = h;
-  if (w > kMaxDefaultWidth || h > kMaxDefaultHeight) {
-    const TPlacement p = InsidePlacement(w, h, kMaxDefaultWidth, kMaxDefaultHeight);
-    width = p.Width;
-    height = p.Height;
-  }
-  if (video) {
-    width = std::max(2, width & ~1);
-    height = std::max(2, height & ~1);
-  }
-}
 
 std::int64_t ShowTicks(std::size_t pictures, int holdTicks, const std::vector<TTransition>& plan) {
   std::int64_t ticks = std::int64_t(pictures) * holdTicks;
@@ -222,16 +208,21 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
   if (options.Sound && !IsVideo(*kind))
     return Fail(err, "a sound track goes into a video only (.mp4, .webm, .mkv), not " +
                          options.Output, 2);
-  const std::size_t count = options.Pictures.size();
   std::unique_ptr<TExportProgress> progress;
   try {
-    // The sound file is read first: a bad one fails before any output exists.
+    // The sound file and the pictures are read first: bad ones fail before
+    // any output exists.
     double soundSeconds = 0;
     if (options.Sound && options.FitToSound) soundSeconds = TAudioFile::Seconds(options.Sound->File);
     else if (options.Sound) TAudioFile check(options.Sound->File);
-    TDecodedImage picture = ReadUpright(options.Pictures[0]);
+    const TReadablePictures pictures = ReadablePictures(options.Pictures, options.Strict, err);
+    const std::size_t count = pictures.Files.size();
     int width = options.Width, height = options.Height;
-    if (width == 0) DefaultFrameSize(picture.Width, picture.Height, IsVideo(*kind), width, height);
+    if (width == 0) {
+      const TFrameSize frame = DefaultFrameSize(pictures.Sizes, IsVideo(*kind));
+      width = frame.Width;
+      height = frame.Height;
+    }
     const std::vector<TTransition> plan = PlanTransitions(count, options.Show, width, height);
     const std::vector<int> holds = Holds(options, count, soundSeconds, plan);
     std::int64_t ticks = ShowTicks(count, 0, plan);
@@ -252,20 +243,22 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
       progress->Tick(what);
     };
     TShowPlayer player(width, height, options.Ground);
+    TDecodedImage picture = ReadUpright(pictures.Files[0]);
     FitPicture(picture, player.Next(), options.Fit, options.Ground);
     player.Cut();
     player.Hold(holds[0], PictureLabel(0, count), onTick);
     for (std::size_t i = 1; i < count; ++i) {
-      picture = ReadUpright(options.Pictures[i]);
+      picture = ReadUpright(pictures.Files[i]);
       FitPicture(picture, player.Next(), options.Fit, options.Ground);
       player.Transition(plan[i - 1], onTick);
       player.Hold(holds[i], PictureLabel(i, count), onTick);
     }
     writer->Finish();
-    progress->Done(options.Output, writer->Frames());
+    progress->Done(options.Output, writer->Frames(), SizeText(width, height));
     return 0;
   } catch (const TShowRefused& e) {
     return Fail(err, e.what(), 2);
+
   } catch (const std::exception& e) {
     if (progress) progress->Abandon();
     return Fail(err, e.what(), 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/PictureFit.h"
+#include "runner/ShowFrameSize.h"
 #include "runner/Progress.h"
 #include "runner/ShowPlan.h"
 #include "quendle/surface/raster/Color.h"
@@ -14,8 +15,11 @@
 
 struct TSlideshowOptions {
   std::vector<std::string> Pictures;  // files, in show order
+  // A picture that cannot be read ends the show (status 1) instead of being
+  // left out with a notice.
+  bool Strict = false;
   std::string Output;
-  int Width = 0, Height = 0;          // 0 x 0: from the first picture (DefaultFrameSize)
+  int Width = 0, Height = 0;          // 0 x 0: from the pictures (DefaultFrameSize)
   TFitMode Fit = TFitMode::Inside;
   int HoldTicks = 250;                // each picture's still time, in 10 ms ticks
   TShowSettings Show;
@@ -31,21 +35,14 @@ struct TSlideshowOptions {
   TProgressOutput Progress;           // a bar on err, or the summary, or nothing
 };
 
-// Messages go to err. Returns 0 once the output is in place, 1 when a picture
-// or the sound track cannot be read or the output cannot be written (nothing
-// is left behind), 2 for bad options (a sound track for an animation or a
+// Every picture is read once before anything is written: one that cannot be
+// read is left out with a line on err naming it and why (with Strict it ends
+// the show). Messages go to err. Returns 0 once the output is in place, 1
+// when no picture (or, with Strict, not every picture) or the sound track can
+// be read or the output cannot be written (nothing is left behind), 2 for bad
+// options (a sound track for an animation or a
 // directory; one too short for the transitions alone with FitToSound).
 int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err);
-
-// The arguments as picture files: a directory stands for the picture files in
-// it (by extension, hidden ones left out), in name order. Returns an error
-// message, or nothing.
-std::optional<std::string> ListPictures(const std::vector<std::string>& arguments,
-                                        std::vector<std::string>& pictures);
-
-// The frame size for a first picture of w x h: its own, brought inside
-// 1920 x 1080 with its aspect kept; for video both sides made even.
-void DefaultFrameSize(int w, int h, bool video, int& width, int& height);
 
 // How many ticks the show lasts: every hold and every transition.
 std::int64_t ShowTicks(std::size_t pictures, int holdTicks, const std::vector<TTransition>& plan);

@@ -1,10 +1,10 @@
 #include "ShowCommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "runner/ShowOptions.h"
 #include "runner/Message.h"
-#include "runner/Slideshow.h"
 #include "runner/UsageText.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
   TArgs a;
   app.set_version_flag("--version", std::string("quendle-show ") + QUENDLE_VERSION);
   app.add_option("PICTURE", a.Pictures, "Picture files (PNG, JPEG, GIF, WebP, BMP) or a directory")
-      ->type_name("")->required();
+      ->type_name("");
   AddShowOptions(app, a.Show, {"window", "scaled with the window"});
   app.add_flag("--fullscreen", a.Fullscreen, "Start in full screen");
   app.add_flag("--loop", a.Loop, "Go on with the first picture after the last");
@@ -51,17 +51,20 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
     err << UsageErrorText("quendle-show", "quendle-show", ParseErrorText(e));
     return 2;
   }
-  std::optional<std::string> error = ListPictures(a.Pictures, options.Pictures);
   TShowChoice choice;
+  std::optional<std::string> error = CheckListingOptions(a.Show, a.Pictures);
   if (!error) error = ReadShowOptions(a.Show, choice);
   if (error) {
     err << UsageErrorText("quendle-show", "quendle-show", *error);
     return 2;
   }
-  if (options.Pictures.empty()) {
-    err << MessageLine("quendle-show", "no picture files found");
+  error = ListShowPictures(a.Show, a.Pictures, std::cin, options.Pictures);
+  if (!error && options.Pictures.empty()) error = NoPicturesText(a.Show, a.Pictures);
+  if (error) {
+    err << MessageLine("quendle-show", *error);
     return 1;
   }
+  options.Listing = ListingRules(a.Show);
   options.Show = choice.Show;
   options.HoldMs = choice.HoldTicks * 10;
   options.Fit.Fill = choice.Fill;

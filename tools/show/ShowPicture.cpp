@@ -1,6 +1,9 @@
 #include "ShowPicture.h"
 
+#include <iostream>
+
 #include "picture/PictureFile.h"
+#include "runner/Message.h"
 #include "runner/PictureFit.h"
 
 TPreparedPicture PrepareShowPicture(const std::string& file, int width, int height,
@@ -8,6 +11,7 @@ TPreparedPicture PrepareShowPicture(const std::string& file, int width, int heig
   TPreparedPicture prepared;
   TPictureOptions options;
   options.Upright = true;  // phone photos stand the way they were taken
+  options.OnNotice = [](const std::string& notice) { std::cerr << MessageLine("quendle-show", notice); };
   options.Abandon = abandon;
   const TDecodedImage picture = ReadPictureFile(file, options);
   TBitmap frame(width, height);

@@ -16,7 +16,7 @@
 
 #include "quendle/surface/text/PrintableText.h"
 #include "runner/Message.h"
-#include "runner/Slideshow.h"
+#include "runner/PictureListing.h"
 
 namespace {
 
@@ -340,7 +340,7 @@ void TShowWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void TShowWindow::dropEvent(QDropEvent* event) {
   std::vector<std::string> pictures;
-  if (const std::optional<std::string> error = ListPictures(DroppedPaths(event->mimeData()), pictures)) {
+  if (const std::optional<std::string> error = ListPictures(DroppedPaths(event->mimeData()), FOptions.Listing, pictures)) {
     std::cerr << MessageLine("quendle-show", *error);
     ShowNotice(QString::fromStdString(PrintableText(*error)));
     return;

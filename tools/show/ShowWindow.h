@@ -14,11 +14,13 @@
 #include "PictureCache.h"
 #include "ShowNavigator.h"
 #include "ShowPicture.h"
+#include "runner/PictureListing.h"
 #include "runner/ShowPlan.h"
 #include "quendle/qt/QuendleWidget.h"
 
 struct TViewerOptions {
   std::vector<std::string> Pictures;  // in show order
+  TListingRules Listing;              // for pictures dropped on the window
   TShowSettings Show;
   int HoldMs = 2500;
   TShowFit Fit;

@@ -53,6 +53,7 @@ struct TSlideshowArgs {
   // AudioFade is empty when not given (its default: 1).
   std::string Output, Size, Audio, AudioFade;
   bool AudioLoop = false, FitToAudio = false, Quiet = false, Strict = false, Lossless = false;
+  bool Cfr = false;
   int Fps = 0, Crf = -1, WebpQuality = -1, WebpSpeed = -1;
 };
 
@@ -116,6 +117,7 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
     return 1;
   }
   o.Strict = args.Strict;
+  o.Cfr = args.Cfr;
   o.FitToSound = args.FitToAudio;
   o.Show = choice.Show;
   o.HoldTicks = choice.HoldTicks;
@@ -149,6 +151,9 @@ TSubcommand AddSlideshowCommand(CLI::App& program) {
   show->add_option("--crf", args->Crf,
                    "Video quality, lower is better (H.264 0-51, default 20; VP9 0-63, default 31)")
       ->type_name("N")->check(NumberFrom(0, 63));
+  show->add_flag("--cfr", args->Cfr,
+                 "Video: every held frame stored at the constant rate (default: a hold is one "
+                 "frame shown for its length)");
   AddWebpOptions(*show, args->WebpQuality, args->WebpSpeed, "80");
   show->add_flag("--lossless", args->Lossless, "WebP: lossless, every pixel kept (default: lossy)");
   show->add_option("--audio", args->Audio, "A sound track for the video (any sound file)")

@@ -6,6 +6,7 @@
 TFrameQueue::TFrameQueue(int width, int height, int buffers, TWork work)
     : FPixels(std::size_t(width) * std::size_t(height)),
       FBuffers(std::size_t(std::max(buffers, 1)), std::vector<std::uint32_t>(FPixels)),
+      FCounts(FBuffers.size(), 1),
       FWork(std::move(work)) {
   FThread = std::thread([this] { Worker(); });
 }
@@ -19,7 +20,7 @@ TFrameQueue::~TFrameQueue() {
   if (FThread.joinable()) FThread.join();
 }
 
-void TFrameQueue::Push(const TBitmap& frame) {
+void TFrameQueue::Push(const TBitmap& frame, std::int64_t count) {
   std::size_t slot;
   {
     std::unique_lock<std::mutex> lock(FMutex);
@@ -29,6 +30,7 @@ void TFrameQueue::Push(const TBitmap& frame) {
   }
   // The worker never touches a buffer that is not full.
   std::memcpy(FBuffers[slot].data(), frame.Data(), FPixels * sizeof(std::uint32_t));
+  FCounts[slot] = count;
   {
     std::lock_guard<std::mutex> lock(FMutex);
     ++FFilled;
@@ -54,16 +56,18 @@ void TFrameQueue::RethrowFailure() {
 void TFrameQueue::Worker() {
   for (;;) {
     std::size_t slot;
-    std::int64_t index;
+    std::int64_t index, count;
     {
       std::unique_lock<std::mutex> lock(FMutex);
       FChanged.wait(lock, [&] { return FFilled > 0 || FClosing || FStopping; });
       if (FStopping || FFilled == 0) return;
       slot = FFirst;
-      index = FNextIndex++;
+      count = FCounts[slot];
+      index = FNextIndex;
+      FNextIndex += count;
     }
     try {
-      FWork(FBuffers[slot].data(), index);
+      FWork(FBuffers[slot].data(), index, count);
     } catch (...) {
       std::lock_guard<std::mutex> lock(FMutex);
       FFailure = std::current_exception();

@@ -15,8 +15,10 @@
 
 class TFrameQueue {
  public:
-  // work(pixels, index) runs on the worker for every frame in order.
-  using TWork = std::function<void(const std::uint32_t* pixels, std::int64_t index)>;
+  // work(pixels, index, count) runs on the worker for every frame pushed, in
+  // order: frames index to index + count - 1 all show these pixels.
+  using TWork =
+      std::function<void(const std::uint32_t* pixels, std::int64_t index, std::int64_t count)>;
 
   TFrameQueue(int width, int height, int buffers, TWork work);
   // Stops the worker; frames not yet taken are dropped.
@@ -24,8 +26,9 @@ class TFrameQueue {
   TFrameQueue(const TFrameQueue&) = delete;
   TFrameQueue& operator=(const TFrameQueue&) = delete;
 
-  // Copies the frame (of the queue's size) into a free buffer, waiting for one.
-  void Push(const TBitmap& frame);
+  // Copies the frame (of the queue's size) into a free buffer, waiting for
+  // one; it stands for count frames in a row.
+  void Push(const TBitmap& frame, std::int64_t count = 1);
   // Waits until every frame pushed has been worked on; rethrows the worker's failure.
   void Close();
 
@@ -35,6 +38,7 @@ class TFrameQueue {
 
   std::size_t FPixels;
   std::vector<std::vector<std::uint32_t>> FBuffers;
+  std::vector<std::int64_t> FCounts;  // the frames each buffer stands for
   TWork FWork;
   std::mutex FMutex;
   std::condition_variable FChanged;

@@ -46,7 +46,8 @@ std::unique_ptr<IFrameWriter> OpenAtRate(const std::string& path, TOutputKind ki
     case TOutputKind::Webp: return OpenWebpWriter(path, options);
     case TOutputKind::Gif: return OpenGifWriter(path, options);
     case TOutputKind::PngFrames: return OpenPngFramesWriter(path);
-    default: return OpenVideoWriter(path, kind, fps, options.Crf, options.Sound);
+    default:
+      return OpenVideoWriter(path, kind, fps, options.Crf, options.Sound, options.VariableRate);
   }
 }
 
@@ -58,6 +59,13 @@ class TFrameRateWriter : public IFrameWriter {
   void Add(const TBitmap& tick) override {
     for (; FNextFrame * kTicksPerSecond / FFps == FTicks; ++FNextFrame) FWriter->Add(tick);
     ++FTicks;
+  }
+  // The frames of the output whose ticks fall in the run, as one run.
+  void AddRepeated(const TBitmap& tick, std::int64_t ticks) override {
+    std::int64_t frames = 0;
+    for (; FNextFrame * kTicksPerSecond / FFps < FTicks + ticks; ++FNextFrame) ++frames;
+    FTicks += ticks;
+    if (frames > 0) FWriter->AddRepeated(tick, frames);
   }
   void Finish() override { FWriter->Finish(); }
   std::int64_t Frames() const override { return FWriter->Frames(); }
@@ -75,6 +83,9 @@ class TMemoryToldWriter : public IFrameWriter {
       : FWriter(std::move(writer)), FShown(std::move(shown)) {}
   void Add(const TBitmap& frame) override {
     EncodingIn(FShown, [&] { FWriter->Add(frame); });
+  }
+  void AddRepeated(const TBitmap& frame, std::int64_t count) override {
+    EncodingIn(FShown, [&] { FWriter->AddRepeated(frame, count); });
   }
   void Finish() override {
     EncodingIn(FShown, [&] { FWriter->Finish(); });

@@ -38,6 +38,11 @@ class IFrameWriter {
   virtual ~IFrameWriter() = default;
   // Adds the next frame; an animation keeps the size of its first frame.
   virtual void Add(const TBitmap& frame) = 0;
+  // Adds frame count times in a row. A writer may store the run once (a video
+  // of variable frame rate: one frame shown for the run's length).
+  virtual void AddRepeated(const TBitmap& frame, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) Add(frame);
+  }
   // Completes the output and puts it in place.
   virtual void Finish() = 0;
   // The frames the finished output holds: fewer than were added where the
@@ -60,6 +65,10 @@ struct TFrameWriterOptions {
   // WebP: lossy at this quality, 0 to 100; -1 (the default) for lossless,
   // which keeps every pixel.
   int WebpQuality = -1;
+  // Video: a run of identical frames (AddRepeated) is stored as one frame
+  // shown for the run's length; false keeps the constant frame rate, every
+  // frame stored (the run converted once and the encoder given it again).
+  bool VariableRate = false;
   // WebP: 0 (smallest files) to 6 (fastest); -1 for the default (6 lossless,
   // 2 lossy).
   int WebpSpeed = -1;
@@ -87,7 +96,8 @@ std::unique_ptr<IFrameWriter> OpenGifWriter(const std::string& path,
 std::unique_ptr<IFrameWriter> OpenPngFramesWriter(const std::string& dir);
 std::unique_ptr<IFrameWriter> OpenVideoWriter(const std::string& path, TOutputKind kind, int fps,
                                               int crf,
-                                              const std::optional<TSoundTrackOptions>& sound = {});
+                                              const std::optional<TSoundTrackOptions>& sound = {},
+                                              bool variableRate = false);
 // Passes on, of the ticks' frames it is given, those that make the frames of
 // an output at fps frames a second.
 std::unique_ptr<IFrameWriter> AtFrameRate(std::unique_ptr<IFrameWriter> writer, int fps);

@@ -31,6 +31,8 @@ namespace {
 class TShowPlayer {
  public:
   using TOnTick = std::function<void(const TBitmap&, const std::string& what)>;
+  // A picture held still for ticks ticks.
+  using TOnHold = std::function<void(const TBitmap&, int ticks, const std::string& what)>;
 
   TShowPlayer(int w, int h, TColor ground) {
     rtl::SetRandSeed(0);
@@ -55,8 +57,8 @@ class TShowPlayer {
   TBitmap& Next() { return *FImages[1 - FCurrent]->Picture().Bitmap(); }
   const TBitmap& Current() { return *FImages[FCurrent]->Picture().Bitmap(); }
 
-  void Hold(int ticks, const std::string& what, const TOnTick& onTick) {
-    for (int i = 0; i < ticks; ++i) onTick(Current(), what);
+  void Hold(int ticks, const std::string& what, const TOnHold& onHold) {
+    if (ticks > 0) onHold(Current(), ticks, what);
   }
 
   // The next picture becomes current at once.
@@ -232,6 +234,7 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
     TFrameWriterOptions writing;
     writing.Fps = options.Fps;
     writing.Crf = options.Crf;
+    writing.VariableRate = !options.Cfr;
     writing.WebpQuality = options.WebpQuality;
     writing.WebpSpeed = options.WebpSpeed;
     writing.Sound = options.Sound;
@@ -242,16 +245,21 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
       writer->Add(frame);
       progress->Tick(what);
     };
+    const TShowPlayer::TOnHold onHold = [&](const TBitmap& frame, int holdTicks,
+                                            const std::string& what) {
+      writer->AddRepeated(frame, holdTicks);
+      for (int i = 0; i < holdTicks; ++i) progress->Tick(what);
+    };
     TShowPlayer player(width, height, options.Ground);
     TDecodedImage picture = ReadUpright(pictures.Files[0]);
     FitPicture(picture, player.Next(), options.Fit, options.Ground);
     player.Cut();
-    player.Hold(holds[0], PictureLabel(0, count), onTick);
+    player.Hold(holds[0], PictureLabel(0, count), onHold);
     for (std::size_t i = 1; i < count; ++i) {
       picture = ReadUpright(pictures.Files[i]);
       FitPicture(picture, player.Next(), options.Fit, options.Ground);
       player.Transition(plan[i - 1], onTick);
-      player.Hold(holds[i], PictureLabel(i, count), onTick);
+      player.Hold(holds[i], PictureLabel(i, count), onHold);
     }
     writer->Finish();
     progress->Done(options.Output, writer->Frames(), SizeText(width, height));

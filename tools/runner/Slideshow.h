@@ -26,6 +26,10 @@ struct TSlideshowOptions {
   TColor Ground = clBlack;
   int Fps = 0;                        // 0: the output's own (TFrameWriterOptions)
   int Crf = -1;
+  // Video: every held frame stored at the constant frame rate, instead of a
+  // hold as one frame shown for its length (MP4, WebM and Matroska all keep
+  // each frame's time).
+  bool Cfr = false;
   int WebpQuality = -1, WebpSpeed = -1;  // as TFrameWriterOptions's
   // A sound track (video only); its ShowTicks is the show's, set here.
   std::optional<TSoundTrackOptions> Sound = std::nullopt;

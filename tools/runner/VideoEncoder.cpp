@@ -85,7 +85,7 @@ TCrfRange CrfRangeOf(TVideoCodec codec) {
 void TVideoEncoder::TFreeConverter::operator()(SwsContext* p) const { sws_freeContext(p); }
 
 TVideoEncoder::TVideoEncoder(const TVideoSettings& s)
-    : TAvEncoder(FindEncoder(s.Codec), "video encoder") {
+    : TAvEncoder(FindEncoder(s.Codec), "video encoder"), FVariableRate(s.VariableRate) {
   const AVCodec* encoder = FCodec->codec;
   Describe(FCodec.get(), s);
   AVDictionary* options = nullptr;
@@ -102,13 +102,54 @@ TVideoEncoder::TVideoEncoder(const TVideoSettings& s)
 
 TVideoEncoder::~TVideoEncoder() = default;
 
-void TVideoEncoder::Encode(const std::uint32_t* pixels, std::int64_t index,
+void TVideoEncoder::Encode(const std::uint32_t* pixels, std::int64_t index, std::int64_t count,
                            const TPacketSink& sink) {
   // The encoder may still hold the previous picture; then it gets a new one.
   AvCheck(av_frame_make_writable(FFrame.get()), "video frame");
   const std::uint8_t* source[1] = {reinterpret_cast<const std::uint8_t*>(pixels)};
   const int stride[1] = {4 * FCodec->width};
   sws_scale(FConvert.get(), source, stride, 0, FCodec->height, FFrame->data, FFrame->linesize);
-  FFrame->pts = index;
-  Send(FFrame.get(), sink);
+  if (FVariableRate) {
+    if (count > 1) FLongFrames[index] = count;
+    FFrame->pts = index;
+    SendTimed(FFrame.get(), sink);
+    FLastRun = {index, count};
+    return;
+  }
+  // The encoder keeps its own reference to each frame sent: the same
+  // converted picture can go again with the next time.
+  for (std::int64_t i = 0; i < count; ++i) {
+    FFrame->pts = index + i;
+    Send(FFrame.get(), sink);
+  }
+}
+
+std::int64_t TVideoEncoder::Flush(const TPacketSink& sink) {
+  if (!FVariableRate) {
+    Send(nullptr, sink);
+    return 0;
+  }
+  // Demuxers give the last frame one frame's time whatever the file says: a
+  // video that ends on a hold gets its picture again as the hold's last frame.
+  const bool closing = FLastRun.Count > 1;
+  if (closing) {
+    const auto held = FLongFrames.find(FLastRun.Index);
+    if (held != FLongFrames.end()) held->second = FLastRun.Count - 1;
+    FFrame->pts = FLastRun.Index + FLastRun.Count - 1;
+    SendTimed(FFrame.get(), sink);
+  }
+  SendTimed(nullptr, sink);
+  return closing ? 1 : 0;
+}
+
+void TVideoEncoder::SendTimed(const AVFrame* frame, const TPacketSink& sink) {
+  Send(frame, [&](AVPacket* packet) {
+    const auto longFrame = FLongFrames.find(packet->pts);
+    packet->duration = 1;
+    if (longFrame != FLongFrames.end()) {
+      packet->duration = longFrame->second;
+      FLongFrames.erase(longFrame);
+    }
+    sink(packet);
+  });
 }

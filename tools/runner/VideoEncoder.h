@@ -3,6 +3,7 @@
 // YUV (BT.709, limited range) by libswscale and compressed by libx264 (H.264)
 // or libvpx (VP9) on all of the machine's cores.
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "runner/AvEncoder.h"
@@ -19,6 +20,8 @@ struct TVideoSettings {
   int Fps = 50;
   int Crf = -1;                 // constant-quality level; -1: the codec's default here
   bool GlobalHeader = false;    // as the container wants it
+  // A run of frames given at once is one frame shown for the run's length.
+  bool VariableRate = false;
 };
 
 // The quality levels each codec takes, and the default.
@@ -34,10 +37,26 @@ class TVideoEncoder : public TAvEncoder {
   explicit TVideoEncoder(const TVideoSettings& settings);
   ~TVideoEncoder();
 
-  // Frame number index (from 0) of Width x Height pixels, rows top-down.
-  void Encode(const std::uint32_t* pixels, std::int64_t index, const TPacketSink& sink);
+  // Frames index to index + count - 1 (from 0), all of these Width x Height
+  // pixels, rows top-down, converted once. At a variable rate they are one
+  // frame shown for count frames' time; otherwise the converted picture goes
+  // to the encoder count times.
+  void Encode(const std::uint32_t* pixels, std::int64_t index, std::int64_t count,
+              const TPacketSink& sink);
+  // The frames the encoder still holds. Returns how many frames it adds
+  // itself (a video of variable rate ending on a hold closes it with a frame).
+  std::int64_t Flush(const TPacketSink& sink);
 
  private:
+  // Sends the frame, its packets given their durations.
+  void SendTimed(const AVFrame* frame, const TPacketSink& sink);
+  // Frames shown longer than one frame's time, by pts, until their packet leaves.
+  std::map<std::int64_t, std::int64_t> FLongFrames;
+  bool FVariableRate;
+  struct TRun {
+    std::int64_t Index = 0, Count = 0;
+  } FLastRun;  // the frames the last one sent stands for
+
   struct TFreeConverter {
     void operator()(SwsContext* p) const;
   };

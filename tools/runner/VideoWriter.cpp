@@ -3,7 +3,8 @@
 // WebM). Each frame given is one frame of the video at the writer's frame
 // rate. Frames are converted and encoded on a worker thread (and the
 // encoders' own threads) while the caller draws the next ones; the worker
-// encodes the sound of each frame after its picture.
+// encodes the sound of each frame after its picture. A run of identical
+// frames is converted once, and at a variable rate stored once.
 #include <memory>
 #include <string>
 
@@ -38,8 +39,8 @@ TAudioCodec AudioCodecOf(TOutputKind kind) {
 class TVideoWriter : public IFrameWriter {
  public:
   TVideoWriter(const std::string& path, TOutputKind kind, int fps, int crf,
-               const std::optional<TSoundTrackOptions>& sound)
-      : FFile(path), FCodec(CodecOf(kind)), FFps(fps), FCrf(crf) {
+               const std::optional<TSoundTrackOptions>& sound, bool variableRate)
+      : FFile(path), FCodec(CodecOf(kind)), FFps(fps), FCrf(crf), FVariableRate(variableRate) {
     Guarded([&] { FVideo = std::make_unique<TVideoFile>(FFile.Fd(), MuxerName(kind), FFile.Seekable()); });
     // The sound file's own errors say which file could not be read.
     if (sound)
@@ -47,11 +48,15 @@ class TVideoWriter : public IFrameWriter {
                                               FVideo->WantsGlobalHeader());
   }
 
-  void Add(const TBitmap& frame) override {
+  void Add(const TBitmap& frame) override { AddRepeated(frame, 1); }
+
+  void AddRepeated(const TBitmap& frame, std::int64_t count) override {
+    if (count <= 0) return;
     CheckFrameSize(FWidth, FHeight, frame);
     if (!FQueue) Start();
-    Guarded([&] { FQueue->Push(frame); });
-    ++FFrames;
+    Guarded([&] { FQueue->Push(frame, count); });
+    FFrames += FVariableRate ? 1 : count;
+    FShownFrames += count;
   }
 
   std::int64_t Frames() const override { return FFrames; }
@@ -61,10 +66,10 @@ class TVideoWriter : public IFrameWriter {
     Guarded([&] {
       FQueue->Close();
       if (FSound) {
-        FSound->EncodeUntilFrame(FFrames, true, FSoundSink);
+        FSound->EncodeUntilFrame(FShownFrames, true, FSoundSink);
         FSound->Flush(FSoundSink);
       }
-      FEncoder->Flush(FSink);
+      FFrames += FEncoder->Flush(FSink);
       FVideo->End();
     });
     FFile.Commit();
@@ -84,6 +89,7 @@ class TVideoWriter : public IFrameWriter {
       settings.Fps = FFps;
       settings.Crf = FCrf;
       settings.GlobalHeader = FVideo->WantsGlobalHeader();
+      settings.VariableRate = FVariableRate;
       FEncoder = std::make_unique<TVideoEncoder>(settings);
       const int stream = FVideo->AddStream(FEncoder->Context());
       if (FSound) {
@@ -98,9 +104,9 @@ class TVideoWriter : public IFrameWriter {
       };
       FQueue = std::make_unique<TFrameQueue>(
           FWidth, FHeight, kFramesInFlight,
-          [this](const std::uint32_t* pixels, std::int64_t index) {
-            FEncoder->Encode(pixels, index, FSink);
-            if (FSound) FSound->EncodeUntilFrame(index + 1, false, FSoundSink);
+          [this](const std::uint32_t* pixels, std::int64_t index, std::int64_t count) {
+            FEncoder->Encode(pixels, index, count, FSink);
+            if (FSound) FSound->EncodeUntilFrame(index + count, false, FSoundSink);
           });
     });
   }
@@ -122,6 +128,7 @@ class TVideoWriter : public IFrameWriter {
   TOutputFile FFile;
   TVideoCodec FCodec;
   int FFps, FCrf;
+  bool FVariableRate;
   std::unique_ptr<TVideoFile> FVideo;
   std::unique_ptr<TVideoEncoder> FEncoder;
   TVideoEncoder::TPacketSink FSink;
@@ -129,7 +136,8 @@ class TVideoWriter : public IFrameWriter {
   TAudioEncoder::TPacketSink FSoundSink;
   std::unique_ptr<TFrameQueue> FQueue;
   int FWidth = 0, FHeight = 0;
-  std::int64_t FFrames = 0;
+  std::int64_t FFrames = 0;       // stored in the file
+  std::int64_t FShownFrames = 0;  // at the frame rate: the video's length
 };
 
 }  // namespace
@@ -146,6 +154,7 @@ std::optional<std::string> CheckCrf(TOutputKind kind, int crf) {
 
 std::unique_ptr<IFrameWriter> OpenVideoWriter(const std::string& path, TOutputKind kind, int fps,
                                               int crf,
-                                              const std::optional<TSoundTrackOptions>& sound) {
-  return std::make_unique<TVideoWriter>(path, kind, fps, crf, sound);
+                                              const std::optional<TSoundTrackOptions>& sound,
+                                              bool variableRate) {
+  return std::make_unique<TVideoWriter>(path, kind, fps, crf, sound, variableRate);
 }

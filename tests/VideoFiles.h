@@ -26,6 +26,7 @@ struct TVideo {
   double DurationSeconds = 0;  // the container's
   std::vector<std::vector<std::uint32_t>> Frames;
   std::vector<std::int64_t> FramePts;  // in frames of FrameRate
+  std::vector<double> FrameSeconds;    // each frame's time, from the stream's time base
 };
 
 namespace video_files {
@@ -75,9 +76,18 @@ inline TVideo ReadVideo(const std::string& path) {
     video.Frames.emplace_back();
     video_files::ToPixels(frame, video.Frames.back());
     const std::int64_t pts = frame->best_effort_timestamp;
+    video.FrameSeconds.push_back(pts == AV_NOPTS_VALUE ? -1 : double(pts) * av_q2d(stream->time_base));
     video.FramePts.push_back(pts == AV_NOPTS_VALUE ? -1 : av_rescale_q(pts, stream->time_base, perFrame));
   });
   return video;
+}
+
+// How long the video shows pictures: from its first frame to the end of its
+// last at fps frames a second (a held frame stands for several; a muxer may
+// shift the first from 0 for a sound track's start).
+inline double ShownSeconds(const TVideo& video, int fps) {
+  if (video.FrameSeconds.empty()) return 0;
+  return video.FrameSeconds.back() - video.FrameSeconds.front() + 1.0 / fps;
 }
 
 // Peak signal-to-noise ratio of a against b over all three channels, in dB

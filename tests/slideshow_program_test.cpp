@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -35,6 +36,52 @@ std::string Probe(const std::string& file) {
   return r.Out;
 }
 
+// The three pictures of the fixture's show, fitted to its 160x90 frame.
+std::vector<std::vector<std::uint32_t>> FittedPictures() {
+  std::vector<std::vector<std::uint32_t>> fitted;
+  for (const char* file : {"a.jpg", "b.png", "c.webp"}) {
+    TBitmap frame(160, 90);
+    FitPicture(ReadPictureFile(file, {.MaxPixels = kDefaultPictureLimit, .Upright = true}), frame,
+               TFitMode::Inside, clBlack);
+    fitted.emplace_back(frame.Data(), frame.Data() + 160 * 90);
+  }
+  return fitted;
+}
+
+// Which of pictures frame is nearest to (by PSNR).
+std::size_t Nearest(const std::vector<std::uint32_t>& frame,
+                    const std::vector<std::vector<std::uint32_t>>& pictures) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < pictures.size(); ++i)
+    if (Psnr(frame, pictures[i]) > Psnr(frame, pictures[best])) best = i;
+  return best;
+}
+
+// The frame that the ffmpeg program shows after seeking to seconds, as
+// 0x00RRGGBB pixels.
+std::vector<std::uint32_t> FrameAfterSeek(const std::string& file, const std::string& seconds) {
+  const TProgramResult r = RunProgram("/usr/bin/ffmpeg", {"-v", "error", "-ss", seconds, "-i", file,
+                                                          "-frames:v", "1", "-f", "rawvideo",
+                                                          "-pix_fmt", "rgb24", "-y", "seek.rgb"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::uint8_t> rgb = FileBytes("seek.rgb");
+  std::vector<std::uint32_t> pixels;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    pixels.push_back(std::uint32_t(rgb[i]) << 16 | std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+  return pixels;
+}
+
+// How many frames the ffmpeg program decodes from file at a constant 50 a second.
+std::size_t FramesAt50(const std::string& file) {
+  const TProgramResult r = RunProgram("/usr/bin/ffmpeg", {"-v", "error", "-i", file, "-vf", "fps=50",
+                                                          "-f", "framemd5", "-y", "frames.md5"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  std::ifstream in("frames.md5");
+  std::size_t frames = 0;
+  for (std::string line; std::getline(in, line);) frames += !line.empty() && line[0] != '#';
+  return frames;
+}
+
 class SlideshowProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,12 +92,20 @@ class SlideshowProgramTest : public ::testing::Test {
   TScopedWorkDir Dir{"slideshow_program_test"};
 };
 
+const std::vector<std::string> kShow = {"slideshow", "a.jpg", "b.png", "c.webp", "--size", "160x90",
+                                        "--hold", "0.4", "--step", "20", "--effects", "SpotIn,BurstOut"};
+
+std::vector<std::string> ShowTo(const std::string& out, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args = kShow;
+  args.insert(args.end(), {"-o", out});
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
 // 3 holds of 0.4 s and 2 transitions of 21 ticks: 162 ticks, 81 frames at 50
-// a second, 1.62 s.
-TEST_F(SlideshowProgramTest, Mp4ReportedAndDecodedAsShown) {
-  const TProgramResult r = RunQuendle({"slideshow", "a.jpg", "b.png", "c.webp", "-o", "show.mp4",
-                                       "--size", "160x90", "--hold", "0.4", "--step", "20",
-                                       "--effects", "SpotIn,BurstOut"});
+// a second, 1.62 s; with --cfr every one of them stored.
+TEST_F(SlideshowProgramTest, Mp4AtConstantRateReportedAndDecodedAsShown) {
+  const TProgramResult r = RunQuendle(ShowTo("show.mp4", {"--cfr"}));
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_NE(r.Err.find("wrote 81 frames (162 ticks, 1.62 s) of 160x90 to show.mp4"), std::string::npos) << r.Err;
   const std::string probe = Probe("show.mp4");
@@ -62,19 +117,47 @@ TEST_F(SlideshowProgramTest, Mp4ReportedAndDecodedAsShown) {
   // middle of each transition neither of its two.
   const TVideo video = ReadVideo("show.mp4");
   ASSERT_EQ(video.Frames.size(), 81u);
-  std::vector<std::uint32_t> fitted[3];
-  const char* files[3] = {"a.jpg", "b.png", "c.webp"};
-  for (int i = 0; i < 3; ++i) {
-    TBitmap frame(160, 90);
-    FitPicture(ReadPictureFile(files[i], {.MaxPixels = kDefaultPictureLimit, .Upright = true}), frame, TFitMode::Inside, clBlack);
-    fitted[i] = std::vector<std::uint32_t>(frame.Data(), frame.Data() + 160 * 90);
-  }
+  const auto fitted = FittedPictures();
   // Ticks: holds 0-39, 61-100, 122-161; transitions 40-60, 101-121.
   for (int i = 0; i < 3; ++i) EXPECT_GT(Psnr(video.Frames[(61 * i + 20) / 2], fitted[i]), 32.0) << i;
   for (int i = 0; i < 2; ++i) {
     const auto& middle = video.Frames[(61 * i + 50) / 2];
     EXPECT_LT(Psnr(middle, fitted[i]), 20.0) << i;
     EXPECT_LT(Psnr(middle, fitted[i + 1]), 20.0) << i;
+  }
+}
+
+// By default each hold is one frame shown for the hold's length (the last
+// one closed by a second frame, as demuxers give a last frame one frame's
+// time): holds at frames 0, 31 and 61, transitions' frames 20-30 and 51-60,
+// 25 frames in all. The length stays 1.62 s; players decoding at the
+// constant rate, or seeking into a hold, see the held picture.
+TEST_F(SlideshowProgramTest, HoldsAreOneFrameShownForTheirLength) {
+  const auto fitted = FittedPictures();
+  for (const std::string file : {"show.mp4", "show.mkv", "show.webm"}) {
+    const TProgramResult r = RunQuendle(ShowTo(file));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Err.find("wrote 25 frames (162 ticks, 1.62 s) of 160x90 to " + file), std::string::npos)
+        << r.Err;
+    const std::string probe = Probe(file);
+    for (const char* line : {"r_frame_rate=50/1\n", "nb_read_frames=25\n", "duration=1.620000\n"})
+      EXPECT_NE(probe.find(line), std::string::npos) << file << ": " << line << " in:\n" << probe;
+
+    const TVideo video = ReadVideo(file);
+    ASSERT_EQ(video.Frames.size(), 25u) << file;
+    std::vector<int> frames = {0};
+    for (int n = 20; n <= 31; ++n) frames.push_back(n);
+    for (int n = 51; n <= 61; ++n) frames.push_back(n);
+    frames.push_back(80);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      EXPECT_NEAR(video.FrameSeconds[i], frames[i] / 50.0, 1e-6) << file << " frame " << i;
+    for (const auto& [frame, picture] : {std::pair{0, 0}, {12, 1}, {23, 2}, {24, 2}})
+      EXPECT_GT(Psnr(video.Frames[std::size_t(frame)], fitted[std::size_t(picture)]), 32.0)
+          << file << " frame " << frame;
+
+    EXPECT_EQ(FramesAt50(file), 81u) << file;
+    for (const auto& [seconds, picture] : {std::pair{"0.2", 0u}, {"0.9", 1u}, {"1.5", 2u}})
+      EXPECT_EQ(Nearest(FrameAfterSeek(file, seconds), fitted), picture) << file << " at " << seconds;
   }
 }
 

@@ -87,8 +87,8 @@ TEST_F(SlideshowSoundTest, EveryVideoHoldsTheTrackAsLongAsThePictureFadedOut) {
     EXPECT_EQ(sound->SampleRate, c.Rate);
     EXPECT_EQ(sound->Channels, c.Channels);
     // Together to within a frame, at the show's length.
-    ASSERT_EQ(std::int64_t(video.Frames.size()), FramesAtRate(kShowTicks, c.Fps));
-    const double seconds = double(video.Frames.size()) / c.Fps;
+    const double seconds = ShownSeconds(video, c.Fps);
+    ASSERT_NEAR(seconds * c.Fps, double(FramesAtRate(kShowTicks, c.Fps)), 1e-6);
     EXPECT_NEAR(sound->Seconds(), seconds, 1.0 / c.Fps);
     // The tone as it was, then the fade over the last second.
     EXPECT_NEAR(sound->Rms(0.2, seconds - 1.0), kToneRms, 0.03);
@@ -151,7 +151,7 @@ TEST_F(SlideshowSoundTest, FitToAudioLastsAsLongAsTheTrack) {
     const TVideo video = ReadVideo(output);
     const std::optional<TSound> sound = ReadSound(output);
     ASSERT_TRUE(sound);
-    EXPECT_NEAR(double(video.Frames.size()) / 50, 2.5, 1.0 / 50);
+    EXPECT_NEAR(ShownSeconds(video, 50), 2.5, 1.0 / 50);
     EXPECT_NEAR(sound->Seconds(), 2.5, 1.0 / 50);
   }
 }

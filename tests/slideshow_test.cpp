@@ -323,10 +323,11 @@ TEST_F(SlideshowTest, FramesHoldTransitionAndEndOnTheNextPicture) {
   }
 }
 
-TEST_F(SlideshowTest, Mp4IsH264AtTheSizeRateAndLength) {
+TEST_F(SlideshowTest, Mp4AtConstantRateIsH264AtTheSizeRateAndLength) {
   const std::vector<TFrame> ticks = Ticks();
   TSlideshowOptions o = Options("show.mp4");
   o.Fps = 25;
+  o.Cfr = true;  // every frame stored
   ASSERT_EQ(Make(o), 0) << Err.str();
   EXPECT_NE(Err.str().find("wrote 28 frames (112 ticks, 1.12 s)"), std::string::npos) << Err.str();
   const TVideo video = ReadVideo("show.mp4");
@@ -349,10 +350,12 @@ TEST_F(SlideshowTest, Mp4IsH264AtTheSizeRateAndLength) {
   EXPECT_LT(Psnr(video.Frames[9], b), 25.0);
 }
 
-TEST_F(SlideshowTest, WebmAndMkvAtTheDefaultRate) {
+TEST_F(SlideshowTest, WebmAndMkvAtConstantRateAtTheDefaultFrameRate) {
   const std::vector<TFrame> ticks = Ticks();
   for (const auto& [file, codec] : {std::pair{"show.webm", "vp9"}, std::pair{"show.mkv", "h264"}}) {
-    ASSERT_EQ(Make(Options(file)), 0) << Err.str();
+    TSlideshowOptions o = Options(file);
+    o.Cfr = true;  // every frame stored
+    ASSERT_EQ(Make(o), 0) << Err.str();
     const TVideo video = ReadVideo(file);
     EXPECT_EQ(video.Codec, codec);
     EXPECT_EQ(std::pair(video.Width, video.Height), std::pair(kW, kH));

@@ -1,6 +1,7 @@
 #include "runner/VideoEncoder.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,6 +25,8 @@ const AVCodec* FindEncoder(TVideoCodec codec) {
     throw std::runtime_error(std::string("this FFmpeg has no ") + EncoderName(codec) + " encoder");
   return encoder;
 }
+
+int ConversionThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u)); }
 
 // libvpx takes an explicit thread count (up to 16 is useful); libx264 picks
 // its own from 0.
@@ -65,16 +68,32 @@ void Describe(AVCodecContext* codec, const TVideoSettings& s) {
   if (s.GlobalHeader) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 }
 
+// The conversion runs on libswscale's slice threads, each converting a band
+// of rows: the same bytes as on one thread. The flags are the most exact of
+// those measured (PSNR against speed on photo-like frames): cheaper ones gave
+// no faster conversion at 1080p.
 SwsContext* MakeConverter(int w, int h) {
+  SwsContext* sws = sws_alloc_context();
+  if (!sws) throw std::bad_alloc();
   // The bitmap's 0x00RRGGBB words are AV_PIX_FMT_0RGB32 in memory.
-  SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_0RGB32, w, h, AV_PIX_FMT_YUV420P,
-                                   SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP,
-                                   nullptr, nullptr, nullptr);
-  if (!sws) throw std::runtime_error("cannot set up the colour conversion");
+  const bool set = av_opt_set_int(sws, "srcw", w, 0) >= 0 && av_opt_set_int(sws, "srch", h, 0) >= 0 &&
+                   av_opt_set_int(sws, "dstw", w, 0) >= 0 && av_opt_set_int(sws, "dsth", h, 0) >= 0 &&
+                   av_opt_set_int(sws, "src_format", AV_PIX_FMT_0RGB32, 0) >= 0 &&
+                   av_opt_set_int(sws, "dst_format", AV_PIX_FMT_YUV420P, 0) >= 0 &&
+                   av_opt_set_int(sws, "sws_flags",
+                                  SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, 0) >= 0 &&
+                   av_opt_set_int(sws, "threads", ConversionThreads(), 0) >= 0;
+  if (!set || sws_init_context(sws, nullptr, nullptr) < 0) {
+    sws_freeContext(sws);
+    throw std::runtime_error("cannot set up the colour conversion");
+  }
   const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
   sws_setColorspaceDetails(sws, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
   return sws;
 }
+
+// The source frame's buffer is the caller's pixels, not owned.
+void KeepPixels(void*, std::uint8_t*) {}
 
 }  // namespace
 
@@ -98,6 +117,11 @@ TVideoEncoder::TVideoEncoder(const TVideoSettings& s)
   FFrame->height = s.Height;
   AvCheck(av_frame_get_buffer(FFrame.get(), 0), "video frame");
   FConvert.reset(MakeConverter(s.Width, s.Height));
+  FSource.reset(av_frame_alloc());
+  if (!FSource) throw std::bad_alloc();
+  FSource->format = AV_PIX_FMT_0RGB32;
+  FSource->width = s.Width;
+  FSource->height = s.Height;
 }
 
 TVideoEncoder::~TVideoEncoder() = default;
@@ -106,9 +130,7 @@ void TVideoEncoder::Encode(const std::uint32_t* pixels, std::int64_t index, std:
                            const TPacketSink& sink) {
   // The encoder may still hold the previous picture; then it gets a new one.
   AvCheck(av_frame_make_writable(FFrame.get()), "video frame");
-  const std::uint8_t* source[1] = {reinterpret_cast<const std::uint8_t*>(pixels)};
-  const int stride[1] = {4 * FCodec->width};
-  sws_scale(FConvert.get(), source, stride, 0, FCodec->height, FFrame->data, FFrame->linesize);
+  Convert(pixels);
   if (FVariableRate) {
     if (count > 1) FLongFrames[index] = count;
     FFrame->pts = index;
@@ -122,6 +144,19 @@ void TVideoEncoder::Encode(const std::uint32_t* pixels, std::int64_t index, std:
     FFrame->pts = index + i;
     Send(FFrame.get(), sink);
   }
+}
+
+void TVideoEncoder::Convert(const std::uint32_t* pixels) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(pixels));
+  const int stride = 4 * FCodec->width;
+  FSource->buf[0] = av_buffer_create(bytes, std::size_t(stride) * std::size_t(FCodec->height),
+                                     KeepPixels, nullptr, AV_BUFFER_FLAG_READONLY);
+  if (!FSource->buf[0]) throw std::bad_alloc();
+  FSource->data[0] = bytes;
+  FSource->linesize[0] = stride;
+  const int status = sws_scale_frame(FConvert.get(), FFrame.get(), FSource.get());
+  av_buffer_unref(&FSource->buf[0]);
+  AvCheck(status, "colour conversion");
 }
 
 std::int64_t TVideoEncoder::Flush(const TPacketSink& sink) {

@@ -1,6 +1,6 @@
 #pragma once
 // One video stream's encoder: frames of 0x00RRGGBB pixels converted to 4:2:0
-// YUV (BT.709, limited range) by libswscale and compressed by libx264 (H.264)
+// YUV (BT.709, limited range) by libswscale on its slice threads and compressed by libx264 (H.264)
 // or libvpx (VP9) on all of the machine's cores.
 #include <cstdint>
 #include <map>
@@ -48,6 +48,8 @@ class TVideoEncoder : public TAvEncoder {
   std::int64_t Flush(const TPacketSink& sink);
 
  private:
+  // pixels into FFrame, on libswscale's threads.
+  void Convert(const std::uint32_t* pixels);
   // Sends the frame, its packets given their durations.
   void SendTimed(const AVFrame* frame, const TPacketSink& sink);
   // Frames shown longer than one frame's time, by pts, until their packet leaves.
@@ -61,4 +63,5 @@ class TVideoEncoder : public TAvEncoder {
     void operator()(SwsContext* p) const;
   };
   std::unique_ptr<SwsContext, TFreeConverter> FConvert;
+  std::unique_ptr<AVFrame, TFree> FSource;  // the pixels being converted, borrowed
 };

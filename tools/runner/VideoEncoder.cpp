@@ -26,7 +26,10 @@ const AVCodec* FindEncoder(TVideoCodec codec) {
   return encoder;
 }
 
-int ConversionThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u)); }
+int ConversionThreads(int chosen) {
+  if (chosen > 0) return chosen;
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+}
 
 // libvpx takes an explicit thread count (up to 16 is useful); libx264 picks
 // its own from 0.
@@ -72,7 +75,7 @@ void Describe(AVCodecContext* codec, const TVideoSettings& s) {
 // of rows: the same bytes as on one thread. The flags are the most exact of
 // those measured (PSNR against speed on photo-like frames): cheaper ones gave
 // no faster conversion at 1080p.
-SwsContext* MakeConverter(int w, int h) {
+SwsContext* MakeConverter(int w, int h, int threads) {
   SwsContext* sws = sws_alloc_context();
   if (!sws) throw std::bad_alloc();
   // The bitmap's 0x00RRGGBB words are AV_PIX_FMT_0RGB32 in memory.
@@ -82,7 +85,7 @@ SwsContext* MakeConverter(int w, int h) {
                    av_opt_set_int(sws, "dst_format", AV_PIX_FMT_YUV420P, 0) >= 0 &&
                    av_opt_set_int(sws, "sws_flags",
                                   SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, 0) >= 0 &&
-                   av_opt_set_int(sws, "threads", ConversionThreads(), 0) >= 0;
+                   av_opt_set_int(sws, "threads", threads, 0) >= 0;
   if (!set || sws_init_context(sws, nullptr, nullptr) < 0) {
     sws_freeContext(sws);
     throw std::runtime_error("cannot set up the colour conversion");
@@ -116,7 +119,7 @@ TVideoEncoder::TVideoEncoder(const TVideoSettings& s)
   FFrame->width = s.Width;
   FFrame->height = s.Height;
   AvCheck(av_frame_get_buffer(FFrame.get(), 0), "video frame");
-  FConvert.reset(MakeConverter(s.Width, s.Height));
+  FConvert.reset(MakeConverter(s.Width, s.Height, ConversionThreads(s.ConversionThreads)));
   FSource.reset(av_frame_alloc());
   if (!FSource) throw std::bad_alloc();
   FSource->format = AV_PIX_FMT_0RGB32;

@@ -22,6 +22,9 @@ struct TVideoSettings {
   bool GlobalHeader = false;    // as the container wants it
   // A run of frames given at once is one frame shown for the run's length.
   bool VariableRate = false;
+  // The colour conversion's threads; 0: as many as the machine has, up to 16.
+  // Every count converts to the same bytes.
+  int ConversionThreads = 0;
 };
 
 // The quality levels each codec takes, and the default.

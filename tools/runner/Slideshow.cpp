@@ -14,6 +14,7 @@
 #include "quendle/Quendle.h"
 #include "quendle/base/Rtl.h"
 #include "runner/AudioFile.h"
+#include "runner/FittedAhead.h"
 #include "runner/FrameWriter.h"
 #include "runner/Message.h"
 #include "runner/Progress.h"
@@ -251,13 +252,15 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
       for (int i = 0; i < holdTicks; ++i) progress->Tick(what);
     };
     TShowPlayer player(width, height, options.Ground);
-    TDecodedImage picture = ReadUpright(pictures.Files[0]);
-    FitPicture(picture, player.Next(), options.Fit, options.Ground);
+    // Each picture is read and fitted while the one before it plays.
+    TFittedAhead ahead(count, width, height, [&](std::size_t i, TBitmap& frame) {
+      FitPicture(ReadUpright(pictures.Files[i]), frame, options.Fit, options.Ground);
+    });
+    ahead.TakeNext(player.Next());
     player.Cut();
     player.Hold(holds[0], PictureLabel(0, count), onHold);
     for (std::size_t i = 1; i < count; ++i) {
-      picture = ReadUpright(pictures.Files[i]);
-      FitPicture(picture, player.Next(), options.Fit, options.Ground);
+      ahead.TakeNext(player.Next());
       player.Transition(plan[i - 1], onTick);
       player.Hold(holds[i], PictureLabel(i, count), onHold);
     }

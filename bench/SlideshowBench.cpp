@@ -1,9 +1,15 @@
 // Slideshow throughput at 1920 x 1080, 50 frames a second: the whole show
 // (pictures read and fitted, every frame drawn, converted and encoded) as
 // `quendle slideshow` makes it, to H.264 and to VP9, next to ffmpeg's xfade
-// filter making the same show (same pictures, holds, transition lengths and
-// encoder settings) with the nearest transition it has to each of ours. The
-// ffmpeg program is a peer here only; nothing of it is in the product.
+// filter making the same show (same pictures, each decoded once, holds,
+// transition lengths, BT.709 conversion and encoder settings) with the
+// nearest transition it has to each of ours. Our side runs at the constant
+// rate (--cfr, every frame stored, as ffmpeg's) and with holds as one frame
+// each (the default). ffprobe's frame counts (for the default, the frames a
+// player shows at 50 a second) must agree before a ratio is printed; sizes
+// and the PSNR of a held frame against its picture are printed beside the
+// times, with the load average. The ffmpeg and ffprobe programs are peers
+// here only; nothing of them is in the product.
 //   slideshow_bench [ROUNDS]   median of ROUNDS runs each (default 3)
 #include <unistd.h>
 
@@ -13,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +46,9 @@ constexpr TPair kPairs[] = {{"SpotIn", "circleopen"}, {"CirWipeIn", "radial"},
                             {"BurstIn", "dissolve"},  {"SpotOut", "circleclose"}};
 constexpr int kTransitions = int(std::size(kPairs));
 
+// The show's length: a hold for each picture and the transitions between them.
+std::int64_t ShowTicks() { return std::int64_t(kTransitions + 1) * kHoldTicks + kTransitions * (kStep + 1); }
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -51,8 +61,9 @@ double Seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Ours(const std::vector<std::string>& pictures, const std::string& out) {
+double Ours(const std::vector<std::string>& pictures, const std::string& out, bool cfr) {
   TSlideshowOptions o;
+  o.Cfr = cfr;
   o.Pictures = pictures;
   o.Output = out;
   o.Width = kW;
@@ -80,20 +91,25 @@ std::string XfadeCommand(const std::vector<std::string>& pictures, const std::st
   const double hold = kHoldTicks / 100.0, fade = (kStep + 1) / 100.0;
   std::ostringstream cmd;
   cmd << "ffmpeg -nostdin -loglevel error -y";
+  // Each picture decoded once, its frame repeated for the input's length.
+  for (const std::string& picture : pictures) cmd << " -framerate " << kFps << " -i " << picture;
+  cmd << " -filter_complex \"";
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const bool inner = i > 0 && i + 1 < pictures.size();
-    cmd << " -loop 1 -framerate " << kFps << " -t " << hold + fade * (inner ? 2 : 1) << " -i "
-        << pictures[i];
+    cmd << '[' << i << "]fps=" << kFps << ",tpad=stop_mode=clone:stop_duration="
+        << hold + fade * (inner ? 2 : 1) - 1.0 / kFps << "[p" << i << "];";
   }
-  cmd << " -filter_complex \"";
-  std::string last = "[0]";
+  std::string last = "[p0]";
   for (int k = 0; k < kTransitions; ++k) {
-    cmd << last << '[' << k + 1 << "]xfade=transition=" << kPairs[k].Xfade << ":duration=" << fade
+    cmd << last << "[p" << k + 1 << "]xfade=transition=" << kPairs[k].Xfade << ":duration=" << fade
         << ":offset=" << (k + 1) * hold + k * fade;
     last = "[v" + std::to_string(k) + "]";
-    cmd << (k + 1 < kTransitions ? last + ";" : ",format=yuv420p[out]");
+    cmd << (k + 1 < kTransitions ? last + ";"
+                                 : ",scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[out]");
   }
-  cmd << "\" -map \"[out]\" " << encoder << ' ' << out;
+  // The last fade's rounding can make one frame more than the show has.
+  cmd << "\" -map \"[out]\" -frames:v " << FramesAtRate(ShowTicks(), kFps) << ' ' << encoder << ' '
+      << out;
   return cmd.str();
 }
 
@@ -105,6 +121,46 @@ double Peer(const std::string& command) {
     std::exit(1);
   }
   return s;
+}
+
+// What a shell command prints on its standard output and error.
+std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+// Frames ffprobe reads from the video, or with shown the frames ffmpeg
+// decodes from it at the show's rate (a held frame counts for its length).
+long long FrameCount(const std::string& video, bool shown) {
+  const std::string command =
+      shown ? "ffmpeg -nostdin -v error -i " + video + " -vf fps=" + std::to_string(kFps) +
+                  " -f framemd5 - | grep -vc '^#'"
+            : "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+              "stream=nb_read_frames -of csv=p=0 " + video;
+  return std::atoll(Output(command).c_str());
+}
+
+// PSNR (dB, all planes) of the video's frame at seconds against picture, as
+// ffmpeg's psnr filter measures it.
+double HeldPsnr(const std::string& video, double seconds, const std::string& picture) {
+  const std::string text =
+      Output("ffmpeg -nostdin -ss " + std::to_string(seconds) + " -i " + video + " -i " + picture +
+             " -frames:v 1 -lavfi \"[1]scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[p];"
+             "[0][p]psnr\" -f null -");
+  const std::size_t at = text.find("average:");
+  return at == std::string::npos ? 0 : std::atof(text.c_str() + at + 8);
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five;
+  in >> one >> five;
+  return one + " " + five;
 }
 
 }  // namespace
@@ -119,14 +175,15 @@ int main(int argc, char** argv) {
     pictures.push_back((dir / ("picture" + std::to_string(i) + ".png")).string());
     bench::WritePhotoPicture(pictures.back(), kW, kH, i);
   }
-  const std::int64_t ticks = std::int64_t(pictures.size()) * kHoldTicks + kTransitions * (kStep + 1);
+  const std::int64_t ticks = ShowTicks();
   const std::int64_t frames = FramesAtRate(ticks, kFps);
   std::printf("Slideshow at %dx%d, %d fps: %zu pictures held 1 s, %d transitions of %d ticks "
               "(%lld frames, %.2f s of video); median of %d runs\n",
               kW, kH, kFps, pictures.size(), kTransitions, kStep + 1,
               static_cast<long long>(frames), double(ticks) / 100.0, rounds);
-  std::printf("  %-6s %10s %10s %12s %12s %8s\n", "codec", "ours s", "xfade s", "ours fps",
-              "xfade fps", "ratio");
+  std::printf("  %-10s %8s %8s %8s %8s %7s %8s %8s %9s %9s %6s %6s  %s\n", "codec", "ours s",
+              "xfade s", "ours fps", "xf fps", "ratio", "frames", "xf fr", "ours KB", "xf KB",
+              "PSNR", "xf", "load 1/5 min");
   struct TCodec {
     const char* Name;
     const char* File;
@@ -137,19 +194,38 @@ int main(int argc, char** argv) {
       {"VP9", "show.webm",
        "-c:v libvpx-vp9 -crf 31 -b:v 0 -row-mt 1 -tile-columns 2 -deadline realtime -cpu-used 8 "
        "-threads 16 -g 100"}};
+  // The second hold's first frame (the ffmpeg program's -ss drops a frame
+  // that starts before the time asked for, even one shown at that time).
+  const double heldAt = double(FramesAtRate(kHoldTicks + kStep + 1, kFps)) / kFps;
   for (const TCodec& c : codecs) {
-    std::vector<double> ours, peer;
-    const std::string peerCommand = XfadeCommand(pictures, c.PeerEncoder, (dir / ("xfade-" + std::string(c.File))).string());
-    for (int r = 0; r < rounds; ++r) {
-      ours.push_back(Ours(pictures, (dir / c.File).string()));
-      peer.push_back(Peer(peerCommand));
+    const std::string peerOut = (dir / ("xfade-" + std::string(c.File))).string();
+    const std::string peerCommand = XfadeCommand(pictures, c.PeerEncoder, peerOut);
+    std::vector<double> peer;
+    const std::string loadBefore = LoadAverage();
+    for (int r = 0; r < rounds; ++r) peer.push_back(Peer(peerCommand));
+    const double p = Median(peer);
+    const long long peerFrames = FrameCount(peerOut, false);
+    const double peerPsnr = HeldPsnr(peerOut, heldAt, pictures[1]);
+    for (const bool cfr : {true, false}) {
+      const std::string out = (dir / ((cfr ? "cfr-" : "") + std::string(c.File))).string();
+      std::vector<double> ours;
+      for (int r = 0; r < rounds; ++r) ours.push_back(Ours(pictures, out, cfr));
+      const double o = Median(ours);
+      const long long shown = FrameCount(out, !cfr);
+      char ratio[16] = "refused";
+      if (shown == peerFrames) std::snprintf(ratio, sizeof ratio, "%.2f", o / p);
+      std::printf("  %-10s %8.2f %8.2f %8.1f %8.1f %7s %8lld %8lld %9.0f %9.0f %6.2f %6.2f  %s, %s\n",
+                  (std::string(c.Name) + (cfr ? " cfr" : "")).c_str(), o, p, double(frames) / o,
+                  double(frames) / p, ratio, shown, peerFrames, double(fs::file_size(out)) / 1024,
+                  double(fs::file_size(peerOut)) / 1024, HeldPsnr(out, heldAt, pictures[1]), peerPsnr,
+                  loadBefore.c_str(), LoadAverage().c_str());
     }
-    const double o = Median(ours), p = Median(peer);
-    std::printf("  %-6s %10.2f %10.2f %12.1f %12.1f %8.2f\n", c.Name, o, p, double(frames) / o,
-                double(frames) / p, o / p);
   }
-  std::printf("  ratio: our time over xfade's (below 1: faster); fps: video frames made per "
-              "second of wall time\n");
+  std::printf("  ratio: our time over xfade's (below 1: faster), printed only when the frame counts "
+              "agree; fps: video frames made per second of wall time; frames: ffprobe's count (for the "
+              "default, held frames counted at %d a second); PSNR: a held frame against its picture; "
+              "load: before and after the row\n", kFps);
+  std::printf("  xfade: %s\n", XfadeCommand(pictures, codecs[0].PeerEncoder, "OUT").c_str());
   fs::remove_all(dir);
   return 0;
 }

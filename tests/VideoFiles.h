@@ -82,6 +82,33 @@ inline TVideo ReadVideo(const std::string& path) {
   return video;
 }
 
+// The frame a player shows at seconds: libavformat seeks to the key frame
+// at or before it and the frames are decoded up to the last one starting at
+// or before that time.
+inline std::vector<std::uint32_t> FrameAt(const std::string& path, double seconds) {
+  std::vector<std::uint32_t> shown;
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
+    ADD_FAILURE() << "cannot open " << path;
+    return shown;
+  }
+  EXPECT_GE(avformat_find_stream_info(format, nullptr), 0);
+  const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (index < 0) {
+    ADD_FAILURE() << "no video in " << path;
+    avformat_close_input(&format);
+    return shown;
+  }
+  const AVStream* stream = format->streams[index];
+  const auto target = std::int64_t(std::llround(seconds / av_q2d(stream->time_base)));
+  EXPECT_GE(av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD), 0);
+  AVCodecContext* decoder = av_decode::OpenDecoder(stream);
+  av_decode::DecodeStream(format, decoder, index, [&](const AVFrame* frame) {
+    if (frame->best_effort_timestamp <= target) video_files::ToPixels(frame, shown);
+  });
+  return shown;
+}
+
 // How long the video shows pictures: from its first frame to the end of its
 // last at fps frames a second (a held frame stands for several; a muxer may
 // shift the first from 0 for a sound track's start).

@@ -57,20 +57,6 @@ std::size_t Nearest(const std::vector<std::uint32_t>& frame,
   return best;
 }
 
-// The frame that the ffmpeg program shows after seeking to seconds, as
-// 0x00RRGGBB pixels.
-std::vector<std::uint32_t> FrameAfterSeek(const std::string& file, const std::string& seconds) {
-  const TProgramResult r = RunProgram("/usr/bin/ffmpeg", {"-v", "error", "-ss", seconds, "-i", file,
-                                                          "-frames:v", "1", "-f", "rawvideo",
-                                                          "-pix_fmt", "rgb24", "-y", "seek.rgb"});
-  EXPECT_EQ(r.Status, 0) << r.Err;
-  const std::vector<std::uint8_t> rgb = FileBytes("seek.rgb");
-  std::vector<std::uint32_t> pixels;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-    pixels.push_back(std::uint32_t(rgb[i]) << 16 | std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-  return pixels;
-}
-
 // How many frames the ffmpeg program decodes from file at a constant 50 a second.
 std::size_t FramesAt50(const std::string& file) {
   const TProgramResult r = RunProgram("/usr/bin/ffmpeg", {"-v", "error", "-i", file, "-vf", "fps=50",
@@ -130,8 +116,9 @@ TEST_F(SlideshowProgramTest, Mp4AtConstantRateReportedAndDecodedAsShown) {
 // By default each hold is one frame shown for the hold's length (the last
 // one closed by a second frame, as demuxers give a last frame one frame's
 // time): holds at frames 0, 31 and 61, transitions' frames 20-30 and 51-60,
-// 25 frames in all. The length stays 1.62 s; players decoding at the
-// constant rate, or seeking into a hold, see the held picture.
+// 25 frames in all. The length stays 1.62 s; the ffmpeg program decoding at
+// the constant rate, and a player seeking into a hold through libavformat,
+// see the held picture.
 TEST_F(SlideshowProgramTest, HoldsAreOneFrameShownForTheirLength) {
   const auto fitted = FittedPictures();
   for (const std::string file : {"show.mp4", "show.mkv", "show.webm"}) {
@@ -156,8 +143,8 @@ TEST_F(SlideshowProgramTest, HoldsAreOneFrameShownForTheirLength) {
           << file << " frame " << frame;
 
     EXPECT_EQ(FramesAt50(file), 81u) << file;
-    for (const auto& [seconds, picture] : {std::pair{"0.2", 0u}, {"0.9", 1u}, {"1.5", 2u}})
-      EXPECT_EQ(Nearest(FrameAfterSeek(file, seconds), fitted), picture) << file << " at " << seconds;
+    for (const auto& [seconds, picture] : {std::pair{0.2, 0u}, {0.9, 1u}, {1.5, 2u}})
+      EXPECT_EQ(Nearest(FrameAt(file, seconds), fitted), picture) << file << " at " << seconds;
   }
 }
 

@@ -146,12 +146,14 @@ long long FrameCount(const std::string& video, bool shown) {
 }
 
 // PSNR (dB, all planes) of the video's frame at seconds against picture, as
-// ffmpeg's psnr filter measures it.
+// ffmpeg's psnr filter measures it; the frame is taken out first (as a PNG
+// beside the video), so that the filter compares two single pictures.
 double HeldPsnr(const std::string& video, double seconds, const std::string& picture) {
-  const std::string text =
-      Output("ffmpeg -nostdin -ss " + std::to_string(seconds) + " -i " + video + " -i " + picture +
-             " -frames:v 1 -lavfi \"[1]scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[p];"
-             "[0][p]psnr\" -f null -");
+  const std::string held = video + ".held.png";
+  Output("ffmpeg -nostdin -v error -y -ss " + std::to_string(seconds) + " -i " + video +
+         " -frames:v 1 " + held);
+  const std::string text = Output("ffmpeg -nostdin -i " + held + " -i " + picture +
+                                  " -lavfi psnr -f null -");
   const std::size_t at = text.find("average:");
   return at == std::string::npos ? 0 : std::atof(text.c_str() + at + 8);
 }

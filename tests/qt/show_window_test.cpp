@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "HostilePictures.h"
 #include "quendle/Quendle.h"
 #include "show/ShowWindow.h"
+#include "show/WindowFit.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +102,7 @@ class ShowWindowTest : public ::testing::Test {
 
 TEST_F(ShowWindowTest, KeysMoveThroughThePictures) {
   Start(FivePictures(Dir));
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 5 \u2014 a.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("a.png (1 / 5) \u2014 quendle-show"));
   struct {
     int Key;
     std::size_t Expected;
@@ -114,7 +117,7 @@ TEST_F(ShowWindowTest, KeysMoveThroughThePictures) {
     EXPECT_EQ(Window->Navigator().InTransition(), step.Expected != before);
     ExpectShows(step.Expected);
     EXPECT_EQ(Window->windowTitle(),
-              QString("%1 / 5 \u2014 %2.png").arg(step.Expected + 1).arg(QChar('a' + int(step.Expected))));
+              QString("%1.png (%2 / 5) \u2014 quendle-show").arg(QChar('a' + int(step.Expected))).arg(step.Expected + 1));
   }
 }
 
@@ -127,7 +130,7 @@ TEST_F(ShowWindowTest, AKeyDuringATransitionEndsItAndStartsTheNext) {
   EXPECT_EQ(Window->Navigator().Target(), 2u);
   EXPECT_TRUE(Window->View().isPlaying());
   EXPECT_LE(Window->View().component().Count(), 1) << "the next one starts from its first frame";
-  EXPECT_EQ(Window->windowTitle(), QString("3 / 5 \u2014 c.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("c.png (3 / 5) \u2014 quendle-show"));
   ExpectShows(2);
   // Back during a transition: to the picture before its target.
   Key(Qt::Key_Right);
@@ -197,7 +200,7 @@ TEST_F(ShowWindowTest, UnreadablePicturesAreSkippedWithANotice) {
       << Window->windowTitle().toStdString();
   EXPECT_EQ(Centre(), kColours[3]) << "past both unreadable pictures";
   EXPECT_TRUE(Window->Notice().contains("c.png")) << Window->Notice().toStdString();
-  EXPECT_EQ(Window->windowTitle(), QString("2 / 3 \u2014 d.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("d.png (2 / 3) \u2014 quendle-show"));
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr) << "no box stops the show";
   Key(Qt::Key_Left);
@@ -213,7 +216,7 @@ TEST_F(ShowWindowTest, AFirstPictureThatCannotBeReadIsSkipped) {
   Window->resize(200, 150);
   Window->show();
   ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[1]; }));
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 4 \u2014 b.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("b.png (1 / 4) \u2014 quendle-show"));
 }
 
 // Files made to hurt a decoder (bomb headers claiming huge pictures,
@@ -242,7 +245,7 @@ TEST_F(ShowWindowTest, HostilePicturesAreSkippedWithTheDecodersReasons) {
   std::cerr.rdbuf(standardError);
   ASSERT_TRUE(past) << Window->Pictures().size() << " pictures left; " << err.str();
   EXPECT_EQ(Centre(), kColours[1]) << "past every hostile file";
-  EXPECT_EQ(Window->windowTitle(), QString("2 / 2 \u2014 9999-last.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("9999-last.png (2 / 2) \u2014 quendle-show"));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string said = "cannot read picture " + files[i + 1] + ": " + cases[i].Reason;
     EXPECT_NE(err.str().find(said), std::string::npos) << said << "\nin:\n" << err.str();
@@ -269,7 +272,84 @@ TEST_F(ShowWindowTest, ADroppedFolderOpens) {
   QCoreApplication::sendEvent(Window.get(), &drop);
   EXPECT_EQ(Window->Pictures().size(), 2u) << Window->Notice().toStdString();
   ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[4]; }));
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 2 \u2014 x.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("x.png (1 / 2) \u2014 quendle-show"));
+}
+
+// Presses that come faster than transitions and decoding all count: each
+// moves one picture on from where the one before led.
+TEST_F(ShowWindowTest, ARunOfPressesLandsWhereItLeads) {
+  std::vector<std::string> files = FivePictures(Dir);
+  for (int i = 5; i < 12; ++i) {
+    const fs::path file = Dir / ("p" + std::to_string(i) + ".png");
+    WritePicture(file, qRgb(10 * i, 90, 120));
+    files.push_back(file.string());
+  }
+  Start(files);
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+  EXPECT_EQ(Window->Navigator().Current(), 10u);
+  EXPECT_EQ(Window->windowTitle(), QString("p10.png (11 / 12) \u2014 quendle-show"));
+  EXPECT_EQ(Centre(), qRgb(100, 90, 120));
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Left);
+  Key(Qt::Key_End);
+  Key(Qt::Key_Left);
+  ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+  EXPECT_EQ(Window->Navigator().Current(), 10u);
+  EXPECT_EQ(Centre(), qRgb(100, 90, 120));
+}
+
+void Wheel(QWidget* window, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QPointF at(window->width() / 2.0, window->height() / 2.0);
+  QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window, &event);
+}
+
+TEST_F(ShowWindowTest, TheWheelStepsThePicturesAndADoubleClickFillsTheScreen) {
+  Start(FivePictures(Dir));
+  Wheel(Window.get(), -120);
+  ExpectShows(1);
+  Wheel(Window.get(), -240);
+  ExpectShows(3);
+  for (int i = 0; i < 4; ++i) Wheel(Window.get(), 30);  // a fine wheel's quarter notches
+  ExpectShows(2);
+  QTest::mouseDClick(Window.get(), Qt::LeftButton, {}, QPoint(100, 75));
+  EXPECT_TRUE(Window->isFullScreen());
+  QTest::mouseDClick(Window.get(), Qt::LeftButton, {}, QPoint(100, 75));
+  EXPECT_FALSE(Window->isFullScreen());
+}
+
+TEST_F(ShowWindowTest, BracketsChangeTheHoldWithANotice) {
+  Start(FivePictures(Dir), 2500);
+  Key(Qt::Key_BracketRight);
+  EXPECT_EQ(Window->HoldMs(), 3000);
+  EXPECT_EQ(Window->Notice(), QString("Hold 3 s"));
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_BracketLeft);
+  EXPECT_EQ(Window->HoldMs(), 1500);
+  EXPECT_EQ(Window->Notice(), QString("Hold 1.5 s"));
+}
+
+TEST(ShowWindowFit, TheFirstWindowFitsThePictureIn80PercentOfTheScreen) {
+  const QSize screen(1000, 800);
+  struct {
+    QSize Picture, Expected;
+  } cases[] = {{{640, 480}, {640, 480}},    {{4000, 3000}, {800, 600}}, {{3000, 500}, {800, 240}},
+               {{100, 50}, {320, 240}},     {{}, {800, 640}},           {{500, 2000}, {320, 640}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstWindowSize(c.Picture, screen), c.Expected) << c.Picture.width() << "x" << c.Picture.height();
+}
+
+TEST_F(ShowWindowTest, TheFirstWindowTakesThePicturesSizeAndStandsCentred) {
+  WritePicture(Dir / "big.png", kColours[0], 400, 300);
+  TViewerOptions options;
+  options.Pictures = {(Dir / "big.png").string()};
+  Window = std::make_unique<TShowWindow>(options);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  EXPECT_EQ(Window->size(), FirstWindowSize(QSize(400, 300) / screen->devicePixelRatio(), area.size()));
+  EXPECT_LE(std::abs(Window->geometry().center().x() - area.center().x()), 1);
+  EXPECT_LE(std::abs(Window->geometry().center().y() - area.center().y()), 1);
 }
 
 TEST_F(ShowWindowTest, AResizeScalesThePictureAgain) {
@@ -303,7 +383,7 @@ TEST_F(ShowWindowTest, ALongFolderKeepsAFewPictures) {
     files.push_back((Dir / name).string());
   }
   Start(files);
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 1000 \u2014 p0000.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("p0000.png (1 / 1000) \u2014 quendle-show"));
   std::size_t mostHeld = 0;
   for (int i = 0; i < 40; ++i) {
     Key(i % 5 == 4 ? Qt::Key_Left : Qt::Key_Right);

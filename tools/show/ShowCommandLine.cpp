@@ -11,10 +11,12 @@ namespace {
 
 constexpr const char* kKeys =
     "Keys: Right, Space or Page Down: next picture; Left, Backspace or Page Up:\n"
-    "previous picture; Home, End: first, last; P: pause or resume; F or F11: full\n"
-    "screen; Esc: leave full screen, or quit; Q or Ctrl+Q: quit. A click on the\n"
-    "left or right third of the window steps back or on. Drop pictures or a\n"
-    "folder on the window to show them.\n";
+    "previous picture; Home, End: first, last; every press counts, also during a\n"
+    "transition; P: pause or resume; [ and ]: a shorter or longer hold; F or F11:\n"
+    "full screen; Esc: leave full screen, or quit; Q or Ctrl+Q: quit.\n"
+    "Mouse: a click on the left or right third of the window steps back or on;\n"
+    "the wheel steps back or on; a double click: full screen; the right button:\n"
+    "a menu. Drop pictures or a folder on the window to show them.\n";
 
 struct TArgs {
   std::vector<std::string> Pictures;
@@ -29,7 +31,7 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
   CLI::App app("Shows pictures one after another, with the component's effects as transitions.",
                "quendle-show");
   TArgs a;
-  app.set_version_flag("--version", std::string("quendle-show ") + QUENDLE_VERSION);
+  app.set_version_flag("-V,--version", std::string("quendle-show ") + QUENDLE_VERSION);
   app.add_option("PICTURE", a.Pictures, "Picture files (PNG, JPEG, GIF, WebP, BMP) or a directory")
       ->type_name("");
   AddShowOptions(app, a.Show, {"window", "scaled with the window"});

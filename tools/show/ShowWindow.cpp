@@ -5,15 +5,20 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 
+#include "HoldSteps.h"
+#include "WindowFit.h"
 #include "quendle/surface/text/PrintableText.h"
 #include "runner/Message.h"
 #include "runner/PictureListing.h"
@@ -46,11 +51,7 @@ TShowWindow::TShowWindow(const TViewerOptions& options)
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);
   setAutoFillBackground(true);
-  // A window of 960 x 640, or less on a small screen.
-  QSize size(960, 640);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-  resize(size);
+  PlaceFirstWindow(options.Pictures.empty() ? std::string() : options.Pictures.front());
 
   FView->setCaption(QString());  // a show stamps nothing on its pictures
   FView->setFocusPolicy(Qt::NoFocus);
@@ -123,10 +124,15 @@ void TShowWindow::Command(TShowCommand command) {
     FRunning.reset();
     ShowCurrent();
   } else if (FPending) {
-    FNav.CancelTransition();
+    // The picture it waits for counts as reached: this press goes on from
+    // there, so a run of presses lands where they lead, none lost.
+    FNav.FinishTransition();
     FPending.reset();
   }
-  if (const std::optional<TShowMove> move = FNav.Apply(command)) Begin(*move);
+  if (const std::optional<TShowMove> move = FNav.Apply(command))
+    Begin(*move);
+  else if (!FRunning && !FPending)
+    ShowCurrent();  // nowhere further: the picture reached shows (when ready)
   UpdateTitle();
   WantNeighbours();
 }
@@ -242,7 +248,7 @@ void TShowWindow::UpdateTitle() {
   }
   const std::size_t shown = FNav.Shown();
   const QString name = QFileInfo(QString::fromStdString(FFiles[shown])).fileName();
-  setWindowTitle(QString("%1 / %2 \u2014 %3").arg(shown + 1).arg(FFiles.size()).arg(name));
+  setWindowTitle(QString("%1 (%2 / %3) \u2014 quendle-show").arg(name).arg(shown + 1).arg(FFiles.size()));
 }
 
 void TShowWindow::ShowNotice(const QString& text) {
@@ -255,6 +261,25 @@ void TShowWindow::ShowNotice(const QString& text) {
 }
 
 // ---- the window ---------------------------------------------------------------
+
+void TShowWindow::PlaceFirstWindow(const std::string& firstPicture) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    resize(960, 640);
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  const QSize size = FirstWindowSize(PictureSizeOnScreen(firstPicture, screen->devicePixelRatio()),
+                                     area.size());
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+void TShowWindow::ChangeHold(bool shorter) {
+  const int hold = SteppedHoldMs(FHold.interval(), shorter);
+  // A running hold starts again with the new time.
+  FHold.setInterval(hold);
+  ShowNotice(QString::fromStdString(HoldText(hold)));
+}
 
 void TShowWindow::FitToWindow() {
   FView->setGeometry(rect());
@@ -274,6 +299,16 @@ void TShowWindow::resizeEvent(QResizeEvent* event) {
   WantNeighbours();
   if (FNoticeLabel->isVisible())
     FNoticeLabel->move(12, height() - FNoticeLabel->height() - 12);
+}
+
+void TShowWindow::TogglePause() {
+  if (FNav.TogglePause()) {
+    FHold.stop();
+    ShowNotice("Paused");
+  } else {
+    ShowNotice("Playing");
+    if (!FRunning && !FPending && FOnScreen && FFiles.size() > 1) FHold.start();
+  }
 }
 
 void TShowWindow::ToggleFullScreen() {
@@ -303,15 +338,7 @@ void TShowWindow::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Home: Command(TShowCommand::First); break;
     case Qt::Key_End: Command(TShowCommand::Last); break;
-    case Qt::Key_P:
-      if (FNav.TogglePause()) {
-        FHold.stop();
-        ShowNotice("Paused");
-      } else {
-        ShowNotice("Playing");
-        if (!FRunning && !FPending && FOnScreen && FFiles.size() > 1) FHold.start();
-      }
-      break;
+    case Qt::Key_P: TogglePause(); break;
     case Qt::Key_F: case Qt::Key_F11: ToggleFullScreen(); break;
     case Qt::Key_Escape:
       if (isFullScreen())
@@ -320,6 +347,8 @@ void TShowWindow::keyPressEvent(QKeyEvent* event) {
         close();
       break;
     case Qt::Key_Q: close(); break;
+    case Qt::Key_BracketLeft: ChangeHold(true); break;
+    case Qt::Key_BracketRight: ChangeHold(false); break;
     default: QWidget::keyPressEvent(event); return;
   }
   event->accept();
@@ -332,6 +361,32 @@ void TShowWindow::mousePressEvent(QMouseEvent* event) {
     Command(TShowCommand::Previous);
   else if (x >= width() * 2.0 / 3.0)
     Command(TShowCommand::Next);
+}
+
+void TShowWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  ToggleFullScreen();
+}
+
+void TShowWindow::wheelEvent(QWheelEvent* event) {
+  // A notch is 120; finer wheels and touch pads add up to one.
+  FWheel += event->angleDelta().y();
+  for (; FWheel >= 120; FWheel -= 120) Command(TShowCommand::Previous);
+  for (; FWheel <= -120; FWheel += 120) Command(TShowCommand::Next);
+  event->accept();
+}
+
+void TShowWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction("Next", [this] { Command(TShowCommand::Next); });
+  menu.addAction("Previous", [this] { Command(TShowCommand::Previous); });
+  menu.addAction(FNav.Paused() ? "Play" : "Pause", [this] { TogglePause(); });
+  menu.addAction(isFullScreen() ? "Leave full screen" : "Full screen", [this] { ToggleFullScreen(); });
+  menu.addAction("Longer hold", [this] { ChangeHold(false); });
+  menu.addAction("Shorter hold", [this] { ChangeHold(true); });
+  menu.addSeparator();
+  menu.addAction("Quit", [this] { close(); });
+  menu.exec(event->globalPos());
 }
 
 void TShowWindow::dragEnterEvent(QDragEnterEvent* event) {

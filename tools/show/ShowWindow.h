@@ -39,6 +39,11 @@ class TShowWindow : public QWidget {
 
   // F: full screen, or back to the window it was.
   void ToggleFullScreen();
+  // P: pauses or resumes the automatic advance, with a notice.
+  void TogglePause();
+  // [ and ]: a shorter or longer hold, with a notice.
+  void ChangeHold(bool shorter);
+  int HoldMs() const { return FHold.interval(); }
 
   const TShowNavigator& Navigator() const { return FNav; }
   QuendleWidget& View() { return *FView; }
@@ -50,6 +55,9 @@ class TShowWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -69,6 +77,8 @@ class TShowWindow : public QWidget {
   void ShowNotice(const QString& text);
   void LeaveFullScreen();
   void FitToWindow();
+  // Sizes the window to the first picture, centred on the screen.
+  void PlaceFirstWindow(const std::string& firstPicture);
   const TTransition& NextTransition();
 
   TViewerOptions FOptions;
@@ -86,5 +96,6 @@ class TShowWindow : public QWidget {
   std::optional<TShowMove> FPending;  // waits for its picture
   std::optional<TShowMove> FRunning;
   TShowCommand FLastCommand = TShowCommand::Next;
+  int FWheel = 0;  // the wheel's turn not yet a whole notch
   QRect FNormalGeometry;  // the window's place before it went full screen
 };

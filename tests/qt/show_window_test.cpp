@@ -329,6 +329,82 @@ TEST_F(ShowWindowTest, BracketsChangeTheHoldWithANotice) {
   EXPECT_EQ(Window->Notice(), QString("Hold 1.5 s"));
 }
 
+// A picture of four quadrants, each of its own colour, with a fine
+// checkerboard in the top-left one (only 1:1 shows it unblurred).
+QImage Quadrants(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool right = x >= w / 2, below = y >= h / 2;
+      QRgb c = right ? (below ? kColours[3] : kColours[1]) : (below ? kColours[2] : kColours[0]);
+      if (!right && !below && (x + y) % 2) c = qRgb(255, 255, 255);
+      image.setPixel(x, y, c);
+    }
+  return image;
+}
+
+TEST_F(ShowWindowTest, ZoomOneToOneFitAndTurnsFromTheOriginal) {
+  const QImage original = Quadrants(400, 300);
+  ASSERT_TRUE(original.save(QString::fromStdString((Dir / "q.png").string())));
+  WritePicture(Dir / "z.png", kColours[4]);
+  TViewerOptions options;
+  options.Pictures = {(Dir / "q.png").string(), (Dir / "z.png").string()};
+  options.HoldMs = 300;
+  Window = std::make_unique<TShowWindow>(options);
+  Window->resize(200, 150);
+  Window->show();
+  ASSERT_TRUE(WaitUntil([&] { return !Window->View().frame().isNull() && Settled() &&
+                                     Centre() != qRgb(0, 0, 0); }));
+  const auto shot = [&] { return Window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage fitted = shot();
+  const double ratio = Window->devicePixelRatioF();
+
+  Key(Qt::Key_1);
+  const QImage one = shot();
+  // The window's centre shows the picture's centre, pixel for pixel.
+  const QPoint c(one.width() / 2, one.height() / 2);
+  for (const QPoint d : {QPoint(-3, -3), QPoint(-2, -3), QPoint(-1, -2), QPoint(2, 2)})
+    EXPECT_EQ(one.pixel(c + d) | 0xFF000000u, original.pixel(QPoint(200, 150) + d) | 0xFF000000u) << d.x() << "," << d.y();
+  EXPECT_DOUBLE_EQ(*Window->ViewTransform().Scale, 1.0);
+
+  Key(Qt::Key_0);
+  EXPECT_TRUE(Window->ViewTransform().Plain());
+  EXPECT_EQ(shot(), fitted) << "fitted again: the show's own picture";
+
+  Key(Qt::Key_Plus);
+  EXPECT_NEAR(*Window->ViewTransform().Scale, 1.25 * 0.5 * ratio, 1e-9);
+  const QImage zoomed = shot();
+  EXPECT_NE(zoomed, fitted);
+  EXPECT_NE(zoomed, one);
+  Key(Qt::Key_Minus);
+  EXPECT_NEAR(*Window->ViewTransform().Scale, 0.5 * ratio, 1e-9);
+
+  // The show waits while the picture is zoomed.
+  QTest::qWait(900);
+  EXPECT_EQ(Window->Navigator().Current(), 0u);
+  EXPECT_FALSE(Window->Navigator().InTransition());
+
+  // r turns clockwise: the top-left quadrant goes to the top right.
+  Key(Qt::Key_Z);
+  Key(Qt::Key_R);
+  EXPECT_EQ(Window->ViewTransform().QuarterTurns, 1);
+  const QImage turned = shot();
+  const auto at = [&](double fx, double fy) {
+    return turned.pixel(int(turned.width() * fx), int(turned.height() * fy)) | 0xFF000000u;
+  };
+  EXPECT_EQ(at(0.45, 0.8), kColours[3]) << "the bottom right goes to the bottom left";
+  EXPECT_EQ(at(0.45, 0.2), kColours[2]) << "the bottom left to the top left";
+  EXPECT_EQ(at(0.55, 0.8), kColours[1]) << "the top right to the bottom right";
+  Key(Qt::Key_R, Qt::ShiftModifier);
+  EXPECT_TRUE(Window->ViewTransform().Plain()) << "R turns back";
+  // The next picture comes fitted and upright, and the show goes on.
+  Key(Qt::Key_R);
+  Key(Qt::Key_Right);
+  EXPECT_TRUE(Window->ViewTransform().Plain());
+  ASSERT_TRUE(WaitUntil([&] { return Window->Navigator().Current() == 1 && Settled(); }));
+  EXPECT_EQ(Centre(), kColours[4]);
+}
+
 TEST(ShowWindowFit, TheFirstWindowFitsThePictureIn80PercentOfTheScreen) {
   const QSize screen(1000, 800);
   struct {

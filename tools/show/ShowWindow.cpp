@@ -1,5 +1,6 @@
 #include "ShowWindow.h"
 
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "quendle/surface/text/PrintableText.h"
 #include "runner/Message.h"
 #include "runner/PictureListing.h"
+#include "picture/PictureFile.h"
 
 namespace {
 
@@ -31,6 +33,28 @@ constexpr std::size_t kCachedPictures = 5;
 constexpr int kNoticeMs = 4000;
 // Transitions planned ahead; the plan repeats after them.
 constexpr std::size_t kPlannedTransitions = 240;
+
+constexpr double kZoomStep = 1.25;
+// Shift and an arrow pan by this share of the window.
+constexpr double kPanShare = 0.1;
+
+// The direction an arrow key pans the picture (it moves the other way, as
+// the view does).
+std::optional<QPointF> PanKey(int key) {
+  switch (key) {
+    case Qt::Key_Left: return QPointF(1, 0);
+    case Qt::Key_Right: return QPointF(-1, 0);
+    case Qt::Key_Up: return QPointF(0, 1);
+    case Qt::Key_Down: return QPointF(0, -1);
+    default: return std::nullopt;
+  }
+}
+
+// Where the pointer is on the window, or its centre when outside.
+QPointF PointerOrCentre(const QWidget* window) {
+  const QPoint at = window->mapFromGlobal(QCursor::pos());
+  return window->rect().contains(at) ? QPointF(at) : QPointF(window->rect().center());
+}
 
 std::vector<std::string> DroppedPaths(const QMimeData* data) {
   std::vector<std::string> paths;
@@ -44,6 +68,7 @@ std::vector<std::string> DroppedPaths(const QMimeData* data) {
 
 TShowWindow::TShowWindow(const TViewerOptions& options)
     : FOptions(options), FNav(0, options.Loop), FView(new QuendleWidget(this)),
+      FZoom(new TZoomView(this, QColor::fromRgb(QRgb(options.Fit.Ground)))),
       FNoticeLabel(new QLabel(this)) {
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -57,6 +82,7 @@ TShowWindow::TShowWindow(const TViewerOptions& options)
   FView->setFocusPolicy(Qt::NoFocus);
   FView->setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(FView, &QuendleWidget::effectEnded, this, [this] { TransitionEnded(); });
+  FZoom->hide();
 
   FNoticeLabel->setStyleSheet(
       "QLabel { background: rgba(0, 0, 0, 190); color: white; padding: 6px 10px; }");
@@ -88,6 +114,7 @@ TShowWindow::~TShowWindow() {
 void TShowWindow::Open(std::vector<std::string> pictures) {
   FView->stopEffect();
   FHold.stop();
+  ResetView();
   FFiles = std::move(pictures);
   FNav = TShowNavigator(FFiles.size(), FOptions.Loop);
   FTransitionCount = 0;
@@ -115,7 +142,7 @@ const TTransition& TShowWindow::NextTransition() {
 }
 
 void TShowWindow::Command(TShowCommand command) {
-  if (command == TShowCommand::HoldElapsed && (FNav.Paused() || FRunning || FPending)) return;
+  if (command == TShowCommand::HoldElapsed && (FNav.Paused() || FRunning || FPending || Zoomed())) return;
   FLastCommand = command == TShowCommand::HoldElapsed ? TShowCommand::Next : command;
   if (FRunning) {
     // The transition ends at once on its target; the next one starts there.
@@ -139,6 +166,7 @@ void TShowWindow::Command(TShowCommand command) {
 
 void TShowWindow::Begin(TShowMove move) {
   FHold.stop();
+  ResetView();
   const std::shared_ptr<const TPreparedPicture> to = FCache->Get(FFiles[move.To]);
   if (!to) {
     FPending = move;  // started when the picture is ready
@@ -196,7 +224,7 @@ void TShowWindow::ShowCurrent() {
   FView->setBackdrop(QImage());
   FView->setPicture(TDecodedImage(picture->Image));
   FView->showPicture();
-  if (!FNav.Paused() && FFiles.size() > 1) FHold.start();
+  if (!FNav.Paused() && !Zoomed() && FFiles.size() > 1) FHold.start();
 }
 
 void TShowWindow::PictureReady(const std::string& file) {
@@ -281,8 +309,57 @@ void TShowWindow::ChangeHold(bool shorter) {
   ShowNotice(QString::fromStdString(HoldText(hold)));
 }
 
+bool TShowWindow::ChangeView(const std::function<void(TViewTransform&, const TViewSizes&)>& change) {
+  if (FRunning) {
+    FView->stopEffect();
+    FNav.FinishTransition();
+    FRunning.reset();
+    ShowCurrent();
+  }
+  if (FPending || !FOnScreen || FFiles.empty()) return false;
+  if (!FZoom->HasPicture()) {
+    // The original, decoded again: the cache holds only the fitted pictures.
+    TPictureOptions read;
+    read.Upright = true;
+    try {
+      FZoom->SetPicture(ReadPictureFile(FFiles[FNav.Current()], read));
+    } catch (const std::exception& e) {
+      std::cerr << MessageLine("quendle-show", e.what());
+      ShowNotice(QString::fromStdString(PrintableText(e.what())));
+      return false;
+    }
+  }
+  TViewTransform view = FZoom->Transform();
+  change(view, FZoom->Sizes());
+  FZoom->SetTransform(view);
+  FZoom->setVisible(!view.Plain());
+  if (view.Plain()) {
+    if (!FNav.Paused() && FFiles.size() > 1) FHold.start();
+  } else {
+    FHold.stop();
+    FZoom->raise();
+    FNoticeLabel->raise();
+  }
+  return true;
+}
+
+void TShowWindow::ZoomAt(double factor, QPointF at) {
+  const qreal ratio = devicePixelRatioF();
+  ChangeView([&](TViewTransform& view, const TViewSizes& sizes) {
+    ZoomAround(view, sizes, factor, (at.x() - width() / 2.0) * ratio, (at.y() - height() / 2.0) * ratio);
+  });
+}
+
+void TShowWindow::ResetView() {
+  FZoom->hide();
+  FZoom->SetTransform({});
+  FZoom->SetPicture({});
+  FDragging = false;
+}
+
 void TShowWindow::FitToWindow() {
   FView->setGeometry(rect());
+  FZoom->setGeometry(rect());
   const qreal ratio = FView->devicePixelRatioF();
   const int w = std::max(1, int(std::lround(width() * ratio)));
   const int h = std::max(1, int(std::lround(height() * ratio)));
@@ -329,6 +406,12 @@ void TShowWindow::LeaveFullScreen() {
 }
 
 void TShowWindow::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::ShiftModifier) && Zoomed() && PanKey(event->key())) {
+    const double step = std::max(width(), height()) * devicePixelRatioF() * kPanShare;
+    const QPointF d = *PanKey(event->key()) * step;
+    ChangeView([d](TViewTransform& view, const TViewSizes& sizes) { Pan(view, sizes, d.x(), d.y()); });
+    return event->accept();
+  }
   switch (event->key()) {
     case Qt::Key_Right: case Qt::Key_Space: case Qt::Key_PageDown:
       Command(TShowCommand::Next);
@@ -347,6 +430,26 @@ void TShowWindow::keyPressEvent(QKeyEvent* event) {
         close();
       break;
     case Qt::Key_Q: close(); break;
+    case Qt::Key_Plus: case Qt::Key_Equal: ZoomAt(kZoomStep, PointerOrCentre(this)); break;
+    case Qt::Key_Minus: ZoomAt(1 / kZoomStep, PointerOrCentre(this)); break;
+    case Qt::Key_0: case Qt::Key_Z:
+      ChangeView([](TViewTransform& view, const TViewSizes&) {
+        const int turns = view.QuarterTurns;
+        view = TViewTransform{};
+        view.QuarterTurns = turns;
+      });
+      break;
+    case Qt::Key_1:
+      ChangeView([](TViewTransform& view, const TViewSizes& sizes) {
+        view.Scale = 1;
+        Pan(view, sizes, 0, 0);
+      });
+      break;
+    case Qt::Key_R:
+      ChangeView([back = bool(event->modifiers() & Qt::ShiftModifier)](TViewTransform& view, const TViewSizes&) {
+        Turn(view, back);
+      });
+      break;
     case Qt::Key_BracketLeft: ChangeHold(true); break;
     case Qt::Key_BracketRight: ChangeHold(false); break;
     default: QWidget::keyPressEvent(event); return;
@@ -356,11 +459,23 @@ void TShowWindow::keyPressEvent(QKeyEvent* event) {
 
 void TShowWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  if (Zoomed()) {  // a drag pans
+    FDragging = true;
+    FDragFrom = event->position();
+    return;
+  }
   const qreal x = event->position().x();
   if (x < width() / 3.0)
     Command(TShowCommand::Previous);
   else if (x >= width() * 2.0 / 3.0)
     Command(TShowCommand::Next);
+}
+
+void TShowWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!FDragging || !(event->buttons() & Qt::LeftButton) || !Zoomed()) return QWidget::mouseMoveEvent(event);
+  const QPointF d = (event->position() - FDragFrom) * devicePixelRatioF();
+  FDragFrom = event->position();
+  ChangeView([d](TViewTransform& view, const TViewSizes& sizes) { Pan(view, sizes, d.x(), d.y()); });
 }
 
 void TShowWindow::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -369,6 +484,11 @@ void TShowWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TShowWindow::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (const int delta = event->angleDelta().y())
+      ZoomAt(std::pow(kZoomStep, delta / 120.0), event->position());
+    return event->accept();
+  }
   // A notch is 120; finer wheels and touch pads add up to one.
   FWheel += event->angleDelta().y();
   for (; FWheel >= 120; FWheel -= 120) Command(TShowCommand::Previous);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "PictureCache.h"
 #include "ShowNavigator.h"
 #include "ShowPicture.h"
+#include "ZoomView.h"
 #include "runner/PictureListing.h"
 #include "runner/ShowPlan.h"
 #include "quendle/qt/QuendleWidget.h"
@@ -44,6 +46,9 @@ class TShowWindow : public QWidget {
   // [ and ]: a shorter or longer hold, with a notice.
   void ChangeHold(bool shorter);
   int HoldMs() const { return FHold.interval(); }
+  // The picture on screen zoomed, panned or turned; plain when shown as the
+  // show shows it.
+  const TViewTransform& ViewTransform() const { return FZoom->Transform(); }
 
   const TShowNavigator& Navigator() const { return FNav; }
   QuendleWidget& View() { return *FView; }
@@ -55,6 +60,7 @@ class TShowWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -77,6 +83,12 @@ class TShowWindow : public QWidget {
   void ShowNotice(const QString& text);
   void LeaveFullScreen();
   void FitToWindow();
+  // Zoom, pan and turns of the picture on screen. Changing the view first ends
+  // a running transition; a view that is not plain pauses the show.
+  bool ChangeView(const std::function<void(TViewTransform&, const TViewSizes&)>& change);
+  void ZoomAt(double factor, QPointF at);
+  void ResetView();
+  bool Zoomed() const { return !FZoom->Transform().Plain(); }
   // Sizes the window to the first picture, centred on the screen.
   void PlaceFirstWindow(const std::string& firstPicture);
   const TTransition& NextTransition();
@@ -85,6 +97,9 @@ class TShowWindow : public QWidget {
   std::vector<std::string> FFiles;
   TShowNavigator FNav;
   QuendleWidget* FView;
+  TZoomView* FZoom;
+  QPointF FDragFrom;  // where a drag of the zoomed picture last stood
+  bool FDragging = false;
   QLabel* FNoticeLabel;
   QTimer FHold, FNoticeTimer;
   std::unique_ptr<TPictureCache> FCache;

@@ -357,6 +357,55 @@ TEST_F(ShowOnXvfb, BracketsChangeTheHoldWhileTheShowRuns) {
   EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
 }
 
+// +, 1, 0 and r as the screen shows them. The picture: a left half of red and
+// white columns one pixel wide (only 1:1 shows them apart), a blue right half.
+TEST_F(ShowOnXvfb, ZoomOneToOneFitAndTurn) {
+  QImage striped(1000, 750, QImage::Format_RGB32);
+  for (int y = 0; y < striped.height(); ++y)
+    for (int x = 0; x < striped.width(); ++x)
+      striped.setPixel(x, y, x >= 500 ? qRgb(40, 60, 230) : x % 2 ? qRgb(255, 255, 255) : qRgb(230, 30, 30));
+  ASSERT_TRUE(striped.save(QString::fromStdString((Dir / "striped.png").string())));
+  TChildProcess show(kShow, {(Dir / "striped.png").string(), "--hold", "3600"}, Server->On());
+  const std::string window = WaitForTitle("striped.png \\(1 / 1\\) \u2014 quendle-show");
+  ASSERT_FALSE(window.empty()) << show.Err();
+  // Stands still on the picture fitted: 640 x 480, 80 % of the screen.
+  const auto settled = [&] {
+    QImage last, shot;
+    for (int i = 0; i < 100 && (shot.isNull() || shot != last); ++i) {
+      std::this_thread::sleep_for(200ms);
+      last = shot;
+      shot = Shot(window);
+    }
+    return shot;
+  };
+  const QImage fitted = settled();
+  ASSERT_EQ(fitted.size(), QSize(640, 480));
+  const auto columns = [](const QImage& shot, int y) {
+    std::string seen;
+    for (int x = 300; x < 310; ++x) seen += (shot.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 'w' : 'r';
+    return seen;
+  };
+  // The middle of the window is the middle of the picture: 1:1 puts the
+  // picture's column 500 at the window's column 320.
+  Key(window, "plus");
+  const QImage zoomed = settled();
+  EXPECT_GT(DifferingPixels(zoomed, fitted), 10000);
+  Key(window, "1");
+  const QImage one = settled();
+  EXPECT_EQ(columns(one, 240), "rwrwrwrwrw") << "each column of the picture on its own";
+  EXPECT_EQ(one.pixel(330, 240) & 0xFFFFFF, qRgb(40, 60, 230) & 0xFFFFFF);
+  Key(window, "0");
+  EXPECT_EQ(DifferingPixels(settled(), fitted), 0) << "fitted again";
+  Key(window, "r");
+  const QImage turned = settled();
+  // Clockwise: the left half stands at the top, the blue at the bottom.
+  EXPECT_EQ(turned.pixel(320, 400) & 0xFFFFFF, qRgb(40, 60, 230) & 0xFFFFFF);
+  EXPECT_NE(turned.pixel(320, 80) & 0xFFFFFF, qRgb(40, 60, 230) & 0xFFFFFF);
+  EXPECT_EQ(turned.pixel(100, 240) & 0xFFFFFF, 0u) << "the ground beside the standing picture";
+  Key(window, "q");
+  EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+}
+
 // The context switches of all the process's threads so far: each wake-up
 // from a sleep is one.
 long ContextSwitches(pid_t pid) {

@@ -357,9 +357,9 @@ TEST_F(ShowOnXvfb, BracketsChangeTheHoldWhileTheShowRuns) {
   EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
 }
 
-// +, 1, 0 and r as the screen shows them. The picture: a left half of red and
+// +, 1, 0, r and i as the screen shows them. The picture: a left half of red and
 // white columns one pixel wide (only 1:1 shows them apart), a blue right half.
-TEST_F(ShowOnXvfb, ZoomOneToOneFitAndTurn) {
+TEST_F(ShowOnXvfb, ZoomOneToOneFitTurnAndInformation) {
   QImage striped(1000, 750, QImage::Format_RGB32);
   for (int y = 0; y < striped.height(); ++y)
     for (int x = 0; x < striped.width(); ++x)
@@ -402,6 +402,13 @@ TEST_F(ShowOnXvfb, ZoomOneToOneFitAndTurn) {
   EXPECT_EQ(turned.pixel(320, 400) & 0xFFFFFF, qRgb(40, 60, 230) & 0xFFFFFF);
   EXPECT_NE(turned.pixel(320, 80) & 0xFFFFFF, qRgb(40, 60, 230) & 0xFFFFFF);
   EXPECT_EQ(turned.pixel(100, 240) & 0xFFFFFF, 0u) << "the ground beside the standing picture";
+  // I: the information overlay at the top left, and away again.
+  Key(window, "i");
+  const QImage informed = settled();
+  EXPECT_GT(DifferingPixels(informed.copy(0, 0, 200, 100), turned.copy(0, 0, 200, 100)), 200);
+  EXPECT_EQ(DifferingPixels(informed.copy(0, 300, 640, 180), turned.copy(0, 300, 640, 180)), 0);
+  Key(window, "i");
+  EXPECT_EQ(DifferingPixels(settled(), turned), 0);
   Key(window, "q");
   EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
 }

@@ -12,6 +12,9 @@
 #include <QWheelEvent>
 #include <QTest>
 #include <QUrl>
+#include <libexif/exif-data.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +22,9 @@
 #include <sstream>
 
 #include "HostilePictures.h"
+#include "PictureEncoders.h"
 #include "quendle/Quendle.h"
+#include "show/PictureInfo.h"
 #include "show/ShowWindow.h"
 #include "show/WindowFit.h"
 
@@ -403,6 +408,85 @@ TEST_F(ShowWindowTest, ZoomOneToOneFitAndTurnsFromTheOriginal) {
   EXPECT_TRUE(Window->ViewTransform().Plain());
   ASSERT_TRUE(WaitUntil([&] { return Window->Navigator().Current() == 1 && Settled(); }));
   EXPECT_EQ(Centre(), kColours[4]);
+}
+
+// Adds an EXIF entry of that format with those bytes.
+void AddExifEntry(ExifData* data, ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned components,
+                  const std::vector<unsigned char>& bytes) {
+  ExifEntry* entry = exif_entry_new();
+  entry->tag = tag;
+  entry->format = format;
+  entry->components = components;
+  entry->size = unsigned(bytes.size());
+  entry->data = static_cast<unsigned char*>(std::malloc(bytes.size()));  // freed by libexif
+  std::copy(bytes.begin(), bytes.end(), entry->data);
+  exif_content_add_entry(data->ifd[ifd], entry);
+  exif_entry_unref(entry);
+}
+
+void AddExifText(ExifData* data, ExifIfd ifd, ExifTag tag, const std::string& text) {
+  std::vector<unsigned char> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  AddExifEntry(data, ifd, tag, EXIF_FORMAT_ASCII, unsigned(bytes.size()), bytes);
+}
+
+void AddExifRational(ExifData* data, ExifTag tag, ExifRational value) {
+  std::vector<unsigned char> bytes(8);
+  exif_set_rational(bytes.data(), EXIF_BYTE_ORDER_INTEL, value);
+  AddExifEntry(data, EXIF_IFD_EXIF, tag, EXIF_FORMAT_RATIONAL, 1, bytes);
+}
+
+// A camera's EXIF block, with its "Exif\0\0" header, as a JPEG's APP1 holds it.
+TFileBytes CameraExif(const std::string& model) {
+  ExifData* data = exif_data_new();
+  exif_data_set_byte_order(data, EXIF_BYTE_ORDER_INTEL);
+  AddExifText(data, EXIF_IFD_0, EXIF_TAG_MAKE, "Quendle");
+  AddExifText(data, EXIF_IFD_0, EXIF_TAG_MODEL, model);
+  AddExifText(data, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:06:01 12:30:00");
+  AddExifRational(data, EXIF_TAG_EXPOSURE_TIME, {1, 125});
+  AddExifRational(data, EXIF_TAG_FNUMBER, {28, 10});
+  unsigned char* bytes = nullptr;
+  unsigned size = 0;
+  exif_data_save_data(data, &bytes, &size);
+  exif_data_unref(data);
+  TFileBytes block(bytes, bytes + size);
+  std::free(bytes);
+  return block;
+}
+
+TEST_F(ShowWindowTest, ITogglesTheInformationWithTheCamerasWords) {
+  TJpegRecipe jpeg;
+  jpeg.Width = 64;
+  jpeg.Height = 48;
+  jpeg.Samples.assign(64 * 48 * 3, 200);
+  // A model with a terminal's escape in it: shown escaped.
+  jpeg.Exif = CameraExif("Snap \x1b[31mOne");
+  const fs::path photo = Dir / "photo.jpg";
+  WriteFileBytes(photo.string(), EncodeJpeg(jpeg));
+  WritePicture(Dir / "plain.png", kColours[1]);
+  TViewerOptions options;
+  options.Pictures = {photo.string(), (Dir / "plain.png").string()};
+  options.Show.Step = 400;
+  Window = std::make_unique<TShowWindow>(options);
+  Window->resize(200, 150);
+  Window->show();
+  ASSERT_TRUE(WaitUntil([&] { return Settled() && Centre() != qRgb(0, 0, 0); }));
+  EXPECT_EQ(Window->Info(), QString());
+  Key(Qt::Key_I);
+  const QString info = Window->Info();
+  for (const char* part : {"photo.jpg", "1 / 2", "64 x 48 pixels", "Taken 2024:06:01 12:30:00",
+                           "Quendle Snap \\x1B[31mOne", "1/125 sec., f/2.8"})
+    EXPECT_TRUE(info.contains(part)) << part << " in " << info.toStdString();
+  EXPECT_FALSE(info.contains(QChar(0x1b)));
+  EXPECT_TRUE(info.contains(QString::fromStdString(FileSizeText(fs::file_size(photo)))));
+  // While the transition plays, its name; the next picture, without EXIF.
+  Key(Qt::Key_Right);
+  ASSERT_TRUE(Window->View().isPlaying());
+  EXPECT_TRUE(Window->Info().contains("Transition ")) << Window->Info().toStdString();
+  EXPECT_TRUE(Window->Info().contains("plain.png")) << Window->Info().toStdString();
+  EXPECT_FALSE(Window->Info().contains("Quendle"));
+  Key(Qt::Key_I);
+  EXPECT_EQ(Window->Info(), QString());
 }
 
 TEST(ShowWindowFit, TheFirstWindowFitsThePictureIn80PercentOfTheScreen) {

@@ -24,6 +24,7 @@
 #include "runner/Message.h"
 #include "runner/PictureListing.h"
 #include "picture/PictureFile.h"
+#include "quendle/Effects.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::vector<std::string> DroppedPaths(const QMimeData* data) {
 TShowWindow::TShowWindow(const TViewerOptions& options)
     : FOptions(options), FNav(0, options.Loop), FView(new QuendleWidget(this)),
       FZoom(new TZoomView(this, QColor::fromRgb(QRgb(options.Fit.Ground)))),
-      FNoticeLabel(new QLabel(this)) {
+      FNoticeLabel(new QLabel(this)), FInfoLabel(new QLabel(this)) {
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
   QPalette palette = this->palette();
@@ -87,6 +88,10 @@ TShowWindow::TShowWindow(const TViewerOptions& options)
   FNoticeLabel->setStyleSheet(
       "QLabel { background: rgba(0, 0, 0, 190); color: white; padding: 6px 10px; }");
   FNoticeLabel->hide();
+  FInfoLabel->setStyleSheet(FNoticeLabel->styleSheet());
+  FInfoLabel->setTextFormat(Qt::PlainText);
+  FInfoLabel->move(12, 12);
+  FInfoLabel->hide();
   FNoticeTimer.setSingleShot(true);
   connect(&FNoticeTimer, &QTimer::timeout, FNoticeLabel, &QLabel::hide);
 
@@ -127,6 +132,10 @@ void TShowWindow::Open(std::vector<std::string> pictures) {
   WantNeighbours();
   ShowCurrent();
   UpdateTitle();
+}
+
+QString TShowWindow::Info() const {
+  return FInfoLabel->isVisible() ? FInfoLabel->text() : QString();
 }
 
 QString TShowWindow::Notice() const {
@@ -194,6 +203,7 @@ void TShowWindow::Begin(TShowMove move) {
   FRunning = move;
   FOnScreen = to;
   FView->startEffect(int(t.Effect));
+  UpdateInfo();
 }
 
 void TShowWindow::TransitionEnded() {
@@ -277,6 +287,38 @@ void TShowWindow::UpdateTitle() {
   const std::size_t shown = FNav.Shown();
   const QString name = QFileInfo(QString::fromStdString(FFiles[shown])).fileName();
   setWindowTitle(QString("%1 (%2 / %3) \u2014 quendle-show").arg(name).arg(shown + 1).arg(FFiles.size()));
+  UpdateInfo();
+}
+
+void TShowWindow::UpdateInfo() {
+  if (!FInfoLabel->isVisible()) return;
+  if (FFiles.empty()) {
+    FInfoLabel->hide();
+    return;
+  }
+  const std::size_t shown = FNav.Shown();
+  const std::string& file = FFiles[shown];
+  if (file != FInfoFile) {
+    FInfo = ReadPictureInfo(file);
+    FInfoFile = file;
+  }
+  std::vector<std::string> lines = {
+      PrintableText(QFileInfo(QString::fromStdString(file)).fileName().toStdString()),
+      std::to_string(shown + 1) + " / " + std::to_string(FFiles.size())};
+  if (const QSize size = PictureSizeOnScreen(file, 1.0); size.isValid())
+    lines.push_back(std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels");
+  if (FInfo.FileBytes) lines.push_back(FileSizeText(*FInfo.FileBytes));
+  if (!FInfo.Taken.empty()) lines.push_back("Taken " + FInfo.Taken);
+  if (!FInfo.Camera.empty()) lines.push_back(FInfo.Camera);
+  if (!FInfo.Exposure.empty()) lines.push_back(FInfo.Exposure);
+  if (FView->isPlaying())
+    if (const TEffect* effect = EffectOfCode(std::uint8_t(FView->effect())))
+      lines.push_back("Transition " + std::string(effect->Name));
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  FInfoLabel->setText(QString::fromStdString(text));
+  FInfoLabel->adjustSize();
+  FInfoLabel->raise();
 }
 
 void TShowWindow::ShowNotice(const QString& text) {
@@ -338,6 +380,7 @@ bool TShowWindow::ChangeView(const std::function<void(TViewTransform&, const TVi
   } else {
     FHold.stop();
     FZoom->raise();
+    FInfoLabel->raise();
     FNoticeLabel->raise();
   }
   return true;
@@ -449,6 +492,10 @@ void TShowWindow::keyPressEvent(QKeyEvent* event) {
       ChangeView([back = bool(event->modifiers() & Qt::ShiftModifier)](TViewTransform& view, const TViewSizes&) {
         Turn(view, back);
       });
+      break;
+    case Qt::Key_I:
+      FInfoLabel->setVisible(!FInfoLabel->isVisible());
+      UpdateInfo();
       break;
     case Qt::Key_BracketLeft: ChangeHold(true); break;
     case Qt::Key_BracketRight: ChangeHold(false); break;

@@ -14,6 +14,7 @@
 
 #include "PictureCache.h"
 #include "ShowNavigator.h"
+#include "PictureInfo.h"
 #include "ShowPicture.h"
 #include "ZoomView.h"
 #include "runner/PictureListing.h"
@@ -54,6 +55,8 @@ class TShowWindow : public QWidget {
   QuendleWidget& View() { return *FView; }
   const std::vector<std::string>& Pictures() const { return FFiles; }
   QString Notice() const;
+  // I: the information overlay's text, empty while it is hidden.
+  QString Info() const;
   // Pictures the cache holds (ready or being prepared).
   std::size_t PicturesHeld() const { return FCache->Held(); }
 
@@ -80,6 +83,7 @@ class TShowWindow : public QWidget {
   void Skip(std::size_t index, const std::string& error, bool wasTarget);
   void WantNeighbours();
   void UpdateTitle();
+  void UpdateInfo();
   void ShowNotice(const QString& text);
   void LeaveFullScreen();
   void FitToWindow();
@@ -101,6 +105,9 @@ class TShowWindow : public QWidget {
   QPointF FDragFrom;  // where a drag of the zoomed picture last stood
   bool FDragging = false;
   QLabel* FNoticeLabel;
+  QLabel* FInfoLabel;
+  std::string FInfoFile;  // the file FInfo tells of
+  TPictureInfo FInfo;
   QTimer FHold, FNoticeTimer;
   std::unique_ptr<TPictureCache> FCache;
   std::vector<TTransition> FPlan;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QMimeData>
@@ -24,6 +25,8 @@
 #include "HostilePictures.h"
 #include "PictureEncoders.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
+#include "runner/ShowOptions.h"
 #include "show/PictureInfo.h"
 #include "show/ShowWindow.h"
 #include "show/WindowFit.h"
@@ -487,6 +490,71 @@ TEST_F(ShowWindowTest, ITogglesTheInformationWithTheCamerasWords) {
   EXPECT_FALSE(Window->Info().contains("Quendle"));
   Key(Qt::Key_I);
   EXPECT_EQ(Window->Info(), QString());
+}
+
+// The frames quendle slideshow writes into dir (PNG frames), in order.
+std::vector<QImage> SlideshowFrames(const fs::path& dir, const std::vector<std::string>& args) {
+  QStringList arguments = {"slideshow", "-q", "-o", QString::fromStdString(dir.string() + "/")};
+  for (const std::string& a : args) arguments << QString::fromStdString(a);
+  QProcess quendle;
+  quendle.start(QUENDLE_BIN_DIR "/quendle", arguments);
+  EXPECT_TRUE(quendle.waitForFinished(60000));
+  EXPECT_EQ(quendle.exitCode(), 0) << quendle.readAllStandardError().toStdString();
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<QImage> frames;
+  for (const fs::path& file : files)
+    frames.push_back(QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32));
+  return frames;
+}
+
+// With the same pictures and options, the window's frames during a transition
+// are the exported show's frames, pixel for pixel.
+TEST_F(ShowWindowTest, TheWindowShowsTheFramesTheSlideshowWrites) {
+  ASSERT_TRUE(Quadrants(160, 120).save(QString::fromStdString((Dir / "1.png").string())));
+  ASSERT_TRUE(Quadrants(90, 140).mirrored(true, false).save(QString::fromStdString((Dir / "2.png").string())));
+  const std::vector<std::string> pictures = {(Dir / "1.png").string(), (Dir / "2.png").string()};
+  constexpr int kStep = 12;
+  for (const char* effect : {"SpotIn", "BurstOut", "MosaicIn"}) {
+    SCOPED_TRACE(effect);
+    const fs::path out = Dir / effect;
+    fs::create_directories(out);
+    const std::vector<QImage> exported = SlideshowFrames(
+        out, {"--size", "200x150", "--hold", "0.1", "--step", std::to_string(kStep), "--effects", effect,
+              pictures[0], pictures[1]});
+    // Ten frames of the held picture (0.1 s of 10 ms ticks), then the transition.
+    constexpr std::size_t kHeld = 10;
+    ASSERT_GT(exported.size(), kHeld + kStep + 1);
+    EXPECT_EQ(exported[kHeld - 1], exported[0]);
+    EXPECT_NE(exported[kHeld + kStep], exported[0]);
+
+    TViewerOptions options;
+    options.Pictures = pictures;
+    options.HoldMs = 600000;
+    TShowChoice choice;
+    TShowOptionText text;
+    text.Effects = effect;
+    text.Step = kStep;
+    ASSERT_EQ(ReadShowOptions(text, choice), std::nullopt);
+    options.Show = choice.Show;
+    Window = std::make_unique<TShowWindow>(options);
+    Window->resize(200, 150);
+    Window->show();
+    ASSERT_TRUE(WaitUntil([&] { return Settled() && Window->View().frame() == exported[0]; }))
+        << "the first picture as the show holds it";
+    QTest::qWait(300);  // the next picture made ready
+    Key(Qt::Key_Right);
+    ASSERT_TRUE(Window->View().isPlaying());
+    TQuendle& box = Window->View().component();
+    ASSERT_EQ(box.Count(), 0);
+    // Each tick of the component's timer, as the event loop would deliver it.
+    for (int frame = 0; frame <= kStep; ++frame) {
+      Inside(box).Timer()->Fire();
+      EXPECT_EQ(Window->View().frame(), exported[kHeld + std::size_t(frame)]) << "frame " << frame;
+    }
+    Window.reset();
+  }
 }
 
 TEST(ShowWindowFit, TheFirstWindowFitsThePictureIn80PercentOfTheScreen) {

@@ -216,6 +216,17 @@ TEST(ShowProgram, TheDesktopEntryIsValidAndOpensPictures) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+// The icon the entry names: a square frame of the sample show, with colour.
+TEST(ShowProgram, TheIconIsAFrameOfTheSampleShow) {
+  const QImage icon(QUENDLE_SHOW_ICON);
+  ASSERT_FALSE(icon.isNull()) << "no icon at " QUENDLE_SHOW_ICON;
+  EXPECT_EQ(icon.size(), QSize(128, 128));
+  std::set<QRgb> colours;
+  for (int y = 0; y < icon.height(); y += 2)
+    for (int x = 0; x < icon.width(); x += 2) colours.insert(icon.pixel(x, y));
+  EXPECT_GT(colours.size(), 20u) << "not a blank square";
+}
+
 // The titles waited for are regular expressions: the count's brackets escaped.
 class ShowOnXvfb : public TXvfbTest {
  public:

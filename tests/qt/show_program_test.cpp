@@ -59,7 +59,7 @@ TEST(ShowProgram, CommandLine) {
   EXPECT_EQ(help.Status, 0);
   for (const char* option : {"--hold", "--effects", "--seed", "--step", "--tip", "--rate", "--fill",
                              "--ground", "--fullscreen", "--loop", "Page Down", "F11", "[ and ]",
-                             "double click", "wheel"})
+                             "double click", "wheel", "zoom", "Shift+R", "EXIF"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   for (const char* version : {"--version", "-V"})
     EXPECT_EQ(RunChild(kShow, {version}).Out, "quendle-show " QUENDLE_VERSION "\n") << version;

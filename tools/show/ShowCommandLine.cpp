@@ -12,11 +12,17 @@ namespace {
 constexpr const char* kKeys =
     "Keys: Right, Space or Page Down: next picture; Left, Backspace or Page Up:\n"
     "previous picture; Home, End: first, last; every press counts, also during a\n"
-    "transition; P: pause or resume; [ and ]: a shorter or longer hold; F or F11:\n"
-    "full screen; Esc: leave full screen, or quit; Q or Ctrl+Q: quit.\n"
+    "transition; P: pause or resume; [ and ]: a shorter or longer hold; + (or =)\n"
+    "and -: zoom in and out; 1: one picture pixel to a screen pixel; 0 or Z: fit\n"
+    "to the window; Shift and an arrow: move a zoomed picture; R and Shift+R: turn\n"
+    "right and left (the file stays as it is); I: the picture's name, place, size\n"
+    "and EXIF date, camera and exposure; F or F11: full screen; Esc: leave full\n"
+    "screen, or quit; Q or Ctrl+Q: quit. The show waits while a picture is zoomed\n"
+    "or turned.\n"
     "Mouse: a click on the left or right third of the window steps back or on;\n"
-    "the wheel steps back or on; a double click: full screen; the right button:\n"
-    "a menu. Drop pictures or a folder on the window to show them.\n";
+    "the wheel steps back or on, with Ctrl it zooms at the pointer; a drag moves a\n"
+    "zoomed picture; a double click: full screen; the right button: a menu. Drop\n"
+    "pictures or a folder on the window to show them.\n";
 
 struct TArgs {
   std::vector<std::string> Pictures;

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QProcess>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QWheelEvent>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <libexif/exif-data.h>
 
@@ -325,6 +327,24 @@ TEST_F(ShowWindowTest, TheWheelStepsThePicturesAndADoubleClickFillsTheScreen) {
   EXPECT_TRUE(Window->isFullScreen());
   QTest::mouseDClick(Window.get(), Qt::LeftButton, {}, QPoint(100, 75));
   EXPECT_FALSE(Window->isFullScreen());
+}
+
+TEST_F(ShowWindowTest, TheRightButtonOpensAMenuOfTheMainActions) {
+  Start(FivePictures(Dir));
+  QStringList offered;
+  QTimer::singleShot(200, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) offered << action->text();
+    for (QAction* action : menu->actions())
+      if (action->text() == "Next") menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 75), Window->mapToGlobal(QPoint(100, 75)));
+  QApplication::sendEvent(Window.get(), &event);
+  EXPECT_EQ(offered, QStringList({"Next", "Previous", "Pause", "Full screen", "Longer hold", "Shorter hold", "Quit"}));
+  ExpectShows(1);
 }
 
 TEST_F(ShowWindowTest, BracketsChangeTheHoldWithANotice) {

@@ -306,6 +306,10 @@ TEST_F(ShowWindowTest, ARunOfPressesLandsWhereItLeads) {
   ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
   EXPECT_EQ(Window->Navigator().Current(), 10u);
   EXPECT_EQ(Centre(), qRgb(100, 90, 120));
+  // A run past the end stops on the last picture, shown.
+  for (int i = 0; i < 5; ++i) Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitUntil([&] { return Settled() && Centre() == qRgb(110, 90, 120); }));
+  EXPECT_EQ(Window->Navigator().Current(), 11u);
 }
 
 void Wheel(QWidget* window, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -159,15 +159,17 @@ void TShowWindow::Command(TShowCommand command) {
     FNav.FinishTransition();
     FRunning.reset();
     ShowCurrent();
-  } else if (FPending) {
-    // The picture it waits for counts as reached: this press goes on from
-    // there, so a run of presses lands where they lead, none lost.
+  }
+  // The picture a move waits for counts as reached: this press goes on from
+  // there, so a run of presses lands where they lead, none lost.
+  const bool reached = FPending.has_value();
+  if (reached) {
     FNav.FinishTransition();
     FPending.reset();
   }
   if (const std::optional<TShowMove> move = FNav.Apply(command))
     Begin(*move);
-  else if (!FRunning && !FPending)
+  else if (reached)
     ShowCurrent();  // nowhere further: the picture reached shows (when ready)
   UpdateTitle();
   WantNeighbours();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CameraExif.h"
 #include "PictureEncoders.h"
 #include "RleBomb.h"
 #include "XvfbFixture.h"
@@ -422,6 +423,32 @@ TEST_F(ShowOnXvfb, ZoomOneToOneFitTurnAndInformation) {
   EXPECT_EQ(DifferingPixels(settled(), turned), 0);
   Key(window, "q");
   EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+}
+
+// I under a real X server: the overlay draws the camera's model from the
+// picture's EXIF block (two photos alike but for the model look different
+// there, and alike elsewhere).
+TEST_F(ShowOnXvfb, TheInformationShowsTheCameraModel) {
+  const auto overlay = [&](const std::string& model) {
+    const fs::path photo = Dir / "photo.jpg";
+    WriteFileBytes(photo.string(), CameraJpeg(model, 480, 360));
+    TChildProcess show(kShow, {photo.string(), "--hold", "3600"}, Server->On());
+    const std::string window = WaitForTitle("photo.jpg \\(1 / 1\\) \u2014 quendle-show");
+    EXPECT_FALSE(window.empty()) << show.Err();
+    if (window.empty()) return QImage();
+    EXPECT_TRUE(Shows(window, qRgb(200, 200, 200)));
+    Key(window, "i");
+    std::this_thread::sleep_for(500ms);
+    const QImage shot = Shot(window);
+    Key(window, "q");
+    EXPECT_EQ(show.Wait(30s), std::optional<int>(0)) << show.Err();
+    return shot;
+  };
+  const QImage alpha = overlay("Alpha 1"), omega = overlay("Omega 9"), again = overlay("Alpha 1");
+  ASSERT_EQ(alpha.size(), QSize(480, 360));
+  EXPECT_EQ(DifferingPixels(alpha, again), 0) << "the same words, the same pixels";
+  EXPECT_GT(DifferingPixels(alpha.copy(0, 0, 300, 200), omega.copy(0, 0, 300, 200)), 20) << "the model differs";
+  EXPECT_EQ(DifferingPixels(alpha.copy(0, 220, 480, 140), omega.copy(0, 220, 480, 140)), 0);
 }
 
 // The context switches of all the process's threads so far: each wake-up

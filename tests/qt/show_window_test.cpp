@@ -15,15 +15,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <libexif/exif-data.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 
+#include "CameraExif.h"
 #include "HostilePictures.h"
 #include "PictureEncoders.h"
 #include "quendle/Quendle.h"
@@ -437,59 +435,10 @@ TEST_F(ShowWindowTest, ZoomOneToOneFitAndTurnsFromTheOriginal) {
   EXPECT_EQ(Centre(), kColours[4]);
 }
 
-// Adds an EXIF entry of that format with those bytes.
-void AddExifEntry(ExifData* data, ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned components,
-                  const std::vector<unsigned char>& bytes) {
-  ExifEntry* entry = exif_entry_new();
-  entry->tag = tag;
-  entry->format = format;
-  entry->components = components;
-  entry->size = unsigned(bytes.size());
-  entry->data = static_cast<unsigned char*>(std::malloc(bytes.size()));  // freed by libexif
-  std::copy(bytes.begin(), bytes.end(), entry->data);
-  exif_content_add_entry(data->ifd[ifd], entry);
-  exif_entry_unref(entry);
-}
-
-void AddExifText(ExifData* data, ExifIfd ifd, ExifTag tag, const std::string& text) {
-  std::vector<unsigned char> bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  AddExifEntry(data, ifd, tag, EXIF_FORMAT_ASCII, unsigned(bytes.size()), bytes);
-}
-
-void AddExifRational(ExifData* data, ExifTag tag, ExifRational value) {
-  std::vector<unsigned char> bytes(8);
-  exif_set_rational(bytes.data(), EXIF_BYTE_ORDER_INTEL, value);
-  AddExifEntry(data, EXIF_IFD_EXIF, tag, EXIF_FORMAT_RATIONAL, 1, bytes);
-}
-
-// A camera's EXIF block, with its "Exif\0\0" header, as a JPEG's APP1 holds it.
-TFileBytes CameraExif(const std::string& model) {
-  ExifData* data = exif_data_new();
-  exif_data_set_byte_order(data, EXIF_BYTE_ORDER_INTEL);
-  AddExifText(data, EXIF_IFD_0, EXIF_TAG_MAKE, "Quendle");
-  AddExifText(data, EXIF_IFD_0, EXIF_TAG_MODEL, model);
-  AddExifText(data, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:06:01 12:30:00");
-  AddExifRational(data, EXIF_TAG_EXPOSURE_TIME, {1, 125});
-  AddExifRational(data, EXIF_TAG_FNUMBER, {28, 10});
-  unsigned char* bytes = nullptr;
-  unsigned size = 0;
-  exif_data_save_data(data, &bytes, &size);
-  exif_data_unref(data);
-  TFileBytes block(bytes, bytes + size);
-  std::free(bytes);
-  return block;
-}
-
 TEST_F(ShowWindowTest, ITogglesTheInformationWithTheCamerasWords) {
-  TJpegRecipe jpeg;
-  jpeg.Width = 64;
-  jpeg.Height = 48;
-  jpeg.Samples.assign(64 * 48 * 3, 200);
-  // A model with a terminal's escape in it: shown escaped.
-  jpeg.Exif = CameraExif("Snap \x1b[31mOne");
   const fs::path photo = Dir / "photo.jpg";
-  WriteFileBytes(photo.string(), EncodeJpeg(jpeg));
+  // A model with a terminal's escape in it: shown escaped.
+  WriteFileBytes(photo.string(), CameraJpeg("Snap \x1b[31mOne", 64, 48));
   WritePicture(Dir / "plain.png", kColours[1]);
   TViewerOptions options;
   options.Pictures = {photo.string(), (Dir / "plain.png").string()};

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   bench::RegisterPrimitiveBenchmarks();
   bench::RegisterEffectBenchmarks();
   bench::RegisterThreadBenchmarks();
+  bench::RegisterCopyBenchmarks();
   bench::TCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);
   bench::PrintSummary(results, memory);

@@ -17,10 +17,13 @@ const std::vector<TScene>& ThreadScenes();
 // The numbers of drawing threads they are drawn with: 1, 2, 4 and all (the
 // machine's processors, or QUENDLE_THREADS), each once, in that order.
 const std::vector<int>& ThreadCounts();
+// The scenes measured against a frame copy: 4K and 8K pictures filling their boxes.
+const std::vector<TScene>& CopyScenes();
 
 void RegisterMemcpyBenchmark();
 void RegisterEffectBenchmarks();
 void RegisterThreadBenchmarks();
+void RegisterCopyBenchmarks();
 void RegisterPrimitiveBenchmarks();
 
 // The size of the memcpy benchmark's buffer.

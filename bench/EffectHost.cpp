@@ -25,6 +25,14 @@ TEffectHost::TEffectHost(TSize box, TSize picture, const TEffect& effect)
 
 TEffectHost::~TEffectHost() = default;
 
+void TEffectHost::AddBackdrop(TSize size) {
+  auto* backdrop = new TImage(&Host.Form());  // owned by the form
+  backdrop->SetVisible(false);
+  backdrop->AutoSize = true;
+  backdrop->Picture().SetGraphic(GeneratedBackdrop(size.W, size.H));
+  Box->SetBackdrop(backdrop);
+}
+
 void TEffectHost::Restart() {
   rtl::SetRandSeed(0);
   PlayAsButton(*Box, Effect);

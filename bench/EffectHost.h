@@ -29,6 +29,8 @@ class TEffectHost {
 
   // Plays another effect from now on (the next Restart starts it).
   void SetEffect(const TEffect& effect) { Effect = effect; }
+  // Gives the box a generated backdrop of the given size.
+  void AddBackdrop(TSize size);
   // Starts the effect afresh, with the generator seeded as at program start, so
   // that every run draws the same frames.
   void Restart();

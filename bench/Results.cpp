@@ -35,6 +35,10 @@ std::string ThreadedName(const std::string& effect, const std::string& picture,
   return "threads/" + effect + "/" + picture + "/" + box + "/" + std::to_string(threads);
 }
 
+std::string CopyName(const std::string& effect, const std::string& picture, bool backdrop) {
+  return "copies/" + effect + "/" + picture + (backdrop ? "/backdrop" : "/plain");
+}
+
 std::string PrimitiveName(const std::string& op) { return "prim/" + op; }
 
 }  // namespace bench

@@ -36,6 +36,8 @@ std::string EffectName(const std::string& effect, const std::string& picture,
                        const std::string& box);
 std::string ThreadedName(const std::string& effect, const std::string& picture,
                          const std::string& box, int threads);
+// Frames at the memory limit (the picture filling its box, all threads).
+std::string CopyName(const std::string& effect, const std::string& picture, bool backdrop);
 std::string PrimitiveName(const std::string& op);
 constexpr const char* kMemcpyName = "memcpy";
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Benchmarks.h"
+#include "CopySummary.h"
 #include "Primitives.h"
 
 namespace bench {
@@ -252,6 +253,9 @@ void PrintSummary(const TCollector& results, const TMemoryFigures& memory, std::
   PrintPrimitives(out, results, targets);
   PrintEffects(out, results, targets);
   PrintThreads(out, results, targets);
+  const TCopyTable copies = PrintFrameCopies(out, results);
+  for (const TCopyCheck& c : copies.Checks) targets.Check(c.Met, c.What);
+  CountMissing(targets, copies.Missing, copies.All, "frames near the memory limit");
   PrintMemory(out, memory, targets);
   targets.Print(out);
   std::fflush(out);

@@ -46,6 +46,14 @@ TResult FastPrimitive() {
   return r;
 }
 
+// A frame near the memory limit: p50, p99 and the frame copy beside it.
+TResult CopiedFrame(double p50, double p99, double copy) {
+  TResult r;
+  r.Seconds = p50;
+  r.Counters = {{"p50", p50}, {"p99", p99}, {"copy", copy}, {"threads", 15}};
+  return r;
+}
+
 std::string Summary(const TCollector& results) {
   char* text = nullptr;
   std::size_t size = 0;
@@ -123,6 +131,25 @@ TEST(BenchSummary, ThreadedFramesShowEveryThreadCountAndTheirTargets) {
   EXPECT_TRUE(Has(s, "threaded effect runs")) << s;
 }
 
+TEST(BenchSummary, FramesNearTheMemoryLimitAreCountedInFrameCopies) {
+  TCollector results;
+  // 4K: p50 2.5 copies (missed), p99 2.75 copies (met); with a backdrop both met.
+  results.Add(CopyName("BurstOut", "3840x2160", false), CopiedFrame(10e-3, 11e-3, 4e-3));
+  results.Add(CopyName("BurstOut", "3840x2160", true), CopiedFrame(6e-3, 12e-3, 4e-3));
+  // 8K: judged by milliseconds alone.
+  results.Add(CopyName("BurstOut", "7680x4320", false), CopiedFrame(20e-3, 40e-3, 8e-3));
+  const std::string s = Summary(results);
+  EXPECT_TRUE(Has(s, "BurstOut   3840x2160  15 |  10.00  11.00   4.00  2.50  2.75   6.00  12.00"
+                     "   4.00  1.50  3.00")) << s;
+  EXPECT_TRUE(Has(s, "  BurstOut 3840x2160: p50 at most 2 frame copies\n")) << s;
+  EXPECT_FALSE(Has(s, "BurstOut 3840x2160: p99 at most 3")) << s;
+  EXPECT_FALSE(Has(s, "BurstOut 3840x2160 with a backdrop: p")) << s;
+  EXPECT_TRUE(Has(s, "  BurstOut 7680x4320: p99 under 33 ms\n")) << s;
+  EXPECT_TRUE(Has(s, "7680x4320  15 |  20.00  40.00   8.00  2.50  5.00      -      -")) << s;
+  EXPECT_FALSE(Has(s, "BurstIn    3840x2160")) << s;
+  EXPECT_TRUE(Has(s, "frames near the memory limit")) << s;
+}
+
 TEST(BenchSummary, AWholeRunMeetingEveryTargetSaysAllMet) {
   TCollector results;
   results.Add(kMemcpyName, Memcpy());
@@ -136,6 +163,11 @@ TEST(BenchSummary, AWholeRunMeetingEveryTargetSaysAllMet) {
         results.Add(ThreadedName(std::string(e.Name), SizeName(scene.Picture),
                                  SizeName(scene.Box), threads),
                     FastEffect());
+  for (const TEffect& e : ButtonEffects())
+    for (const TScene& scene : CopyScenes())
+      for (const bool backdrop : {false, true})
+        results.Add(CopyName(std::string(e.Name), SizeName(scene.Picture), backdrop),
+                    CopiedFrame(4e-3, 8e-3, 3e-3));
   const std::string s = Summary(results);
   EXPECT_TRUE(Has(s, "GB/s")) << s;
   EXPECT_TRUE(Has(s, "/bound")) << s;

@@ -74,11 +74,11 @@ std::string SceneName(const TScene& s) {
 }
 
 // Thread counts with the band heights they play at (2^shift rows; -1: the
-// height the batch chooses).
+// height the batch chooses); 0 threads: all of the machine's.
 struct TBanding {
   int Threads, RowsShift;
 };
-const TBanding kBandings[] = {{2, 0}, {3, 1}, {4, 3}, {7, 0}, {7, 5}, {5, -1}};
+const TBanding kBandings[] = {{2, 0}, {3, 1}, {4, 3}, {7, 0}, {7, 5}, {5, -1}, {0, -1}};
 
 class BandedEffects : public ::testing::TestWithParam<TEffect> {};
 

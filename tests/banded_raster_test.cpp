@@ -7,11 +7,13 @@
 
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BandedKit.h"
+#include "quendle/surface/raster/BeyondSource.h"
 #include "quendle/surface/raster/Canvas.h"
 
 namespace {
@@ -124,6 +126,23 @@ const TSequence kSequences[] = {
          BitBlt(DC(more[i]), 0, 0, 9, 31, DC(i % 2 ? m.B : m.C), int(i), 0, SRCCOPY);
          BitBlt(DC(m.A), int(i) * 3, 0, 9, 53, DC(more[i]), 0, -int(i), SRCINVERT);
        }
+     }},
+    {"tiles over a backdrop, overlapping, reading beyond their source on every side",
+     [](TBitmaps& m) {
+       // Read when the scope ends: they must outlive the call.
+       static const TTileBlit kTiles[] = {
+           {0, 0, -4, -5}, {5, 9, 0, 0},   {12, 20, 15, 55}, {20, 3, 20, 70},
+           {-3, 40, 30, 10}, {28, 44, 8, -20}, {6, 30, 18, 52}, {14, 14, -9, 58}};
+       const TBackdropSource backdrop{DC(m.B), -3, 4};
+       BitBltTiles(DC(m.A), kTiles, std::size(kTiles), 9, 11, DC(m.C), SRCCOPY, &backdrop);
+       BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 2, -3, SRCINVERT);
+       BitBltTiles(DC(m.B), kTiles, std::size(kTiles), 7, 5, DC(m.A), SRCCOPY, &backdrop);
+     }},
+    {"mosaic blocks over a backdrop where their sample lies beyond",
+     [](TBitmaps& m) {
+       const TBackdropSource backdrop{DC(m.B), 5, -2};
+       m.A.Canvas()->FillBlocks(-2, 3, 7, 6, 7, 12, *m.C.Canvas(), &backdrop);
+       m.C.Canvas()->FillBlocks(1, -4, 5, 9, 6, 4, *m.B.Canvas(), &backdrop);
      }},
     {"text between calls",
      [](TBitmaps& m) {

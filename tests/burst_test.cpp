@@ -12,6 +12,7 @@
 #include "GeneratorReplay.h"
 #include "PictureCheck.h"
 #include "QuendleFixture.h"
+#include "quendle/surface/raster/DrawThreads.h"
 #include "runner/Runner.h"
 
 namespace {
@@ -68,6 +69,34 @@ TEST_F(BurstTest, ScatterReplaysTheGeneratorAndMovesTilesAlongIt) {
     }
     EXPECT_EQ(EndEvents, &c - cases + 1);
   }
+}
+
+// A grid of many columns is scattered on the drawing threads, each range of
+// columns from its own place in the generator's sequence: the same numbers at
+// every thread count, and the generator left where the one loop leaves it.
+TEST_F(BurstTest, ScatterOnSeveralThreadsReplaysTheOneLoop) {
+  for (const int threads : {1, 2, 3, 5, 0}) {  // 0: all of them
+    SetDrawThreads(threads);
+    SetBox(700, 300);
+    BindPicture(640, 240);
+    Box->SetTipSize(5);
+    Box->SetStep(2);
+    const std::uint32_t seed = rtl::RandSeed();
+    Box->BurstIn();
+    Tick();
+    TGeneratorReplay g(seed);
+    const int cols = 129, rows = 49;
+    int mismatches = 0;
+    for (int i = 0; i < cols; ++i)
+      for (int j = 0; j < rows; ++j) {
+        mismatches += Inside(*Box).ScatterX().GetValue(i, j) != 350 - g.Next(700);
+        mismatches += Inside(*Box).ScatterY().GetValue(i, j) != 150 - g.Next(300);
+      }
+    EXPECT_EQ(mismatches, 0) << threads << " threads";
+    EXPECT_EQ(rtl::RandSeed(), g.Seed()) << threads << " threads";
+    Tick(2);
+  }
+  SetDrawThreads(0);
 }
 
 // The factor is a double; the product with the offset is carried in extended

@@ -161,6 +161,9 @@ TEST_F(ColourProfileTest, BrokenOrOversizedProfileIsPassedOverWithANotice) {
   TFileBytes huge(std::size_t(9) << 20, 0x5A);
   const TFileBytes real = SavedProfile(RommProfile());
   std::copy(real.begin(), real.end(), huge.begin());
+  // A colour space signature that names no colour space at all.
+  TFileBytes unknown = real;
+  std::fill(unknown.begin() + 16, unknown.begin() + 20, std::uint8_t(0xB6));
   struct Case {
     const char* Name;
     std::string Format;
@@ -171,6 +174,7 @@ TEST_F(ColourProfileTest, BrokenOrOversizedProfileIsPassedOverWithANotice) {
       {"garbage_jpeg", "jpg", TFileBytes(300, 0x42), "not a valid ICC profile"},
       {"cut_webp", "webp", cut, "it is broken"},
       {"lab_webp", "webp", cmyk, "no colour space of a picture"},
+      {"unknown_space_webp", "webp", unknown, "another colour space than RGB or grey"},
       {"oversized_jpeg", "jpg", huge, "larger than the limit"},
   };
   for (const Case& c : cases) {

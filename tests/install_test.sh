@@ -25,5 +25,10 @@ if grep -q '^QUENDLE_WITH_QT:BOOL=ON$' "$1/CMakeCache.txt"; then
   grep -q '^\.TH QUENDLE-SHOW "1"' "$prefix/share/man/man1/quendle-show.1"
   "$prefix/bin/quendle-show" --help | grep -q -- --fullscreen
   "$prefix/bin/Project1" --version | grep -qx "Project1 (quendle) [0-9.]*"
-  echo "installed: bin/quendle-show, share/man/man1/quendle-show.1, bin/Project1"
+  # Its desktop entry, icon and completion.
+  grep -q '^Exec=quendle-show %F$' "$prefix/share/applications/quendle-show.desktop"
+  test -s "$prefix/share/icons/hicolor/128x128/apps/quendle-show.png"
+  bash --norc --noprofile -c ". '$prefix/share/bash-completion/completions/quendle-show' && complete -p quendle-show" \
+    | grep -q -- "-F _quendle_show quendle-show"
+  echo "installed: bin/quendle-show, share/man/man1/quendle-show.1, bin/Project1, the viewer's desktop entry, icon, completion"
 fi

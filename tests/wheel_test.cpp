@@ -9,6 +9,7 @@
 #include "GeneratorReplay.h"
 #include "PictureCheck.h"
 #include "QuendleFixture.h"
+#include "quendle/surface/raster/DrawThreads.h"
 
 namespace {
 
@@ -79,6 +80,25 @@ TEST_F(WheelTest, PushesReplayTheGeneratorWithThePictureWidth) {
     EXPECT_EQ(rtl::RandSeed(), g.Seed()) << "one draw per tile";
     Tick(3);
   }
+}
+
+// Pushes of a grid of many columns are drawn on the drawing threads: the
+// same numbers at every thread count, the generator left as by the one loop.
+TEST_F(WheelTest, PushesOnSeveralThreadsReplayTheOneLoop) {
+  for (const int threads : {1, 2, 3, 5, 0}) {  // 0: all of them
+    SetDrawThreads(threads);
+    BindPicture(640, 240);
+    const std::uint32_t seed = rtl::RandSeed();
+    RecordFrame(&TQuendle::WheelOut, 3, 1.0f, 0);
+    TGeneratorReplay g(seed);
+    int mismatches = 0;
+    for (int i = 0; i < 129; ++i)
+      for (int j = 0; j < 49; ++j) mismatches += Inside(*Box).ScatterX().GetValue(i, j) != g.Next(640);
+    EXPECT_EQ(mismatches, 0) << threads << " threads";
+    EXPECT_EQ(rtl::RandSeed(), g.Seed()) << threads << " threads";
+    Tick(3);
+  }
+  SetDrawThreads(0);
 }
 
 // EndRate 0 turns nothing: at s = 0.25 the tiles on the centre row and column

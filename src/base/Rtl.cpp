@@ -88,9 +88,31 @@ std::int64_t ISqrt(std::int64_t v) {
 
 long double DegToRad(long double degrees) { return degrees * (Pi / 180.0L); }
 
-std::int32_t Random(std::int32_t range) {
-  gSeed = gSeed * 134775813u + 1u;
-  return std::int32_t((std::uint64_t(gSeed) * std::uint32_t(range)) >> 32);
+namespace {
+constexpr std::uint32_t kRandMultiplier = 134775813u;
+constexpr std::uint32_t kRandIncrement = 1u;
+}  // namespace
+
+std::int32_t RandomStep(std::uint32_t& seed, std::int32_t range) {
+  seed = seed * kRandMultiplier + kRandIncrement;
+  return std::int32_t((std::uint64_t(seed) * std::uint32_t(range)) >> 32);
+}
+
+std::int32_t Random(std::int32_t range) { return RandomStep(gSeed, range); }
+
+std::uint32_t SeedAfter(std::uint32_t seed, std::uint64_t draws) {
+  // n steps of s -> a s + c are s -> A s + C; squaring the step doubles n.
+  std::uint32_t a = kRandMultiplier, c = kRandIncrement;  // the step, doubled as we go
+  std::uint32_t totalA = 1, totalC = 0;                    // the steps taken so far
+  for (; draws; draws >>= 1) {
+    if (draws & 1) {
+      totalA *= a;
+      totalC = totalC * a + c;
+    }
+    c = c * (a + 1);
+    a *= a;
+  }
+  return totalA * seed + totalC;
 }
 
 std::uint32_t RandSeed() { return gSeed; }

@@ -36,7 +36,19 @@ struct TCms {
   std::string Complaint;
 };
 
-bool IsUsableClass(cmsProfileClassSignature c) {
+// A four-character signature of the profile's header, read from its bytes: a
+// profile may hold any value there, and Little CMS hands it on as an
+// enumeration that cannot hold every value.
+std::uint32_t HeaderSignature(TBytes profile, std::size_t at) {
+  if (profile.size() < at + 4) return 0;
+  return std::uint32_t(profile[at]) << 24 | std::uint32_t(profile[at + 1]) << 16 |
+         std::uint32_t(profile[at + 2]) << 8 | std::uint32_t(profile[at + 3]);
+}
+
+constexpr std::size_t kDeviceClassAt = 12;
+constexpr std::size_t kColourSpaceAt = 16;
+
+bool IsUsableClass(std::uint32_t c) {
   return c == cmsSigInputClass || c == cmsSigDisplayClass || c == cmsSigOutputClass ||
          c == cmsSigColorSpaceClass;
 }
@@ -73,8 +85,9 @@ std::optional<std::string> ConvertToSrgb(TDecodedImage& image, TBytes profile) {
   if (!cms.Context) throw std::bad_alloc();
   cms.Source = cmsOpenProfileFromMemTHR(cms.Context, profile.data(), cmsUInt32Number(profile.size()));
   if (!cms.Source) return cms.Why("it is not a valid ICC profile");
-  if (!IsUsableClass(cmsGetDeviceClass(cms.Source))) return std::string("it is no colour space of a picture");
-  const cmsColorSpaceSignature space = cmsGetColorSpace(cms.Source);
+  if (!IsUsableClass(HeaderSignature(profile, kDeviceClassAt)))
+    return std::string("it is no colour space of a picture");
+  const std::uint32_t space = HeaderSignature(profile, kColourSpaceAt);
   if (space != cmsSigRgbData && space != cmsSigGrayData)
     return std::string("it is for another colour space than RGB or grey");
   cms.Srgb = cmsCreate_sRGBProfileTHR(cms.Context);

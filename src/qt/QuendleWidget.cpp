@@ -123,6 +123,9 @@ void QuendleWidget::Tick() {
   const bool playing = box.Effect() != kIdle;
   Inside(box).TimerTick(Inside(box).Timer());
   if (playing) Changed();
+  // Nothing to draw until the next effect: the timer rests (an idle tick
+  // draws nothing), so a held picture costs no wake-ups. Start switches it on.
+  if (box.Effect() == kIdle) Inside(box).Timer()->SetEnabled(false);
 }
 
 void QuendleWidget::Changed() {
@@ -209,6 +212,7 @@ void QuendleWidget::setCaption(const QString& text) { FImpl->Box->SetCaption(tex
 
 void QuendleWidget::Start(const TEffect& effect) {
   effect.Start(*FImpl->Box);
+  Inside(*FImpl->Box).Timer()->SetEnabled(true);
   FImpl->ShowsPicture = false;
   Changed();
 }

@@ -7,6 +7,7 @@
 
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
+#include "quendle/surface/raster/BeyondSource.h"
 #include "quendle/surface/raster/Canvas.h"
 
 void TQuendleCore::SetBackdrop(TImage* value) {
@@ -31,11 +32,14 @@ TPoint TQuendleCore::BackdropOrigin() const {
   return TPoint{(Width() - FBackdrop->Width()) / 2, (Height() - FBackdrop->Height()) / 2};
 }
 
+TBackdropSource TQuendleCore::BackdropSourceOf(TCanvas* backdrop) const {
+  const TPoint origin = BackdropOrigin();
+  return TBackdropSource{backdrop->Handle(), origin.X, origin.Y};
+}
+
 void TQuendleCore::ShowBackdrop(TCanvas* backdrop, std::int64_t x, std::int64_t y, std::int64_t w,
                             std::int64_t h) {
-  const TPoint origin = BackdropOrigin();
-  BitBlt(Canvas()->Handle(), rtl::Clamp32(x), rtl::Clamp32(y), rtl::Clamp32(w), rtl::Clamp32(h),
-         backdrop->Handle(), rtl::Clamp32(x - origin.X), rtl::Clamp32(y - origin.Y), SRCCOPY);
+  ShowBackdropBlock(Canvas()->Handle(), x, y, w, h, BackdropSourceOf(backdrop));
 }
 
 void TQuendleCore::CopyPicture(TCanvas* backdrop, std::int32_t x, std::int32_t y, std::int32_t w,
@@ -47,24 +51,11 @@ void TQuendleCore::CopyPicture(TCanvas* backdrop, std::int32_t x, std::int32_t y
 void TQuendleCore::ShowBackdropBeyondPicture(TCanvas* backdrop, std::int64_t x, std::int64_t y,
                                          std::int64_t w, std::int64_t h, std::int64_t sx,
                                          std::int64_t sy) {
-  if (w <= 0 || h <= 0) return;
   const TCanvas* picture = FImage->Canvas();
-  // The block in the picture's coordinates, and the part of it inside the bitmap.
-  const std::int64_t l = sx, t = sy, r = sx + w, b = sy + h;
-  const std::int64_t il = std::clamp<std::int64_t>(0, l, r);
-  const std::int64_t ir = std::clamp<std::int64_t>(picture->SurfaceWidth(), il, r);
-  const std::int64_t it = std::clamp<std::int64_t>(0, t, b);
-  const std::int64_t ib = std::clamp<std::int64_t>(picture->SurfaceHeight(), it, b);
-  const std::int64_t dx = x - sx, dy = y - sy;  // picture coordinates to the box's
-  if (il == ir || it == ib) {
-    ShowBackdrop(backdrop, x, y, w, h);
-    return;
-  }
-  // Up to four bands around the inside part: above, below, left, right.
-  if (t < it) ShowBackdrop(backdrop, l + dx, t + dy, w, it - t);
-  if (ib < b) ShowBackdrop(backdrop, l + dx, ib + dy, w, b - ib);
-  if (l < il) ShowBackdrop(backdrop, l + dx, it + dy, il - l, ib - it);
-  if (ir < r) ShowBackdrop(backdrop, ir + dx, it + dy, r - ir, ib - it);
+  ForEachPartBeyond(x, y, w, h, sx, sy, picture->SurfaceWidth(), picture->SurfaceHeight(),
+                    [&](std::int64_t px, std::int64_t py, std::int64_t pw, std::int64_t ph) {
+                      ShowBackdrop(backdrop, px, py, pw, ph);
+                    });
 }
 
 TRect TQuendleCore::VisiblePictureBlock() const {

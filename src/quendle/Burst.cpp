@@ -30,7 +30,15 @@ void TQuendleCore::DrawBurst() {
 void TQuendleCore::ScatterTiles() {
   // Two draws per tile, horizontal first, columns outer: the order fixes which
   // tile gets which numbers from the shared generator. The reach follows the box.
-  const std::int32_t hx = Width() / 2, hy = Height() / 2;
+  const std::int32_t w = Width(), h = Height();
+  const std::int32_t hx = w / 2, hy = h / 2;
+  if (GridHeld(false)) {
+    DrawForTilesAtOnce(2, [&](std::int32_t i, std::int32_t j, std::uint32_t& seed) {
+      FScatterX->SetValue(i, j, hx - rtl::RandomStep(seed, w));
+      FScatterY->SetValue(i, j, hy - rtl::RandomStep(seed, h));
+    });
+    return;
+  }
   for (std::int32_t i = 0; i < FCols; ++i)
     for (std::int32_t j = 0; j < FRows; ++j) {
       FScatterX->SetValue(i, j, hx - rtl::Random(Width()));

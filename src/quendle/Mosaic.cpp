@@ -28,10 +28,12 @@ void TQuendleCore::PaintBlocks() {
   TCanvas* backdrop = BackdropCanvas();
   const std::int32_t w = FTipW, h = FTipH;
   const std::int32_t nx = FImage->Width() / w, ny = FImage->Height() / h;
-  if (!backdrop && nx < INT32_MAX && ny < INT32_MAX) {
+  if (nx < INT32_MAX && ny < INT32_MAX) {
     // The same calls, made at once: on several drawing threads each band of the
-    // box fills its part of the grid.
-    box->FillBlocks(FOffsetX, FOffsetY, w, h, nx + 1, ny + 1, *picture);
+    // box fills its part of the grid, over the backdrop if any.
+    const TBackdropSource source = backdrop ? BackdropSourceOf(backdrop) : TBackdropSource{};
+    box->FillBlocks(FOffsetX, FOffsetY, w, h, nx + 1, ny + 1, *picture,
+                    backdrop ? &source : nullptr);
     return;
   }
   for (std::int32_t i = 0; i <= nx; ++i) {

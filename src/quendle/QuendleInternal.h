@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "quendle/base/Rtl.h"
 #include "quendle/lintdim2/LintDim2.h"
 #include "quendle/Quendle.h"
+#include "quendle/surface/raster/BeyondSource.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/DrawThreads.h"
 #include "quendle/surface/object/Timer.h"
@@ -100,6 +102,8 @@ class QUENDLE_EXPORT TQuendleCore {
   // or null when there is none or it holds no bitmap.
   TCanvas* BackdropCanvas() const;
   TPoint BackdropOrigin() const;  // the backdrop's top-left corner in the box
+  // The backdrop canvas as block transfers over a backdrop take it.
+  TBackdropSource BackdropSourceOf(TCanvas* backdrop) const;
   // The backdrop as it lies under the box's w x h block at (x, y).
   void ShowBackdrop(TCanvas* backdrop, std::int64_t x, std::int64_t y, std::int64_t w,
                     std::int64_t h);
@@ -125,15 +129,25 @@ class QUENDLE_EXPORT TQuendleCore {
   // were made for. Returns false when the grid is too large to keep them.
   bool KeepWheelCorners(std::int32_t cx, std::int32_t cy);
   // Tiles placed at once on the drawing threads (Tiles.cpp): whether this
-  // frame may (the tick records, no backdrop, a grid the scatter arrays hold;
+  // frame may (the tick records, a grid the scatter arrays hold;
   // the wheel reads FScatterX alone); FTiles[i * Rows + j] = place(i, j) for
   // every tile; and the placed tiles drawn.
   bool PlacesTilesAtOnce(bool pushesOnly) const;
+  // Whether the scatter arrays hold every tile of the grid (the wheel reads
+  // FScatterX alone), so that no range test can fail while they are filled.
+  bool GridHeld(bool pushesOnly) const;
+  // Every tile's draws from the shared generator made at once, column ranges
+  // on the drawing threads: draw(i, j, seed) makes tile (i, j)'s drawsPerTile
+  // draws with RandomStep on seed, which comes to it as the shared generator
+  // would stand there in the tile loop (columns outer). The generator ends
+  // where the loop would leave it.
+  template <class Draw>
+  void DrawForTilesAtOnce(int drawsPerTile, const Draw& draw);
   template <class Place>
   void PlaceTiles(const Place& place);
   void DrawPlacedTiles();
-  // Every tile drawn where place(i, j) puts it: placed at once where the frame
-  // may, else copied one by one, columns outer, over the backdrop if any.
+  // Every tile drawn where place(i, j) puts it, over the backdrop if any:
+  // placed at once where the frame may, else copied one by one, columns outer.
   template <class Place>
   void DrawTiles(const Place& place, bool pushesOnly);
 
@@ -188,6 +202,21 @@ void TQuendleCore::PlaceTiles(const Place& place) {
       for (std::int32_t j = 0; j < FRows; ++j)
         FTiles[std::size_t(i) * std::size_t(FRows) + std::size_t(j)] = place(i, j);
   });
+}
+
+template <class Draw>
+void TQuendleCore::DrawForTilesAtOnce(int drawsPerTile, const Draw& draw) {
+  const std::uint32_t start = rtl::RandSeed();
+  const std::uint64_t perColumn = std::uint64_t(drawsPerTile) * std::uint64_t(FRows);
+  const int parts = FCols < 256 ? FCols : 256;
+  ForEachPart(parts, [&](int part) {
+    const std::int32_t first = std::int32_t(std::int64_t(FCols) * part / parts);
+    const std::int32_t last = std::int32_t(std::int64_t(FCols) * (part + 1) / parts);
+    std::uint32_t seed = rtl::SeedAfter(start, perColumn * std::uint64_t(first));
+    for (std::int32_t i = first; i < last; ++i)
+      for (std::int32_t j = 0; j < FRows; ++j) draw(i, j, seed);
+  });
+  rtl::SetRandSeed(rtl::SeedAfter(start, perColumn * std::uint64_t(FCols)));
 }
 
 template <class Place>

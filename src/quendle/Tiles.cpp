@@ -1,7 +1,7 @@
 // The tile effects (burst, wheel) while a tick records: every tile's
 // place is worked out at once, column by column on the drawing threads, and the
 // tiles are then drawn by one BitBltTiles, in the order the tile loop visits
-// them, band by band. Only for a picture without a backdrop, on a grid whose
+// them, band by band, each over the backdrop if any. Only on a grid whose
 // every tile the scatter arrays hold (so no range test can fail mid-frame).
 #include <algorithm>
 
@@ -19,14 +19,20 @@ bool Holds(const TLintDim2& grid, std::int32_t cols, std::int32_t rows) {
 
 }  // namespace
 
-bool TQuendleCore::PlacesTilesAtOnce(bool pushesOnly) const {
-  if (!FBanded || !FBanded->Recording() || BackdropCanvas() || FCols < 1 || FRows < 1)
-    return false;
-  if (std::int64_t(FCols) * FRows > kMaxPlacedTiles) return false;
+bool TQuendleCore::GridHeld(bool pushesOnly) const {
+  if (FCols < 1 || FRows < 1) return false;
   return Holds(*FScatterX, FCols, FRows) && (pushesOnly || Holds(*FScatterY, FCols, FRows));
 }
 
+bool TQuendleCore::PlacesTilesAtOnce(bool pushesOnly) const {
+  if (!FBanded || !FBanded->Recording()) return false;
+  if (std::int64_t(FCols) * FRows > kMaxPlacedTiles) return false;
+  return GridHeld(pushesOnly);
+}
+
 void TQuendleCore::DrawPlacedTiles() {
+  TCanvas* backdrop = BackdropCanvas();
+  const TBackdropSource source = backdrop ? BackdropSourceOf(backdrop) : TBackdropSource{};
   BitBltTiles(Canvas()->Handle(), FTiles.data(), FTiles.size(), FTipW, FTipH,
-              FImage->Canvas()->Handle(), SRCCOPY);
+              FImage->Canvas()->Handle(), SRCCOPY, backdrop ? &source : nullptr);
 }

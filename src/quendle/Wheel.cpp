@@ -88,6 +88,12 @@ bool TQuendleCore::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
 void TQuendleCore::PushTiles() {
   // One draw per tile, columns outer, bounded by the picture's width.
   const std::int32_t bound = FImage->Width();
+  if (GridHeld(true)) {
+    DrawForTilesAtOnce(1, [&](std::int32_t i, std::int32_t j, std::uint32_t& seed) {
+      FScatterX->SetValue(i, j, rtl::RandomStep(seed, bound));
+    });
+    return;
+  }
   for (std::int32_t i = 0; i < FCols; ++i)
     for (std::int32_t j = 0; j < FRows; ++j) FScatterX->SetValue(i, j, rtl::Random(bound));
 }

@@ -96,6 +96,7 @@ class TChildProcess {
   std::string Out() const { return Contents(FOut); }
   // The program's own peak resident memory, once it has ended.
   long MaxRssKiB() const { return FMaxRssKiB; }
+  pid_t Pid() const { return FPid; }
   std::string Err() const { return Contents(FErr); }
 
  private:

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +21,15 @@
 #include <iostream>
 #include <sstream>
 
+#include "CameraExif.h"
 #include "HostilePictures.h"
+#include "PictureEncoders.h"
 #include "quendle/Quendle.h"
+#include "quendle/QuendleInternal.h"
+#include "runner/ShowOptions.h"
+#include "show/PictureInfo.h"
 #include "show/ShowWindow.h"
+#include "show/WindowFit.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +110,7 @@ class ShowWindowTest : public ::testing::Test {
 
 TEST_F(ShowWindowTest, KeysMoveThroughThePictures) {
   Start(FivePictures(Dir));
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 5 \u2014 a.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("a.png (1 / 5) \u2014 quendle-show"));
   struct {
     int Key;
     std::size_t Expected;
@@ -114,7 +125,7 @@ TEST_F(ShowWindowTest, KeysMoveThroughThePictures) {
     EXPECT_EQ(Window->Navigator().InTransition(), step.Expected != before);
     ExpectShows(step.Expected);
     EXPECT_EQ(Window->windowTitle(),
-              QString("%1 / 5 \u2014 %2.png").arg(step.Expected + 1).arg(QChar('a' + int(step.Expected))));
+              QString("%1.png (%2 / 5) \u2014 quendle-show").arg(QChar('a' + int(step.Expected))).arg(step.Expected + 1));
   }
 }
 
@@ -127,7 +138,7 @@ TEST_F(ShowWindowTest, AKeyDuringATransitionEndsItAndStartsTheNext) {
   EXPECT_EQ(Window->Navigator().Target(), 2u);
   EXPECT_TRUE(Window->View().isPlaying());
   EXPECT_LE(Window->View().component().Count(), 1) << "the next one starts from its first frame";
-  EXPECT_EQ(Window->windowTitle(), QString("3 / 5 \u2014 c.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("c.png (3 / 5) \u2014 quendle-show"));
   ExpectShows(2);
   // Back during a transition: to the picture before its target.
   Key(Qt::Key_Right);
@@ -197,7 +208,7 @@ TEST_F(ShowWindowTest, UnreadablePicturesAreSkippedWithANotice) {
       << Window->windowTitle().toStdString();
   EXPECT_EQ(Centre(), kColours[3]) << "past both unreadable pictures";
   EXPECT_TRUE(Window->Notice().contains("c.png")) << Window->Notice().toStdString();
-  EXPECT_EQ(Window->windowTitle(), QString("2 / 3 \u2014 d.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("d.png (2 / 3) \u2014 quendle-show"));
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr) << "no box stops the show";
   Key(Qt::Key_Left);
@@ -213,7 +224,7 @@ TEST_F(ShowWindowTest, AFirstPictureThatCannotBeReadIsSkipped) {
   Window->resize(200, 150);
   Window->show();
   ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[1]; }));
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 4 \u2014 b.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("b.png (1 / 4) \u2014 quendle-show"));
 }
 
 // Files made to hurt a decoder (bomb headers claiming huge pictures,
@@ -242,7 +253,7 @@ TEST_F(ShowWindowTest, HostilePicturesAreSkippedWithTheDecodersReasons) {
   std::cerr.rdbuf(standardError);
   ASSERT_TRUE(past) << Window->Pictures().size() << " pictures left; " << err.str();
   EXPECT_EQ(Centre(), kColours[1]) << "past every hostile file";
-  EXPECT_EQ(Window->windowTitle(), QString("2 / 2 \u2014 9999-last.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("9999-last.png (2 / 2) \u2014 quendle-show"));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string said = "cannot read picture " + files[i + 1] + ": " + cases[i].Reason;
     EXPECT_NE(err.str().find(said), std::string::npos) << said << "\nin:\n" << err.str();
@@ -269,7 +280,277 @@ TEST_F(ShowWindowTest, ADroppedFolderOpens) {
   QCoreApplication::sendEvent(Window.get(), &drop);
   EXPECT_EQ(Window->Pictures().size(), 2u) << Window->Notice().toStdString();
   ASSERT_TRUE(WaitUntil([&] { return Centre() == kColours[4]; }));
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 2 \u2014 x.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("x.png (1 / 2) \u2014 quendle-show"));
+}
+
+// Presses that come faster than transitions and decoding all count: each
+// moves one picture on from where the one before led.
+TEST_F(ShowWindowTest, ARunOfPressesLandsWhereItLeads) {
+  std::vector<std::string> files = FivePictures(Dir);
+  for (int i = 5; i < 12; ++i) {
+    const fs::path file = Dir / ("p" + std::to_string(i) + ".png");
+    WritePicture(file, qRgb(10 * i, 90, 120));
+    files.push_back(file.string());
+  }
+  Start(files);
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+  EXPECT_EQ(Window->Navigator().Current(), 10u);
+  EXPECT_EQ(Window->windowTitle(), QString("p10.png (11 / 12) \u2014 quendle-show"));
+  EXPECT_EQ(Centre(), qRgb(100, 90, 120));
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Left);
+  Key(Qt::Key_End);
+  Key(Qt::Key_Left);
+  ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
+  EXPECT_EQ(Window->Navigator().Current(), 10u);
+  EXPECT_EQ(Centre(), qRgb(100, 90, 120));
+  // A run past the end stops on the last picture, shown.
+  for (int i = 0; i < 5; ++i) Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitUntil([&] { return Settled() && Centre() == qRgb(110, 90, 120); }));
+  EXPECT_EQ(Window->Navigator().Current(), 11u);
+}
+
+void Wheel(QWidget* window, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QPointF at(window->width() / 2.0, window->height() / 2.0);
+  QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window, &event);
+}
+
+TEST_F(ShowWindowTest, TheWheelStepsThePicturesAndADoubleClickFillsTheScreen) {
+  Start(FivePictures(Dir));
+  Wheel(Window.get(), -120);
+  ExpectShows(1);
+  Wheel(Window.get(), -240);
+  ExpectShows(3);
+  for (int i = 0; i < 4; ++i) Wheel(Window.get(), 30);  // a fine wheel's quarter notches
+  ExpectShows(2);
+  QTest::mouseDClick(Window.get(), Qt::LeftButton, {}, QPoint(100, 75));
+  EXPECT_TRUE(Window->isFullScreen());
+  QTest::mouseDClick(Window.get(), Qt::LeftButton, {}, QPoint(100, 75));
+  EXPECT_FALSE(Window->isFullScreen());
+}
+
+TEST_F(ShowWindowTest, TheRightButtonOpensAMenuOfTheMainActions) {
+  Start(FivePictures(Dir));
+  QStringList offered;
+  QTimer::singleShot(200, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) offered << action->text();
+    for (QAction* action : menu->actions())
+      if (action->text() == "Next") menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 75), Window->mapToGlobal(QPoint(100, 75)));
+  QApplication::sendEvent(Window.get(), &event);
+  EXPECT_EQ(offered, QStringList({"Next", "Previous", "Pause", "Full screen", "Longer hold", "Shorter hold", "Quit"}));
+  ExpectShows(1);
+}
+
+TEST_F(ShowWindowTest, BracketsChangeTheHoldWithANotice) {
+  Start(FivePictures(Dir), 2500);
+  Key(Qt::Key_BracketRight);
+  EXPECT_EQ(Window->HoldMs(), 3000);
+  EXPECT_EQ(Window->Notice(), QString("Hold 3 s"));
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_BracketLeft);
+  EXPECT_EQ(Window->HoldMs(), 1500);
+  EXPECT_EQ(Window->Notice(), QString("Hold 1.5 s"));
+}
+
+// A picture of four quadrants, each of its own colour, with a fine
+// checkerboard in the top-left one (only 1:1 shows it unblurred).
+QImage Quadrants(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool right = x >= w / 2, below = y >= h / 2;
+      QRgb c = right ? (below ? kColours[3] : kColours[1]) : (below ? kColours[2] : kColours[0]);
+      if (!right && !below && (x + y) % 2) c = qRgb(255, 255, 255);
+      image.setPixel(x, y, c);
+    }
+  return image;
+}
+
+TEST_F(ShowWindowTest, ZoomOneToOneFitAndTurnsFromTheOriginal) {
+  const QImage original = Quadrants(400, 300);
+  ASSERT_TRUE(original.save(QString::fromStdString((Dir / "q.png").string())));
+  WritePicture(Dir / "z.png", kColours[4]);
+  TViewerOptions options;
+  options.Pictures = {(Dir / "q.png").string(), (Dir / "z.png").string()};
+  options.HoldMs = 300;
+  Window = std::make_unique<TShowWindow>(options);
+  Window->resize(200, 150);
+  Window->show();
+  ASSERT_TRUE(WaitUntil([&] { return !Window->View().frame().isNull() && Settled() &&
+                                     Centre() != qRgb(0, 0, 0); }));
+  const auto shot = [&] { return Window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage fitted = shot();
+  const double ratio = Window->devicePixelRatioF();
+
+  Key(Qt::Key_1);
+  const QImage one = shot();
+  // The window's centre shows the picture's centre, pixel for pixel.
+  const QPoint c(one.width() / 2, one.height() / 2);
+  for (const QPoint d : {QPoint(-3, -3), QPoint(-2, -3), QPoint(-1, -2), QPoint(2, 2)})
+    EXPECT_EQ(one.pixel(c + d) | 0xFF000000u, original.pixel(QPoint(200, 150) + d) | 0xFF000000u) << d.x() << "," << d.y();
+  EXPECT_DOUBLE_EQ(*Window->ViewTransform().Scale, 1.0);
+
+  Key(Qt::Key_0);
+  EXPECT_TRUE(Window->ViewTransform().Plain());
+  EXPECT_EQ(shot(), fitted) << "fitted again: the show's own picture";
+
+  Key(Qt::Key_Plus);
+  EXPECT_NEAR(*Window->ViewTransform().Scale, 1.25 * 0.5 * ratio, 1e-9);
+  const QImage zoomed = shot();
+  EXPECT_NE(zoomed, fitted);
+  EXPECT_NE(zoomed, one);
+  Key(Qt::Key_Minus);
+  EXPECT_NEAR(*Window->ViewTransform().Scale, 0.5 * ratio, 1e-9);
+
+  // The show waits while the picture is zoomed.
+  QTest::qWait(900);
+  EXPECT_EQ(Window->Navigator().Current(), 0u);
+  EXPECT_FALSE(Window->Navigator().InTransition());
+
+  // r turns clockwise: the top-left quadrant goes to the top right.
+  Key(Qt::Key_Z);
+  Key(Qt::Key_R);
+  EXPECT_EQ(Window->ViewTransform().QuarterTurns, 1);
+  const QImage turned = shot();
+  const auto at = [&](double fx, double fy) {
+    return turned.pixel(int(turned.width() * fx), int(turned.height() * fy)) | 0xFF000000u;
+  };
+  EXPECT_EQ(at(0.45, 0.8), kColours[3]) << "the bottom right goes to the bottom left";
+  EXPECT_EQ(at(0.45, 0.2), kColours[2]) << "the bottom left to the top left";
+  EXPECT_EQ(at(0.55, 0.8), kColours[1]) << "the top right to the bottom right";
+  Key(Qt::Key_R, Qt::ShiftModifier);
+  EXPECT_TRUE(Window->ViewTransform().Plain()) << "R turns back";
+  // The next picture comes fitted and upright, and the show goes on.
+  Key(Qt::Key_R);
+  Key(Qt::Key_Right);
+  EXPECT_TRUE(Window->ViewTransform().Plain());
+  ASSERT_TRUE(WaitUntil([&] { return Window->Navigator().Current() == 1 && Settled(); }));
+  EXPECT_EQ(Centre(), kColours[4]);
+}
+
+TEST_F(ShowWindowTest, ITogglesTheInformationWithTheCamerasWords) {
+  const fs::path photo = Dir / "photo.jpg";
+  // A model with a terminal's escape in it: shown escaped.
+  WriteFileBytes(photo.string(), CameraJpeg("Snap \x1b[31mOne", 64, 48));
+  WritePicture(Dir / "plain.png", kColours[1]);
+  TViewerOptions options;
+  options.Pictures = {photo.string(), (Dir / "plain.png").string()};
+  options.Show.Step = 400;
+  Window = std::make_unique<TShowWindow>(options);
+  Window->resize(200, 150);
+  Window->show();
+  ASSERT_TRUE(WaitUntil([&] { return Settled() && Centre() != qRgb(0, 0, 0); }));
+  EXPECT_EQ(Window->Info(), QString());
+  Key(Qt::Key_I);
+  const QString info = Window->Info();
+  for (const char* part : {"photo.jpg", "1 / 2", "64 x 48 pixels", "Taken 2024:06:01 12:30:00",
+                           "Quendle Snap \\x1B[31mOne", "1/125 sec., f/2.8"})
+    EXPECT_TRUE(info.contains(part)) << part << " in " << info.toStdString();
+  EXPECT_FALSE(info.contains(QChar(0x1b)));
+  EXPECT_TRUE(info.contains(QString::fromStdString(FileSizeText(fs::file_size(photo)))));
+  // While the transition plays, its name; the next picture, without EXIF.
+  Key(Qt::Key_Right);
+  ASSERT_TRUE(Window->View().isPlaying());
+  EXPECT_TRUE(Window->Info().contains("Transition ")) << Window->Info().toStdString();
+  EXPECT_TRUE(Window->Info().contains("plain.png")) << Window->Info().toStdString();
+  EXPECT_FALSE(Window->Info().contains("Quendle"));
+  Key(Qt::Key_I);
+  EXPECT_EQ(Window->Info(), QString());
+}
+
+// The frames quendle slideshow writes into dir (PNG frames), in order.
+std::vector<QImage> SlideshowFrames(const fs::path& dir, const std::vector<std::string>& args) {
+  QStringList arguments = {"slideshow", "-q", "-o", QString::fromStdString(dir.string() + "/")};
+  for (const std::string& a : args) arguments << QString::fromStdString(a);
+  QProcess quendle;
+  quendle.start(QUENDLE_BIN_DIR "/quendle", arguments);
+  EXPECT_TRUE(quendle.waitForFinished(60000));
+  EXPECT_EQ(quendle.exitCode(), 0) << quendle.readAllStandardError().toStdString();
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<QImage> frames;
+  for (const fs::path& file : files)
+    frames.push_back(QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32));
+  return frames;
+}
+
+// With the same pictures and options, the window's frames during a transition
+// are the exported show's frames, pixel for pixel.
+TEST_F(ShowWindowTest, TheWindowShowsTheFramesTheSlideshowWrites) {
+  ASSERT_TRUE(Quadrants(160, 120).save(QString::fromStdString((Dir / "1.png").string())));
+  ASSERT_TRUE(Quadrants(90, 140).mirrored(true, false).save(QString::fromStdString((Dir / "2.png").string())));
+  const std::vector<std::string> pictures = {(Dir / "1.png").string(), (Dir / "2.png").string()};
+  constexpr int kStep = 12;
+  for (const char* effect : {"SpotIn", "BurstOut", "MosaicIn"}) {
+    SCOPED_TRACE(effect);
+    const fs::path out = Dir / effect;
+    fs::create_directories(out);
+    const std::vector<QImage> exported = SlideshowFrames(
+        out, {"--size", "200x150", "--hold", "0.1", "--step", std::to_string(kStep), "--effects", effect,
+              pictures[0], pictures[1]});
+    // Ten frames of the held picture (0.1 s of 10 ms ticks), then the transition.
+    constexpr std::size_t kHeld = 10;
+    ASSERT_GT(exported.size(), kHeld + kStep + 1);
+    EXPECT_EQ(exported[kHeld - 1], exported[0]);
+    EXPECT_NE(exported[kHeld + kStep], exported[0]);
+
+    TViewerOptions options;
+    options.Pictures = pictures;
+    options.HoldMs = 600000;
+    TShowChoice choice;
+    TShowOptionText text;
+    text.Effects = effect;
+    text.Step = kStep;
+    ASSERT_EQ(ReadShowOptions(text, choice), std::nullopt);
+    options.Show = choice.Show;
+    Window = std::make_unique<TShowWindow>(options);
+    Window->resize(200, 150);
+    Window->show();
+    ASSERT_TRUE(WaitUntil([&] { return Settled() && Window->View().frame() == exported[0]; }))
+        << "the first picture as the show holds it";
+    QTest::qWait(300);  // the next picture made ready
+    Key(Qt::Key_Right);
+    ASSERT_TRUE(Window->View().isPlaying());
+    TQuendle& box = Window->View().component();
+    ASSERT_EQ(box.Count(), 0);
+    // Each tick of the component's timer, as the event loop would deliver it.
+    for (int frame = 0; frame <= kStep; ++frame) {
+      Inside(box).Timer()->Fire();
+      EXPECT_EQ(Window->View().frame(), exported[kHeld + std::size_t(frame)]) << "frame " << frame;
+    }
+    Window.reset();
+  }
+}
+
+TEST(ShowWindowFit, TheFirstWindowFitsThePictureIn80PercentOfTheScreen) {
+  const QSize screen(1000, 800);
+  struct {
+    QSize Picture, Expected;
+  } cases[] = {{{640, 480}, {640, 480}},    {{4000, 3000}, {800, 600}}, {{3000, 500}, {800, 240}},
+               {{100, 50}, {320, 240}},     {{}, {800, 640}},           {{500, 2000}, {320, 640}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstWindowSize(c.Picture, screen), c.Expected) << c.Picture.width() << "x" << c.Picture.height();
+}
+
+TEST_F(ShowWindowTest, TheFirstWindowTakesThePicturesSizeAndStandsCentred) {
+  WritePicture(Dir / "big.png", kColours[0], 400, 300);
+  TViewerOptions options;
+  options.Pictures = {(Dir / "big.png").string()};
+  Window = std::make_unique<TShowWindow>(options);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  EXPECT_EQ(Window->size(), FirstWindowSize(QSize(400, 300) / screen->devicePixelRatio(), area.size()));
+  EXPECT_LE(std::abs(Window->geometry().center().x() - area.center().x()), 1);
+  EXPECT_LE(std::abs(Window->geometry().center().y() - area.center().y()), 1);
 }
 
 TEST_F(ShowWindowTest, AResizeScalesThePictureAgain) {
@@ -303,7 +584,7 @@ TEST_F(ShowWindowTest, ALongFolderKeepsAFewPictures) {
     files.push_back((Dir / name).string());
   }
   Start(files);
-  EXPECT_EQ(Window->windowTitle(), QString("1 / 1000 \u2014 p0000.png"));
+  EXPECT_EQ(Window->windowTitle(), QString("p0000.png (1 / 1000) \u2014 quendle-show"));
   std::size_t mostHeld = 0;
   for (int i = 0; i < 40; ++i) {
     Key(i % 5 == 4 ? Qt::Key_Left : Qt::Key_Right);

@@ -281,6 +281,26 @@ TEST_F(WidgetTest, StoppedEffectDrawsNoMoreAndSendsNoSignal) {
   EXPECT_EQ(ended.count(), 1);
 }
 
+// Between effects the component's timer rests (a held picture wakes nobody)
+// and the next effect switches it on again; the frames are those of a box
+// whose timer never stopped.
+TEST_F(WidgetTest, TheTimerRestsBetweenEffects) {
+  TTimer& timer = *Inside(Widget->component()).Timer();
+  Widget->setPicture(Pattern(40, 30));
+  Widget->setStep(8);
+  QSignalSpy ended(Widget.get(), &QuendleWidget::effectEnded);
+  ASSERT_TRUE(Widget->startEffect(kSpotIn));
+  ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
+  const QImage first = Widget->frame();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(timer.Enabled()) << "no effect, no ticks";
+  ASSERT_TRUE(Widget->startEffect(kSpotIn));
+  EXPECT_TRUE(timer.Enabled());
+  ASSERT_TRUE(WaitUntil([&] { return ended.count() == 2; }));
+  EXPECT_EQ(Widget->frame(), first) << "the effect played as before, to the same end";
+  EXPECT_FALSE(timer.Enabled());
+}
+
 TEST(WidgetLifetime, WidgetsComeAndGoInAnyOrder) {
   // Each widget's component runs on the event loop for as long as it lives.
   auto a = std::make_unique<QuendleWidget>();

@@ -11,10 +11,18 @@ namespace {
 
 constexpr const char* kKeys =
     "Keys: Right, Space or Page Down: next picture; Left, Backspace or Page Up:\n"
-    "previous picture; Home, End: first, last; P: pause or resume; F or F11: full\n"
-    "screen; Esc: leave full screen, or quit; Q or Ctrl+Q: quit. A click on the\n"
-    "left or right third of the window steps back or on. Drop pictures or a\n"
-    "folder on the window to show them.\n";
+    "previous picture; Home, End: first, last; every press counts, also during a\n"
+    "transition; P: pause or resume; [ and ]: a shorter or longer hold; + (or =)\n"
+    "and -: zoom in and out; 1: one picture pixel to a screen pixel; 0 or Z: fit\n"
+    "to the window; Shift and an arrow: move a zoomed picture; R and Shift+R: turn\n"
+    "right and left (the file stays as it is); I: the picture's name, place, size\n"
+    "and EXIF date, camera and exposure; F or F11: full screen; Esc: leave full\n"
+    "screen, or quit; Q or Ctrl+Q: quit. The show waits while a picture is zoomed\n"
+    "or turned.\n"
+    "Mouse: a click on the left or right third of the window steps back or on;\n"
+    "the wheel steps back or on, with Ctrl it zooms at the pointer; a drag moves a\n"
+    "zoomed picture; a double click: full screen; the right button: a menu. Drop\n"
+    "pictures or a folder on the window to show them.\n";
 
 struct TArgs {
   std::vector<std::string> Pictures;
@@ -29,7 +37,7 @@ std::optional<int> ParseShowCommandLine(int argc, char** argv, TViewerOptions& o
   CLI::App app("Shows pictures one after another, with the component's effects as transitions.",
                "quendle-show");
   TArgs a;
-  app.set_version_flag("--version", std::string("quendle-show ") + QUENDLE_VERSION);
+  app.set_version_flag("-V,--version", std::string("quendle-show ") + QUENDLE_VERSION);
   app.add_option("PICTURE", a.Pictures, "Picture files (PNG, JPEG, GIF, WebP, BMP) or a directory")
       ->type_name("");
   AddShowOptions(app, a.Show, {"window", "scaled with the window"});

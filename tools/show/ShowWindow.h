@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "PictureCache.h"
 #include "ShowNavigator.h"
+#include "PictureInfo.h"
 #include "ShowPicture.h"
+#include "ZoomView.h"
 #include "runner/PictureListing.h"
 #include "runner/ShowPlan.h"
 #include "quendle/qt/QuendleWidget.h"
@@ -39,17 +42,31 @@ class TShowWindow : public QWidget {
 
   // F: full screen, or back to the window it was.
   void ToggleFullScreen();
+  // P: pauses or resumes the automatic advance, with a notice.
+  void TogglePause();
+  // [ and ]: a shorter or longer hold, with a notice.
+  void ChangeHold(bool shorter);
+  int HoldMs() const { return FHold.interval(); }
+  // The picture on screen zoomed, panned or turned; plain when shown as the
+  // show shows it.
+  const TViewTransform& ViewTransform() const { return FZoom->Transform(); }
 
   const TShowNavigator& Navigator() const { return FNav; }
   QuendleWidget& View() { return *FView; }
   const std::vector<std::string>& Pictures() const { return FFiles; }
   QString Notice() const;
+  // I: the information overlay's text, empty while it is hidden.
+  QString Info() const;
   // Pictures the cache holds (ready or being prepared).
   std::size_t PicturesHeld() const { return FCache->Held(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -66,16 +83,31 @@ class TShowWindow : public QWidget {
   void Skip(std::size_t index, const std::string& error, bool wasTarget);
   void WantNeighbours();
   void UpdateTitle();
+  void UpdateInfo();
   void ShowNotice(const QString& text);
   void LeaveFullScreen();
   void FitToWindow();
+  // Zoom, pan and turns of the picture on screen. Changing the view first ends
+  // a running transition; a view that is not plain pauses the show.
+  bool ChangeView(const std::function<void(TViewTransform&, const TViewSizes&)>& change);
+  void ZoomAt(double factor, QPointF at);
+  void ResetView();
+  bool Zoomed() const { return !FZoom->Transform().Plain(); }
+  // Sizes the window to the first picture, centred on the screen.
+  void PlaceFirstWindow(const std::string& firstPicture);
   const TTransition& NextTransition();
 
   TViewerOptions FOptions;
   std::vector<std::string> FFiles;
   TShowNavigator FNav;
   QuendleWidget* FView;
+  TZoomView* FZoom;
+  QPointF FDragFrom;  // where a drag of the zoomed picture last stood
+  bool FDragging = false;
   QLabel* FNoticeLabel;
+  QLabel* FInfoLabel;
+  std::string FInfoFile;  // the file FInfo tells of
+  TPictureInfo FInfo;
   QTimer FHold, FNoticeTimer;
   std::unique_ptr<TPictureCache> FCache;
   std::vector<TTransition> FPlan;
@@ -86,5 +118,6 @@ class TShowWindow : public QWidget {
   std::optional<TShowMove> FPending;  // waits for its picture
   std::optional<TShowMove> FRunning;
   TShowCommand FLastCommand = TShowCommand::Next;
+  int FWheel = 0;  // the wheel's turn not yet a whole notch
   QRect FNormalGeometry;  // the window's place before it went full screen
 };

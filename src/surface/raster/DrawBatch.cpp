@@ -97,6 +97,7 @@ struct TDrawBatch::TExtra {
   const TTileBlit* Tiles = nullptr;
   std::size_t TileCount = 0;
   bool Binned = false;  // sorted into the batch's bands
+  TBackdropPlane Backdrop;  // of tiles and blocks
 };
 
 namespace {
@@ -150,8 +151,8 @@ void TDrawBatch::BeforeChange(const TBitmap& b) {
 }
 
 bool TDrawBatch::Admit(const TBitmap& dst, const TBitmap* src, std::int64_t top,
-                       std::int64_t bottom, bool needsExtra) {
-  if (src == &dst) {
+                       std::int64_t bottom, bool needsExtra, const TBitmap* src2) {
+  if (src == &dst || src2 == &dst) {
     Flush();
     return false;
   }
@@ -161,14 +162,16 @@ bool TDrawBatch::Admit(const TBitmap& dst, const TBitmap* src, std::int64_t top,
     return false;
   }
   // A call that reads what the batch draws, or draws what it reads, follows it.
-  const bool dependent = (src && Writes(src)) || Reads(&dst);
+  const bool dependent = (src && Writes(src)) || (src2 && Writes(src2)) || Reads(&dst);
+  const int newReads = (src && !Reads(src)) + (src2 && src2 != src && !Reads(src2));
   const bool full = FUsedChunks + (lastBand - firstBand + 1) > kChunks ||
                     (needsExtra && FExtraCount == kMaxExtras) ||
                     (!Writes(&dst) && FWrittenCount == kMaxBitmaps) ||
-                    (src && !Reads(src) && FReadCount == kMaxBitmaps);
+                    FReadCount + newReads > kMaxBitmaps;
   if (dependent || full) Flush();
   if (!Writes(&dst)) FWritten[FWrittenCount++] = &dst;
   if (src && !Reads(src)) FRead[FReadCount++] = src;
+  if (src2 && !Reads(src2)) FRead[FReadCount++] = src2;
   return true;
 }
 
@@ -270,10 +273,10 @@ void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoi
 }
 
 void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
-                       const TBitmap& src, TRop rop) {
+                       const TBitmap& src, TRop rop, const TBackdropPlane& backdrop) {
   if (count == 0 || dst.Width() == 0 || dst.Height() == 0) return;
-  if (!Admit(dst, &src, 0, dst.Height(), true)) {
-    BitBltTilesRows(dst, tiles, count, w, h, src, rop, AllRows(dst));
+  if (!Admit(dst, &src, 0, dst.Height(), true, backdrop.Bitmap)) {
+    BitBltTilesRows(dst, tiles, count, w, h, src, rop, backdrop, AllRows(dst));
     return;
   }
   TCall call;
@@ -287,6 +290,7 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
   extra = TExtra{};
   extra.Tiles = tiles;
   extra.TileCount = count;
+  extra.Backdrop = backdrop;
   extra.Binned = BinTiles(dst, tiles, count, h);
   const std::int64_t pixels = std::int64_t(std::min<std::size_t>(count, INT32_MAX)) *
                               std::min<std::int64_t>(std::int64_t(w) * h, INT32_MAX);
@@ -360,16 +364,15 @@ void TDrawBatch::PlayBinnedTiles(const TCall& c, int band, TRowBand rows) const 
   if (band >= FBinBands) return;
   const TExtra& e = FExtras[c.Extra];
   for (std::uint32_t k = FBinStart[band]; k < FBinStart[band + 1]; ++k) {
-    const TTileBlit& t = e.Tiles[FBinned[k]];
-    BitBltRows(*c.Dst, t.X, t.Y, c.A[0], c.A[1], *c.Src, t.SX, t.SY, c.Rop(), rows);
+    BitBltTileRows(*c.Dst, e.Tiles[FBinned[k]], c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
   }
 }
 
 void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
-                        const TBitmap& sample) {
+                        const TBitmap& sample, const TBackdropPlane& backdrop) {
   if (cols <= 0 || rows <= 0 || dst.Width() == 0 || dst.Height() == 0) return;
-  if (!Admit(dst, &sample, 0, dst.Height(), false)) {
-    FillBlocksRows(dst, x, y, w, h, cols, rows, sample, AllRows(dst));
+  if (!Admit(dst, &sample, 0, dst.Height(), true, backdrop.Bitmap)) {
+    FillBlocksRows(dst, x, y, w, h, cols, rows, sample, backdrop, AllRows(dst));
     return;
   }
   TCall call;
@@ -377,6 +380,9 @@ void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int 
   call.Dst = &dst;
   call.Src = &sample;
   call.SetArgs({x, y, w, h, cols, rows});
+  call.Extra = std::uint32_t(FExtraCount);
+  FExtras[FExtraCount] = TExtra{};
+  FExtras[FExtraCount++].Backdrop = backdrop;
   Add(call, 0, dst.Height(), std::int64_t(dst.Width()) * dst.Height());
 }
 
@@ -385,7 +391,8 @@ void TDrawBatch::Play(const TCall& c, int band) const {
                       int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
   const std::int32_t* a = c.A;
   if (c.Kind == kBlocksKind) {
-    FillBlocksRows(*c.Dst, a[0], a[1], a[2], a[3], a[4], a[5], *c.Src, rows);
+    FillBlocksRows(*c.Dst, a[0], a[1], a[2], a[3], a[4], a[5], *c.Src, FExtras[c.Extra].Backdrop,
+                   rows);
     return;
   }
   if (c.Kind == kTilesKind) {
@@ -394,7 +401,7 @@ void TDrawBatch::Play(const TCall& c, int band) const {
       PlayBinnedTiles(c, band, rows);
       return;
     }
-    BitBltTilesRows(*c.Dst, e.Tiles, e.TileCount, a[0], a[1], *c.Src, c.Rop(), rows);
+    BitBltTilesRows(*c.Dst, e.Tiles, e.TileCount, a[0], a[1], *c.Src, c.Rop(), e.Backdrop, rows);
     return;
   }
   switch (c.Op()) {

@@ -66,10 +66,10 @@ class TDrawBatch final : public IPartedJob {
              TColor brush);
   // TCanvas::FillBlocks: one call in every band it reaches.
   void Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
-              const TBitmap& sample);
+              const TBitmap& sample, const TBackdropPlane& backdrop);
   // BitBltTiles: one call in every band, the tiles read when it is drawn.
   void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
-             const TBitmap& src, TRop rop);
+             const TBitmap& src, TRop rop, const TBackdropPlane& backdrop);
 
   // Before b's pixels are read outside a drawing call.
   void BeforeRead(const TBitmap& b);
@@ -96,11 +96,12 @@ class TDrawBatch final : public IPartedJob {
 
   bool Writes(const TBitmap* b) const;
   bool Reads(const TBitmap* b) const;
-  // Makes room for a call on rows [top, bottom) of dst that reads src (or
-  // nothing): plays the batch first where the call depends on it. Returns
-  // false when the call must be drawn whole, now (the batch is then empty).
+  // Makes room for a call on rows [top, bottom) of dst that reads src and
+  // also (a backdrop) src2, either of them possibly null: plays the batch
+  // first where the call depends on it. Returns false when the call must be
+  // drawn whole, now (the batch is then empty).
   bool Admit(const TBitmap& dst, const TBitmap* src, std::int64_t top, std::int64_t bottom,
-             bool needsExtra);
+             bool needsExtra, const TBitmap* src2 = nullptr);
   void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
   void Play(const TCall& call, int band) const;
   void PlayBand(int band) const;

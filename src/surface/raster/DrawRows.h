@@ -6,6 +6,8 @@
 // rows of other bitmaps (a call whose source is its destination is never
 // split). Arguments are as the caller passed them; each function clips once,
 // against the destination and the band.
+#include <cstdint>
+
 #include "quendle/surface/raster/Canvas.h"
 
 namespace raster {
@@ -22,16 +24,30 @@ inline TRect BandBounds(const TBitmap& b, TRowBand band) {
   return TRect{0, band.Top, b.Width(), band.Bottom}.Intersected(TRect{0, 0, b.Width(), b.Height()});
 }
 
+// A backdrop as the band players read it (none when Bitmap is null).
+struct TBackdropPlane {
+  const TBitmap* Bitmap = nullptr;
+  int OriginX = 0, OriginY = 0;
+};
+
 void FillRectRows(TBitmap& dst, const TRect& r, TColor color, TRowBand band);
 // w and h above 0.
 void BitBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
                 TRop rop, TRowBand band);
+// ShowBackdropBlock's transfer in the band; w and h above 0.
+void ShowBackdropRows(TBitmap& dst, std::int64_t x, std::int64_t y, std::int64_t w,
+                      std::int64_t h, const TBackdropPlane& backdrop, TRowBand band);
+// One tile of BitBltTiles, over the backdrop if any; w and h above 0.
+void BitBltTileRows(TBitmap& dst, const TTileBlit& t, int w, int h, const TBitmap& src, TRop rop,
+                    const TBackdropPlane& backdrop, TRowBand band);
 // The tiles in turn; w and h above 0.
 void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
-                     const TBitmap& src, TRop rop, TRowBand band);
-// TCanvas::FillBlocks' blocks in the band.
+                     const TBitmap& src, TRop rop, const TBackdropPlane& backdrop, TRowBand band);
+// Whether mosaic block (i, j) of w x h samples beyond sample's bitmap.
+bool SampleBeyond(const TBitmap& sample, std::int64_t i, std::int64_t j, int w, int h);
+// TCanvas::FillBlocks' blocks in the band, over the backdrop if any.
 void FillBlocksRows(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
-                    const TBitmap& sample, TRowBand band);
+                    const TBitmap& sample, const TBackdropPlane& backdrop, TRowBand band);
 // No extent 0.
 void StretchBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy,
                     int sw, int sh, TRop rop, TRowBand band);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "quendle/surface/raster/BeyondSource.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "surface/raster/DrawBatch.h"
 #include "surface/raster/DrawRows.h"
@@ -115,15 +116,43 @@ TColor BlockColor(const TCanvas& sample, std::int64_t i, std::int64_t j, int w, 
   return sample.Pixels(clamp(i * w), clamp(j * h));
 }
 
+void NotifyBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
+  NotifyDraw(BlockTransferCall(TDrawOp::BitBlt, dst, x, y, w, h, src, sx, sy, rop));
+}
+
+// The backdrop's block transfer over the w x h block at (x, y), as ShowBackdropBlock makes it.
+void NotifyBackdropBlock(HDC dst, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                         const TBackdropSource& b) {
+  NotifyBitBlt(dst, PartClamp(x), PartClamp(y), PartClamp(w), PartClamp(h), b.Canvas,
+               PartClamp(x - b.OriginX), PartClamp(y - b.OriginY), SRCCOPY);
+}
+
+// The backdrop as the band players read it.
+raster::TBackdropPlane PlaneOf(const TBackdropSource* b) {
+  if (!b || !b->Canvas) return {};
+  return raster::TBackdropPlane{&b->Canvas->Target(), b->OriginX, b->OriginY};
+}
+
 }  // namespace
 
-void TCanvas::FillBlocks(int x, int y, int w, int h, int cols, int rows, const TCanvas& sample) {
+bool ShowBackdropBlock(HDC dst, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                       const TBackdropSource& b) {
+  return BitBlt(dst, PartClamp(x), PartClamp(y), PartClamp(w), PartClamp(h), b.Canvas,
+                PartClamp(x - b.OriginX), PartClamp(y - b.OriginY), SRCCOPY);
+}
+
+void TCanvas::FillBlocks(int x, int y, int w, int h, int cols, int rows, const TCanvas& sample,
+                         const TBackdropSource* backdrop) {
   raster::TDrawBatch* batch = raster::RecordingBatch();
-  if (!batch || w <= 0 || h <= 0 || &sample.Target() == FTarget) {
+  const raster::TBackdropPlane plane = PlaneOf(backdrop);
+  const TBitmap& picture = sample.Target();
+  if (!batch || w <= 0 || h <= 0 || &picture == FTarget || plane.Bitmap == FTarget) {
     for (int i = 0; i < cols; ++i)
       for (int j = 0; j < rows; ++j) {
         Brush.Color = BlockColor(sample, i, j, w, h);
         FillRect(BlockRect(x, y, w, h, i, j));
+        if (plane.Bitmap && raster::SampleBeyond(picture, i, j, w, h))
+          ShowBackdropBlock(this, BlockCorner(x, i, w), BlockCorner(y, j, h), w, h, *backdrop);
       }
     return;
   }
@@ -136,10 +165,12 @@ void TCanvas::FillBlocks(int x, int y, int w, int h, int cols, int rows, const T
         call.Rect = BlockRect(x, y, w, h, i, j);
         call.Color = BlockColor(sample, i, j, w, h);
         NotifyDraw(call);
+        if (plane.Bitmap && raster::SampleBeyond(picture, i, j, w, h))
+          NotifyBackdropBlock(this, BlockCorner(x, i, w), BlockCorner(y, j, h), w, h, *backdrop);
       }
   }
   if (cols > 0 && rows > 0) Brush.Color = BlockColor(sample, cols - 1, rows - 1, w, h);
-  batch->Blocks(*FTarget, x, y, w, h, cols, rows, sample.Target());
+  batch->Blocks(*FTarget, x, y, w, h, cols, rows, picture, plane);
 }
 
 namespace raster {
@@ -160,8 +191,12 @@ TColor SamplePixel(const TBitmap& b, std::int64_t x, std::int64_t y) {
 
 }  // namespace
 
+bool SampleBeyond(const TBitmap& sample, std::int64_t i, std::int64_t j, int w, int h) {
+  return i * w >= sample.Width() || j * h >= sample.Height();
+}
+
 void FillBlocksRows(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
-                    const TBitmap& sample, TRowBand band) {
+                    const TBitmap& sample, const TBackdropPlane& backdrop, TRowBand band) {
   const TRect bounds = BandBounds(dst, band);
   if (bounds.IsEmpty() || cols <= 0 || rows <= 0) return;
   // Block row j covers [y + j h, y + j h + h): those that reach into the band.
@@ -175,18 +210,12 @@ void FillBlocksRows(TBitmap& dst, int x, int y, int w, int h, int cols, int rows
       const std::int64_t sx = std::clamp<std::int64_t>(i * w, INT32_MIN, INT32_MAX);
       const std::int64_t sy = std::clamp<std::int64_t>(j * h, INT32_MIN, INT32_MAX);
       FillRectRows(dst, BlockRect(x, y, w, h, i, j), SamplePixel(sample, sx, sy), band);
+      if (backdrop.Bitmap && SampleBeyond(sample, i, j, w, h))
+        ShowBackdropRows(dst, BlockCorner(x, i, w), BlockCorner(y, j, h), w, h, backdrop, band);
     }
 }
 
 }  // namespace raster
-
-namespace {
-
-void NotifyBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
-  NotifyDraw(BlockTransferCall(TDrawOp::BitBlt, dst, x, y, w, h, src, sx, sy, rop));
-}
-
-}  // namespace
 
 bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop rop) {
   // The call is described only for an observer: building it costs more than
@@ -203,29 +232,60 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop r
 }
 
 bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w, int h, HDC src,
-                 TRop rop) {
+                 TRop rop, const TBackdropSource* backdrop) {
   raster::TDrawBatch* batch = raster::RecordingBatch();
-  if (!batch || !dst || !src || w <= 0 || h <= 0) {
+  const raster::TBackdropPlane plane = PlaneOf(backdrop);
+  // The parts of tile t's source block beyond src, each given to show.
+  auto beyond = [&](const TTileBlit& t, const auto& show) {
+    if (plane.Bitmap && src)
+      ForEachPartBeyond(t.X, t.Y, w, h, t.SX, t.SY, src->Target().Width(), src->Target().Height(),
+                        show);
+  };
+  if (!batch || !dst || !src || w <= 0 || h <= 0 || plane.Bitmap == &dst->Target()) {
     // One call after the other, as the caller would make them.
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
       BitBlt(dst, tiles[i].X, tiles[i].Y, w, h, src, tiles[i].SX, tiles[i].SY, rop);
+      beyond(tiles[i], [&](std::int64_t x, std::int64_t y, std::int64_t pw, std::int64_t ph) {
+        ShowBackdropBlock(dst, x, y, pw, ph, *backdrop);
+      });
+    }
     return dst && src;
   }
   if (dst->Observer())
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
       NotifyBitBlt(dst, tiles[i].X, tiles[i].Y, w, h, src, tiles[i].SX, tiles[i].SY, rop);
-  batch->Tiles(dst->Target(), tiles, count, w, h, src->Target(), rop);
+      beyond(tiles[i], [&](std::int64_t x, std::int64_t y, std::int64_t pw, std::int64_t ph) {
+        NotifyBackdropBlock(dst, x, y, pw, ph, *backdrop);
+      });
+    }
+  batch->Tiles(dst->Target(), tiles, count, w, h, src->Target(), rop, plane);
   return true;
 }
 
 namespace raster {
 
+void ShowBackdropRows(TBitmap& dst, std::int64_t x, std::int64_t y, std::int64_t w,
+                      std::int64_t h, const TBackdropPlane& b, TRowBand band) {
+  BitBltRows(dst, PartClamp(x), PartClamp(y), PartClamp(w), PartClamp(h), *b.Bitmap,
+             PartClamp(x - b.OriginX), PartClamp(y - b.OriginY), SRCCOPY, band);
+}
+
+void BitBltTileRows(TBitmap& dst, const TTileBlit& t, int w, int h, const TBitmap& src, TRop rop,
+                    const TBackdropPlane& backdrop, TRowBand band) {
+  BitBltRows(dst, t.X, t.Y, w, h, src, t.SX, t.SY, rop, band);
+  if (!backdrop.Bitmap) return;
+  ForEachPartBeyond(t.X, t.Y, w, h, t.SX, t.SY, src.Width(), src.Height(),
+                    [&](std::int64_t x, std::int64_t y, std::int64_t pw, std::int64_t ph) {
+                      ShowBackdropRows(dst, x, y, pw, ph, backdrop, band);
+                    });
+}
+
 void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
-                     const TBitmap& src, TRop rop, TRowBand band) {
+                     const TBitmap& src, TRop rop, const TBackdropPlane& backdrop, TRowBand band) {
   for (std::size_t i = 0; i < count; ++i) {
     const TTileBlit& t = tiles[i];
     if (t.Y >= band.Bottom || std::int64_t(t.Y) + h <= band.Top) continue;
-    BitBltRows(dst, t.X, t.Y, w, h, src, t.SX, t.SY, rop, band);
+    BitBltTileRows(dst, t, w, h, src, rop, backdrop, band);
   }
 }
 

@@ -46,5 +46,10 @@ QUENDLE_BASE_EXPORT long double DegToRad(long double degrees);
 QUENDLE_BASE_EXPORT std::int32_t Random(std::int32_t range);
 QUENDLE_BASE_EXPORT std::uint32_t RandSeed();
 QUENDLE_BASE_EXPORT void SetRandSeed(std::uint32_t seed);
+// Random's step on a seed of the caller's, so that runs of draws can be made
+// apart (on several threads) and give what the shared generator would.
+QUENDLE_BASE_EXPORT std::int32_t RandomStep(std::uint32_t& seed, std::int32_t range);
+// The seed after that many further draws, found in about log2(draws) steps.
+QUENDLE_BASE_EXPORT std::uint32_t SeedAfter(std::uint32_t seed, std::uint64_t draws);
 
 }  // namespace rtl

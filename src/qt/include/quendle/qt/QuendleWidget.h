@@ -1,6 +1,7 @@
 #pragma once
 // QuendleWidget: one TQuendle in a Qt widget. The component plays its effects
-// on the Qt event loop's precise 10 ms timer and the widget shows the box's
+// on the Qt event loop's precise 10 ms timer, which rests while no effect
+// plays (startEffect switches it on again), and the widget shows the box's
 // pixels one to one: on a screen with a device pixel ratio of 2 the box has
 // twice the widget's logical size in each direction and is drawn unscaled.
 //
@@ -79,7 +80,8 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
   // Until an effect starts, a resize of the widget draws it again.
   void showPicture();
 
-  // The component itself, for what the widget does not wrap.
+  // The component itself, for what the widget does not wrap. Effects are
+  // started with startEffect: it wakes the timer that rests between effects.
   TQuendle& component();
   // The box's pixels as the widget shows them (device pixels).
   QImage frame() const;

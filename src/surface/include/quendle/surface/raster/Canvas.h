@@ -39,6 +39,7 @@ constexpr TRop SRCAND = TRop::SRCAND;
 constexpr TRop SRCINVERT = TRop::SRCINVERT;
 
 class TCanvas;
+struct TBackdropSource;  // BeyondSource.h
 // A device context: the canvas itself, carrying its current pen, brush and font.
 using HDC = TCanvas*;
 
@@ -57,8 +58,11 @@ class QUENDLE_SURFACE_EXPORT TCanvas {
   // A grid of w x h blocks, columns outer: block (i, j), i < cols, j < rows,
   // filled at (x + i w, y + j h) in the colour of sample's pixel (i w, j h), as
   // FillRect calls with the brush set to that colour, each seen by the observer;
-  // the brush is left at the last block's colour. w and h above 0.
-  void FillBlocks(int x, int y, int w, int h, int cols, int rows, const TCanvas& sample);
+  // the brush is left at the last block's colour. w and h above 0. Over a
+  // backdrop, each block whose sample lies beyond sample's bitmap shows the
+  // backdrop after its fill (ShowBackdropBlock).
+  void FillBlocks(int x, int y, int w, int h, int cols, int rows, const TCanvas& sample,
+                  const TBackdropSource* backdrop = nullptr);
   // Ellipse inscribed in (x1, y1, x2, y2): filled with the brush, outlined with the pen.
   void Ellipse(int x1, int y1, int x2, int y2);
   // Sector of the ellipse in (x1, y1, x2, y2), counter-clockwise on screen from the
@@ -102,9 +106,12 @@ struct QUENDLE_SURFACE_EXPORT TTileBlit {
 // BitBlt(dst, t.X, t.Y, w, h, src, t.SX, t.SY, rop) for every tile t in turn,
 // each call seen by the observer as that BitBlt. Inside a TBandedDrawing
 // scope the tiles are read when the drawing is done: they must stay as they
-// are until the scope finishes.
+// are until the scope finishes. Over a backdrop, each tile's BitBlt is followed
+// by the backdrop shown over the parts of its source block beyond src
+// (ForEachPartBeyond, ShowBackdropBlock).
 QUENDLE_SURFACE_EXPORT bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w,
-                                        int h, HDC src, TRop rop);
+                                        int h, HDC src, TRop rop,
+                                        const TBackdropSource* backdrop = nullptr);
 // Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
 // (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches
 // left (up) from x (y).

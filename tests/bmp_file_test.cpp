@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "BmpTestImages.h"
+#include "TempDirTest.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "authoring/BmpWriter.h"
 #include "quendle/base/Exceptions.h"
@@ -22,18 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BmpFile : public testing::Test {
+class BmpFile : public TTempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "bmp_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-  }
+  // Files a test made unreadable are made readable again, so that they can go.
   void TearDown() override {
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(FDir, ignored))
       fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(FDir, ignored);
+    TTempDirTest::TearDown();
   }
 
   std::string PathOf(const std::string& name) const { return (FDir / name).string(); }
@@ -43,8 +40,6 @@ class BmpFile : public testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     ASSERT_TRUE(out.good());
   }
-
-  fs::path FDir;
 };
 
 std::string FileOpenText(const std::string& name) { return "ﾌｧｲﾙ " + name + " は開けません"; }

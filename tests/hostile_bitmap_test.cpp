@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "BmpTestImages.h"
+#include "TempDirTest.h"
 #include "QuendleFixture.h"
 #include "runner/Runner.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
@@ -117,18 +118,8 @@ long PeakResidentKb() {
   return usage.ru_maxrss;
 }
 
-class HostileBitmap : public testing::Test {
+class HostileBitmap : public TTempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "hostile_bitmap_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
-  }
-
   // Puts the case's file in place (nothing for a missing one) and returns its path.
   std::string Place(const THostileFile& c) {
     std::string name = c.Name;
@@ -152,8 +143,6 @@ class HostileBitmap : public testing::Test {
   static std::string Expected(const THostileFile& c, const std::string& path) {
     return c.OpenError ? FileOpenErrorMessage(path) : std::string(kInvalidBitmapMessage);
   }
-
-  fs::path FDir;
 };
 
 // The runner's output lines for a script, which ends with the given status (1

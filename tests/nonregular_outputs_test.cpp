@@ -23,7 +23,7 @@
 #include "OutputWrites.h"
 #include "ProgramRun.h"
 #include "QuendleChild.h"
-#include "SpecialFileReceiver.h"
+#include "StreamReceiver.h"
 #include "runner/Runner.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ std::vector<std::string> Names(const fs::path& dir) {
   return names;
 }
 
-struct TSpecialCase {
+struct TOutputCase {
   std::string What;
   std::function<std::string(const std::string&)> Write;
   std::string Extension;
@@ -72,15 +72,15 @@ struct TSpecialCase {
 // Each writer into a FIFO: the reader gets the complete file; pictures and
 // animations byte for byte what a regular file gets, a video (a stream: MP4
 // fragmented) as many frames by ffprobe's count. Nothing else appears.
-TEST(SpecialOutput, AFifoGetsTheWholeFileAndStaysAFifo) {
-  const std::vector<TSpecialCase> cases = {
+TEST(NonRegularOutput, AFifoGetsTheWholeFileAndStaysAFifo) {
+  const std::vector<TOutputCase> cases = {
       {"snapshot", SnapshotTo, ".png"},      {"sheet", SheetTo, ".png"},
       {"webp sheet", SheetTo, ".webp"},      {"webp export", ExportTo, ".webp"},
       {"gif export", ExportTo, ".gif"},      {"mp4 export", ExportTo, ".mp4"},
       {"webm export", ExportTo, ".webm"},    {"mkv export", ExportTo, ".mkv"},
   };
-  for (const TSpecialCase& c : cases) {
-    TScopedWorkDir work("special_output_fifo");
+  for (const TOutputCase& c : cases) {
+    TScopedWorkDir work("nonregular_output_fifo");
     const std::string regular = "regular" + c.Extension, fifo = "fifo" + c.Extension;
     ASSERT_EQ(c.Write(regular), "") << c.What;
     std::string received;
@@ -103,7 +103,7 @@ TEST(SpecialOutput, AFifoGetsTheWholeFileAndStaysAFifo) {
 // Character devices made in the test's own directory (the null and the full
 // device, as root may): written directly, they stay devices; the full one's
 // failure names the reason and that it was written directly.
-TEST(SpecialOutput, ACharacterDeviceIsWrittenDirectly) {
+TEST(NonRegularOutput, ACharacterDeviceIsWrittenDirectly) {
   struct TDeviceCase {
     std::function<std::string(const std::string&)> Write;
     std::string Name;
@@ -119,7 +119,7 @@ TEST(SpecialOutput, ACharacterDeviceIsWrittenDirectly) {
       {SheetTo, "full.png", 7, "cannot write full.png" + full},
   };
   for (const TDeviceCase& c : cases) {
-    TScopedWorkDir work("special_output_device");
+    TScopedWorkDir work("nonregular_output_device");
     if (mknod(c.Name.c_str(), S_IFCHR | 0666, makedev(1, c.Minor)) != 0)
       GTEST_SKIP() << "cannot make a device here: " << std::strerror(errno);
     const int probe = open(c.Name.c_str(), O_WRONLY | O_CLOEXEC);
@@ -135,8 +135,8 @@ TEST(SpecialOutput, ACharacterDeviceIsWrittenDirectly) {
 }
 
 // A socket is connected to and written; a link to a FIFO is written through.
-TEST(SpecialOutput, ASocketAndALinkToAFifoAreWrittenDirectly) {
-  TScopedWorkDir work("special_output_socket");
+TEST(NonRegularOutput, ASocketAndALinkToAFifoAreWrittenDirectly) {
+  TScopedWorkDir work("nonregular_output_socket");
   ASSERT_EQ(ExportTo("regular.webp"), "");
   {
     const auto receiver = TReceiver::Socket("socket.webp");
@@ -155,8 +155,8 @@ TEST(SpecialOutput, ASocketAndALinkToAFifoAreWrittenDirectly) {
 
 // The safe rule stays for a link to a regular file: the new file takes the
 // link's name, and the file it pointed to keeps its bytes.
-TEST(SpecialOutput, ALinkToARegularFileIsReplacedAsBefore) {
-  TScopedWorkDir work("special_output_link");
+TEST(NonRegularOutput, ALinkToARegularFileIsReplacedAsBefore) {
+  TScopedWorkDir work("nonregular_output_link");
   std::ofstream("target.png") << "old";
   fs::create_symlink("target.png", "link.png");
   ASSERT_EQ(SheetTo("link.png"), "");
@@ -166,8 +166,8 @@ TEST(SpecialOutput, ALinkToARegularFileIsReplacedAsBefore) {
 }
 
 // A directory named as a file is told as such before anything is written.
-TEST(SpecialOutput, ADirectoryNamedAsAFileIsRefusedByName) {
-  TScopedWorkDir work("special_output_dir");
+TEST(NonRegularOutput, ADirectoryNamedAsAFileIsRefusedByName) {
+  TScopedWorkDir work("nonregular_output_dir");
   fs::create_directory("shots.png");
   EXPECT_EQ(SheetTo("shots.png"), "cannot write shots.png: " + std::string(std::strerror(EISDIR)));
   EXPECT_EQ(SnapshotTo("shots.png"),
@@ -178,7 +178,7 @@ TEST(SpecialOutput, ADirectoryNamedAsAFileIsRefusedByName) {
 
 // A snapshot is a PNG file, and its name must say so: the script is refused
 // before anything plays (status 2), and nothing is written.
-TEST(SpecialOutput, ASnapshotNameThatIsNoPngIsRefused) {
+TEST(NonRegularOutput, ASnapshotNameThatIsNoPngIsRefused) {
   struct TNameCase {
     std::string Name;
     std::string Error;  // "" when the snapshot is written
@@ -190,7 +190,7 @@ TEST(SpecialOutput, ASnapshotNameThatIsNoPngIsRefused) {
       {"SHOT.PNG", ""},
   };
   for (const TNameCase& c : cases) {
-    TScopedWorkDir work("special_output_snapshot_name");
+    TScopedWorkDir work("nonregular_output_snapshot_name");
     std::istringstream in(kSmallShow + "snapshot " + c.Name + "\n");
     std::ostringstream out, err;
     const int status = RunScript(in, out, err, TRunOptions{});
@@ -202,8 +202,8 @@ TEST(SpecialOutput, ASnapshotNameThatIsNoPngIsRefused) {
 
 // A reader that leaves after one byte: the export fails with the reason and
 // says that the FIFO was written directly; the FIFO stays, nothing appears.
-TEST(SpecialOutput, AFailedDirectWriteSaysSoAndTouchesNothingElse) {
-  TScopedWorkDir work("special_output_broken");
+TEST(NonRegularOutput, AFailedDirectWriteSaysSoAndTouchesNothingElse) {
+  TScopedWorkDir work("nonregular_output_broken");
   std::ofstream("show.txt")
       << "box 320 240\npicture 320 240\nset Step 2\nstart SpinVir\ntick 200\n";
   ASSERT_EQ(mkfifo("out.gif", 0644), 0);

@@ -6,17 +6,10 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/object/Controls.h"
+#include "runner/ShowBox.h"
 #include "runner/ShowPlan.h"
 
 namespace {
-
-TImage* FramePicture(TForm& form, int width, int height) {
-  auto* image = new TImage(&form);
-  image->SetVisible(false);
-  image->AutoSize = true;
-  image->Picture().SetGraphic(std::make_unique<TBitmap>(width, height));
-  return image;
-}
 
 // The slideshow's plan for one transition of this effect between two pictures.
 TTransition PlanOne(std::uint8_t effect, const TTransitionSettings& s, int width, int height) {
@@ -33,16 +26,9 @@ TTransition PlanOne(std::uint8_t effect, const TTransitionSettings& s, int width
 
 TTransitionPlayer::TTransitionPlayer(std::uint8_t effect, int width, int height, TColor ground)
     : FEffect(effect), FGround(ground), FForm(std::make_unique<TForm>(nullptr)) {
-  FForm->Color = ground;
-  FForm->SetClientSize(width, height);
-  FBox = new TQuendle(FForm.get());
-  FBox->Color = ground;
-  FBox->ParentColor = false;
-  FBox->SetBounds(0, 0, width, height);
-  FBox->Paint();
-  FBox->SetCaption("");  // a transition ends on the plain picture
-  FOutgoing = FramePicture(*FForm, width, height);
-  FIncoming = FramePicture(*FForm, width, height);
+  FBox = AddShowBox(*FForm, width, height, ground);
+  FOutgoing = AddShowPicture(*FForm, width, height);
+  FIncoming = AddShowPicture(*FForm, width, height);
 }
 
 TTransitionPlayer::~TTransitionPlayer() = default;
@@ -52,18 +38,7 @@ TBitmap& TTransitionPlayer::Incoming() { return *FIncoming->Picture().Bitmap(); 
 
 void TTransitionPlayer::Restart(const TTransitionSettings& settings) {
   const TTransition t = PlanOne(FEffect, settings, FBox->Width(), FBox->Height());
-  // The box starts from the outgoing frame, as a show's transition starts
-  // from what the show shows.
-  const TBitmap& outgoing = Outgoing();
-  std::memcpy(FBox->Surface().Data(), outgoing.Data(),
-              std::size_t(outgoing.Width()) * std::size_t(outgoing.Height()) * 4);
-  FBox->SetImage(t.PictureIsCurrent ? FOutgoing : FIncoming);
-  FBox->SetBackdrop(t.PictureIsCurrent ? FIncoming : FOutgoing);
-  FBox->SetStep(t.Step);
-  FBox->SetTipSize(t.TipSize);
-  FBox->SetStartRate(t.StartRate);
-  FBox->SetEndRate(t.EndRate);
-  EffectOfCode(FEffect)->Start(*FBox);
+  StartTransition(*FBox, t, FOutgoing, FIncoming);
   FPlayed = settings;
   FDrawn = 0;
   FSeed = 0;  // a show's first transition starts on the generator's seed 0

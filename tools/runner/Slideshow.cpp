@@ -14,6 +14,7 @@
 #include "quendle/Quendle.h"
 #include "quendle/base/Rtl.h"
 #include "runner/AudioFile.h"
+#include "runner/ShowBox.h"
 #include "runner/FittedAhead.h"
 #include "runner/FrameWriter.h"
 #include "runner/Message.h"
@@ -35,23 +36,10 @@ class TShowPlayer {
   // A picture held still for ticks ticks.
   using TOnHold = std::function<void(const TBitmap&, int ticks, const std::string& what)>;
 
-  TShowPlayer(int w, int h, TColor ground) {
+  TShowPlayer(int w, int h, TColor ground) : FForm(std::make_unique<TForm>(nullptr)) {
     rtl::SetRandSeed(0);
-    FForm = std::make_unique<TForm>(nullptr);
-    FForm->Color = ground;
-    FForm->SetClientSize(w, h);
-    FBox = new TQuendle(FForm.get());
-    FBox->Color = ground;
-    FBox->ParentColor = false;
-    FBox->SetBounds(0, 0, w, h);
-    FBox->Paint();
-    FBox->SetCaption("");  // a transition ends on the plain picture
-    for (TImage*& image : FImages) {
-      image = new TImage(FForm.get());
-      image->SetVisible(false);
-      image->AutoSize = true;
-      image->Picture().SetGraphic(std::make_unique<TBitmap>(w, h));
-    }
+    FBox = AddShowBox(*FForm, w, h, ground);
+    for (TImage*& image : FImages) image = AddShowPicture(*FForm, w, h);
   }
 
   // The bitmap that the next picture goes into (the one not shown now).
@@ -67,20 +55,8 @@ class TShowPlayer {
 
   // Plays t from the current picture to the next, which then becomes current.
   void Transition(const TTransition& t, const TOnTick& onTick) {
-    TImage* current = FImages[FCurrent];
-    TImage* next = FImages[1 - FCurrent];
-    // The box starts from what the show shows now.
-    std::memcpy(FBox->Surface().Data(), Current().Data(),
-                std::size_t(Current().Width()) * std::size_t(Current().Height()) * 4);
-    FBox->SetImage(t.PictureIsCurrent ? current : next);
-    FBox->SetBackdrop(t.PictureIsCurrent ? next : current);
-    FBox->SetStep(t.Step);
-    FBox->SetTipSize(t.TipSize);
-    FBox->SetStartRate(t.StartRate);
-    FBox->SetEndRate(t.EndRate);
-    const TEffect& effect = *EffectOfCode(t.Effect);
-    effect.Start(*FBox);
-    const std::string name(effect.Name);
+    StartTransition(*FBox, t, FImages[FCurrent], FImages[1 - FCurrent]);
+    const std::string name(EffectOfCode(t.Effect)->Name);
     for (std::int32_t frame = 0; frame <= t.Step; ++frame) {
       FClock.Clock().Advance(10);
       onTick(FBox->Surface(), name);

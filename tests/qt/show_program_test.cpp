@@ -257,7 +257,11 @@ class ShowOnXvfb : public TXvfbTest {
   }
   void Key(const std::string& window, const std::string& key) {
     Xdo({"windowfocus", "--sync", window});
-    Xdo({"key", "--window", window, key});
+    Xdo({"keydown", "--window", window, key});
+    // Released without naming the window: after a key that closes it (q) a
+    // release sent to the window fails, the server would go on holding the key
+    // down, and its auto-repeat would reach the next program on this display.
+    Xdo({"keyup", key});
   }
 
   fs::path Dir;

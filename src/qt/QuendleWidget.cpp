@@ -11,6 +11,8 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/qt/QtScheduler.h"
 
+namespace quendle {
+
 namespace {
 
 TDecodedImage FromQImage(const QImage& image) {
@@ -257,3 +259,5 @@ QImage QuendleWidget::frame() const {
   }
   return image;
 }
+
+}  // namespace quendle

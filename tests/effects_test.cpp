@@ -1,11 +1,12 @@
 // The effect table: lookups by name and by code, the script parser taking
-// exactly its names, and which effects end on the plain picture, found by
-// playing each one and looking at its last frame.
+// exactly its names, and which effects end on the plain picture and which on
+// the backdrop alone, found by playing each one and looking at its last frame.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
+#include "BackdropKit.h"
 #include "QuendleFixture.h"
 #include "quendle/Effects.h"
 #include "runner/Script.h"
@@ -75,4 +76,54 @@ TEST_P(EndsOnPicture, LastFrameShowsThePlainPictureExactlyWhenTheTableSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, EndsOnPicture, ::testing::ValuesIn(kEffects),
+                         [](const auto& c) { return std::string(c.param.Name); });
+
+namespace {
+
+class EndsOnBackdrop : public QuendleTest, public ::testing::WithParamInterface<TEffect> {
+ public:
+  // Whether the box shows the backdrop at its centred place and the ground
+  // everywhere else: nothing of the picture.
+  bool BoxShowsTheBackdropAlone(TImage& backdrop) {
+    TCanvas& pixels = *backdrop.Picture().Bitmap()->Canvas();
+    for (int y = 0; y < Box->Height(); ++y)
+      for (int x = 0; x < Box->Width(); ++x) {
+        const int bx = x - (Box->Width() - backdrop.Width()) / 2;
+        const int by = y - (Box->Height() - backdrop.Height()) / 2;
+        const bool inside = bx >= 0 && bx < backdrop.Width() && by >= 0 && by < backdrop.Height();
+        if (BoxPixel(x, y) != (inside ? pixels.Pixels(bx, by) : clBlack)) return false;
+      }
+    return true;
+  }
+};
+
+}  // namespace
+
+// Each effect as its button plays it, with a backdrop larger than each picture
+// (whose pixels it never repeats) bound; the caption is left out.
+TEST_P(EndsOnBackdrop, LastFrameShowsTheBackdropAloneExactlyWhenTheTableSaysSo) {
+  const TEffect& e = GetParam();
+  struct Size {
+    int W, H;
+  };
+  bool everyPicture = true;
+  for (const Size picture : {Size{120, 80}, Size{97, 61}, Size{40, 33}, Size{150, 150}}) {
+    SetBox(283, 230);
+    Picture = &Host->BindPicture(PictureWithoutBlack(picture.W, picture.H));
+    auto* backdrop = new TImage(Form);
+    backdrop->SetVisible(false);
+    backdrop->AutoSize = true;
+    backdrop->Picture().SetGraphic(BackdropPicture(211, 170));
+    Box->SetBackdrop(backdrop);
+    Box->SetCaption("");
+    PlayAsButton(*Box, e);
+    Tick(Box->Step() + 1);
+    ASSERT_EQ(Box->Effect(), kIdle);
+    everyPicture = everyPicture && BoxShowsTheBackdropAlone(*backdrop);
+    delete backdrop;
+  }
+  EXPECT_EQ(everyPicture, e.EndsOnBackdrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EndsOnBackdrop, ::testing::ValuesIn(kEffects),
                          [](const auto& c) { return std::string(c.param.Name); });

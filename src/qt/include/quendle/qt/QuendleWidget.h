@@ -98,7 +98,6 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
  private:
   void FitBoxToWidget();
   void Start(const TEffect& effect);
-  void Tick();
   void Changed();
 
   struct TImpl;

@@ -32,8 +32,9 @@
 //                  round to the picture's height or width, the spot-in once the
 //                  picture is large enough for the last disc to cover it.
 //   EndsOnBackdrop its last frame shows nothing of the picture, whatever the
-//                  settings: only the box's ground, and the backdrop where
-//                  one is bound (before the end caption)
+//                  settings: with a backdrop bound that covers the picture's
+//                  place, just the backdrop on the box's ground (before the
+//                  end caption)
 #define QUENDLE_EFFECTS(X)                                                                       \
   X(BurstOut,   1,  Burst,    Out,  None,       Shrinking, None,  false, 5,     kKeep, 50,    false, true)  \
   X(BurstIn,    2,  Burst,    In,   None,       Growing,   None,  false, 5,     kKeep, 50,    true,  false) \

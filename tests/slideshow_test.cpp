@@ -284,7 +284,7 @@ class SlideshowTest : public ::testing::Test {
   // The pictures as the show holds them: decoded, fitted to the frame.
   TFrame Fitted(const std::string& file) {
     TBitmap frame(kW, kH);
-    FitPicture(ReadPictureFile(file, {.MaxPixels = kDefaultPictureLimit, .Upright = true}), frame, TFitMode::Inside, clBlack);
+    ReadFittedPicture(file, frame, TFitMode::Inside, clBlack, {.Upright = true});
     return PixelsOf(frame);
   }
 

@@ -17,6 +17,7 @@
 #include "quendle/surface/raster/DrawThreads.h"
 #include "quendle/surface/object/Timer.h"
 #include "quendle/Export.h"
+#include "quendle/TruncProducts.h"
 
 
 // Exported although internal: the Qt widget drives the component's timer
@@ -188,6 +189,7 @@ class QUENDLE_EXPORT TQuendleCore {
   // The running tick's banded drawing, while it records.
   TBandedDrawing* FBanded = nullptr;
   std::vector<TTileBlit> FTiles;  // the tiles placed at once, columns outer
+  TTruncProducts FTravelX, FTravelY;  // a burst frame's displacements by the travel factor
   std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
 };
 

@@ -55,12 +55,13 @@ for preset in ultrafast superfast veryfast faster fast medium; do
   row "libx264 crf 20 preset $preset" mp4 -c:v libx264 -preset "$preset" -crf 20
 done
 row "libx264 crf 20 preset veryfast tune stillimage" mp4 -c:v libx264 -preset veryfast -tune stillimage -crf 20
+# Lower crf for the faster presets, to compare sizes at the PSNR of fast's crf 20.
+row "libx264 crf 19 preset faster" mp4 -c:v libx264 -preset faster -crf 19
+row "libx264 crf 18 preset veryfast" mp4 -c:v libx264 -preset veryfast -crf 18
 vp9=(-c:v libvpx-vp9 -crf 31 -b:v 0 -row-mt 1 -threads 16)
 for speed in 5 6 7 8; do
   row "libvpx-vp9 crf 31 realtime cpu-used $speed tiles 4" webm "${vp9[@]}" -deadline realtime \
     -cpu-used "$speed" -tile-columns 2
 done
-row "libvpx-vp9 crf 31 realtime cpu-used 8 tiles 8" webm "${vp9[@]}" -deadline realtime -cpu-used 8 \
-  -tile-columns 3
 row "libvpx-vp9 crf 31 good cpu-used 5 tiles 4" webm "${vp9[@]}" -deadline good -cpu-used 5 -tile-columns 2
 echo "  PSNR: ffmpeg's psnr filter, all planes, against the frames the encoder was given"

@@ -1,8 +1,9 @@
 // A folder of camera photos made into a slideshow, end to end: `quendle
 // slideshow` run as a program on photo-like JPEGs of 12 and 24 megapixels
-// (landscapes made by makepictures, stored as cameras store them), to H.264
-// and VP9 at 1920x1080 and 3840x2160, with the program's defaults (holds as
-// one frame, 2.5 s, transitions of 51 ticks, 50 frames a second). For each:
+// (landscapes made by makepictures, baseline 4:2:0 JPEG at quality 92, as a
+// camera stores them), to H.264 and VP9 at 1920x1080 and 3840x2160, with
+// the program's defaults (holds as one frame, 2.5 s, transitions of 51
+// ticks, 50 frames a second). For each:
 // wall time, video frames shown per second of it, and the process's peak
 // memory (maximum resident set), medians of ROUNDS runs, with the load
 // average beside every row. Then the peak memory of a show of 100 photos

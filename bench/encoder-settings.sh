@@ -24,12 +24,9 @@ frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream
   -of csv=p=0 "$work/show.y4m")
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { # the wall time of a command, in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
+seconds() { # the wall time of a command, in seconds (bash's own timer)
+  local TIMEFORMAT=%3R
+  { time "$@" >/dev/null 2>&1; } 2>&1
 }
 psnr() { # the average PSNR (all planes) of a video against the frames it was made from
   ffmpeg -nostdin -i "$1" -i "$work/show.y4m" -lavfi psnr -f null - 2>&1 |

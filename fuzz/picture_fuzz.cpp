@@ -3,7 +3,8 @@
 // and BMP alike, told apart by their signatures. Every input decodes to a
 // consistent picture or raises EPictureError with a reason; any other
 // exception or sanitizer report is a finding. A picture with an EXIF
-// orientation is also turned upright.
+// orientation is also turned upright; every input is also decoded as small as
+// a fit into a 1 x 1 box allows.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -35,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const TDecodedPicture stored = DecodePicture(bytes, options);
     CheckPicture(stored);
+    // Decoded as small as a fit allows (a JPEG at an eighth): no larger
+    // than stored, and the stored size the same.
+    TPictureOptions shrunk = options;
+    shrunk.ShrinkFor = {1, 1, false};
+    const TDecodedPicture small = DecodePicture(bytes, shrunk);
+    CheckPicture(small);
+    if (small.StoredWidth != stored.StoredWidth || small.StoredHeight != stored.StoredHeight ||
+        small.Image.Width > stored.Image.Width || small.Image.Height > stored.Image.Height)
+      std::abort();
     if (stored.Orientation == 1) return 0;
     options.Upright = true;
     const TDecodedPicture upright = DecodePicture(bytes, options);

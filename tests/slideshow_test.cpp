@@ -259,7 +259,7 @@ constexpr int kW = 160, kH = 90, kHold = 30, kStep = 10;
 class SlideshowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteShowPicture("a.jpg", ShowPicture(320, 180, 0));  // scaled down
+    WriteShowPicture("a.jpg", ShowPicture(320, 180, 0));  // scaled down by half: decoded at half
     WriteShowPicture("b.png", ShowPicture(160, 120, 1));  // bars left and right
     WriteShowPicture("c.bmp", ShowPicture(80, 45, 2));    // scaled up
   }
@@ -284,7 +284,7 @@ class SlideshowTest : public ::testing::Test {
   // The pictures as the show holds them: decoded, fitted to the frame.
   TFrame Fitted(const std::string& file) {
     TBitmap frame(kW, kH);
-    FitPicture(ReadPictureFile(file, {.MaxPixels = kDefaultPictureLimit, .Upright = true}), frame, TFitMode::Inside, clBlack);
+    ReadFittedPicture(file, frame, TFitMode::Inside, clBlack, {.Upright = true});
     return PixelsOf(frame);
   }
 

@@ -44,6 +44,8 @@ constexpr std::uint8_t WeighByAlpha(unsigned c, unsigned a) { return std::uint8_
 // The orientation an EXIF block stores (1 to 8), 1 when none can be read. The
 // block may start with "Exif\0\0" or directly with the TIFF header.
 int ExifOrientation(TBytes exif);
+// Orientations 5 to 8 store the picture on its side: width and height swap.
+constexpr bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 // The picture turned and mirrored so that an EXIF orientation becomes 1.
 TDecodedImage TurnUpright(TDecodedImage image, int orientation, const TAbandonFlag* abandon = nullptr);
 

@@ -1,6 +1,7 @@
 // JPEG through libjpeg-turbo's libjpeg API: baseline and progressive, grey,
 // YCbCr, RGB, CMYK and YCCK. Arithmetic-coded files are refused: only they can
-// claim a large picture in a few bytes.
+// claim a large picture in a few bytes. A picture about to be scaled down to
+// half or less is decoded at a fraction of its size by libjpeg's scaled DCT.
 #include <cstdio>
 // (jpeglib.h needs FILE declared first)
 #include <jerror.h>
@@ -12,6 +13,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "picture/Decoders.h"
@@ -140,6 +142,28 @@ std::vector<std::uint8_t> ProfileOf(j_decompress_ptr cinfo) {
   return profile;
 }
 
+// The eighths of each side that libjpeg decodes, scaling in the DCT: the
+// fewest from one to four whose picture still holds the one fitted into the
+// options' box; eight (whole, libjpeg's default) without a box or when the
+// fit scales by more than a half. Only scales at which both sides come out
+// whole are taken (camera pictures' sides are multiples of eight): a
+// rounded-up side would stretch the picture by a part of a pixel.
+int EighthsToDecode(const jpeg_decompress_struct& cinfo, int orientation, const TPictureOptions& options) {
+  const TShrinkBox& box = options.ShrinkFor;
+  if (box.Width <= 0 || box.Height <= 0) return 8;
+  std::int64_t w = cinfo.image_width, h = cinfo.image_height;
+  if (options.Upright && SwapsSides(orientation)) std::swap(w, h);
+  for (int eighths = 1; eighths <= 4; ++eighths) {
+    if (eighths * w % 8 != 0 || eighths * h % 8 != 0) continue;
+    // The fit scales by the smaller of the sides' ratios inside the box, by
+    // the larger one to cover it.
+    const bool wideEnough = eighths * w >= 8 * std::int64_t(box.Width);
+    const bool highEnough = eighths * h >= 8 * std::int64_t(box.Height);
+    if (box.Cover ? wideEnough && highEnough : wideEnough || highEnough) return eighths;
+  }
+  return 8;
+}
+
 bool IsCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
 
 // One decoded scanline into a row of pixels. Adobe's CMYK files (the ones
@@ -175,9 +199,15 @@ bool RunLibjpeg(jpeg_decompress_struct& cinfo, TJpegJob& job, TBytes file, const
   CheckDataHolds(kFormat, cinfo.image_width, cinfo.image_height, DataHoldsBlocks(cinfo, file.size()));
   const bool cmyk = IsCmyk(cinfo.jpeg_color_space);
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  out.Orientation = OrientationOf(cinfo);
+  out.StoredWidth = int(cinfo.image_width);
+  out.StoredHeight = int(cinfo.image_height);
+  if (const int eighths = EighthsToDecode(cinfo, out.Orientation, options); eighths != 8) {
+    cinfo.scale_num = unsigned(eighths);
+    cinfo.scale_denom = 8;
+  }
   jpeg_start_decompress(&cinfo);
   const int w = int(cinfo.output_width), h = int(cinfo.output_height);
-  out.Orientation = OrientationOf(cinfo);
   out.Profile = ProfileOf(&cinfo);
   out.Image = ZeroImage(w, h);
   row.resize(std::size_t(w) * std::size_t(cinfo.output_components));

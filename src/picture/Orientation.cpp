@@ -89,7 +89,7 @@ void SwapSides(const TDecodedImage& in, TDecodedImage& out, bool fromRight, bool
 // One pass over the picture into one new frame, which then replaces it.
 TDecodedImage TurnUpright(TDecodedImage image, int orientation, const TAbandonFlag* abandon) {
   if (orientation < 2 || orientation > 8) return image;
-  const bool swapped = orientation >= 5;
+  const bool swapped = SwapsSides(orientation);
   TDecodedImage out;
   out.Width = swapped ? image.Height : image.Width;
   out.Height = swapped ? image.Width : image.Height;

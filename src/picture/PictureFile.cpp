@@ -114,10 +114,15 @@ std::vector<std::uint8_t> ReadBytes(const std::string& fileName, const std::stri
 
 TDecodedPicture DecodePicture(TBytes bytes, const TPictureOptions& options) {
   TDecodedPicture picture = DecodeBySignature(bytes, options);
+  // Only a decoder that can decode smaller says the size it found stored.
+  if (picture.StoredWidth == 0)
+    picture.StoredWidth = picture.Image.Width, picture.StoredHeight = picture.Image.Height;
   if (!picture.Profile.empty())
     picture.ProfileNotice = ConvertToSrgb(picture.Image, picture.Profile).value_or("");
-  if (options.Upright && picture.Orientation != 1)
+  if (options.Upright && picture.Orientation != 1) {
     picture.Image = TurnUpright(std::move(picture.Image), picture.Orientation, options.Abandon);
+    if (SwapsSides(picture.Orientation)) std::swap(picture.StoredWidth, picture.StoredHeight);
+  }
   return picture;
 }
 

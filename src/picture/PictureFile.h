@@ -66,6 +66,13 @@ class EPictureAbandoned : public std::runtime_error {
   EPictureAbandoned() : std::runtime_error("the decoding was abandoned") {}
 };
 
+// The box a picture is about to be fitted into, upright: whole inside it, or
+// covering it (Cover, the overhang cut off). 0 x 0: no box, decoded whole.
+struct TShrinkBox {
+  int Width = 0, Height = 0;
+  bool Cover = false;
+};
+
 struct TPictureOptions {
   // Pictures with more pixels are refused before anything is decoded.
   std::int64_t MaxPixels = kDefaultPictureLimit;
@@ -78,6 +85,11 @@ struct TPictureOptions {
   // Asked between rows, scans and tiles of the work; once set, the decoding
   // raises EPictureAbandoned. None: the decoding always runs to its end.
   const TAbandonFlag* Abandon = nullptr;
+  // A picture that the fit into this box scales down to half or less may be
+  // decoded smaller where its format does that for less work (JPEG's DCT
+  // scaling), never smaller than its fitted size. Pictures not scaled down
+  // that far come out exactly as without a box.
+  TShrinkBox ShrinkFor = {};
 };
 
 struct TDecodedPicture {
@@ -90,6 +102,9 @@ struct TDecodedPicture {
   std::vector<std::uint8_t> Profile = {};
   // Why the profile was not used, or empty.
   std::string ProfileNotice = {};
+  // The picture's size as stored (upright when Image is), which is Image's
+  // size unless it was decoded smaller for a ShrinkFor box.
+  int StoredWidth = 0, StoredHeight = 0;
 };
 
 // Decodes a picture file's bytes; raises EPictureError.

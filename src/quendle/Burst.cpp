@@ -16,12 +16,15 @@ void TQuendleCore::DrawBurst() {
   // f lies just below 0.06 and an offset of 50 moves 2 pixels, not 3.
   const std::int64_t travelled = Running(TEffectDirection::In) ? std::int64_t(FStep) - FCount : FCount;
   const double f = static_cast<double>(static_cast<long double>(travelled) / FStep);
+  // Those products for every displacement the scatter can draw, once a frame.
+  FTravelX.Fill(f);
+  FTravelY.Fill(f);
 
   // Tile (i, j): where it goes and where it comes from.
   auto tile = [&](std::int32_t i, std::int32_t j) {
     const std::int64_t sx = std::int64_t(i) * FTipSize, sy = std::int64_t(j) * FTipSize;
-    const std::int64_t dx = rtl::TruncProduct(FScatterX->GetValue(i, j), f);
-    const std::int64_t dy = rtl::TruncProduct(FScatterY->GetValue(i, j), f);
+    const std::int64_t dx = FTravelX(FScatterX->GetValue(i, j));
+    const std::int64_t dy = FTravelY(FScatterY->GetValue(i, j));
     return TTileBlit{rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
                      rtl::Clamp32(sx), rtl::Clamp32(sy)};
   };
@@ -34,6 +37,9 @@ void TQuendleCore::ScatterTiles() {
   // tile gets which numbers from the shared generator. The reach follows the box.
   const std::int32_t w = Width(), h = Height();
   const std::int32_t hx = w / 2, hy = h / 2;
+  // hx - Random(w) lies in [hx - w + 1, hx].
+  FTravelX.Cover(std::int64_t(hx) - w + 1, hx);
+  FTravelY.Cover(std::int64_t(hy) - h + 1, hy);
   if (GridHeld(false)) {
     DrawForTilesAtOnce(2, [&](std::int32_t i, std::int32_t j, std::uint32_t& seed) {
       FScatterX->SetValue(i, j, hx - rtl::RandomStep(seed, w));

@@ -17,6 +17,7 @@
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/DrawThreads.h"
 #include "quendle/surface/object/Timer.h"
+#include "quendle/TruncProducts.h"
 
 namespace quendle {
 
@@ -202,6 +203,7 @@ class TQuendleCore {
   // The running tick's banded drawing, while it records.
   TBandedDrawing* FBanded = nullptr;
   std::vector<TTileBlit> FTiles;  // the tiles placed at once, columns outer
+  TTruncProducts FTravelX, FTravelY;  // a burst frame's displacements by the travel factor
   std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
 };
 

@@ -106,18 +106,45 @@ TPlacement FillCrop(int w, int h, int frameWidth, int frameHeight) {
   return c;
 }
 
-void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TColor ground,
-                const std::atomic<bool>* abandon) {
+namespace {
+
+// The fit of a picture stored at storedWidth x storedHeight, perhaps decoded
+// smaller: it lands where the stored picture would, and is cut (Fill) by its
+// own pixels.
+void FitStored(const TDecodedImage& picture, int storedWidth, int storedHeight, TBitmap& frame,
+               TFitMode mode, TColor ground, const std::atomic<bool>* abandon) {
   const int W = frame.Width(), H = frame.Height();
   TPlacement crop{0, 0, picture.Width, picture.Height};
   TPlacement place{0, 0, W, H};
   if (mode == TFitMode::Fill)
     crop = FillCrop(picture.Width, picture.Height, W, H);
   else
-    place = InsidePlacement(picture.Width, picture.Height, W, H);
+    place = InsidePlacement(storedWidth, storedHeight, W, H);
   std::fill_n(frame.Data(), std::size_t(W) * std::size_t(H), ground);
   if (crop.Width == place.Width && crop.Height == place.Height)
     CopyBlock(picture, crop, frame, place);
   else
     ScaleBlock(picture, crop, frame, place, abandon);
+}
+
+}  // namespace
+
+void FitPicture(const TDecodedImage& picture, TBitmap& frame, TFitMode mode, TColor ground,
+                const std::atomic<bool>* abandon) {
+  FitStored(picture, picture.Width, picture.Height, frame, mode, ground, abandon);
+}
+
+TShrinkBox ShrinkBoxFor(const TBitmap& frame, TFitMode mode) {
+  return {frame.Width(), frame.Height(), mode == TFitMode::Fill};
+}
+
+void FitPicture(const TDecodedPicture& picture, TBitmap& frame, TFitMode mode, TColor ground,
+                const std::atomic<bool>* abandon) {
+  FitStored(picture.Image, picture.StoredWidth, picture.StoredHeight, frame, mode, ground, abandon);
+}
+
+void ReadFittedPicture(const std::string& file, TBitmap& frame, TFitMode mode, TColor ground,
+                       TPictureOptions options) {
+  options.ShrinkFor = ShrinkBoxFor(frame, mode);
+  FitPicture(ReadPicture(file, options), frame, mode, ground, options.Abandon);
 }

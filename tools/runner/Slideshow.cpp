@@ -75,12 +75,12 @@ class TShowPlayer {
 
 // Phone photos stand upright: the EXIF orientation is applied. Notices go to
 // notices when it is given.
-TDecodedImage ReadUpright(const std::string& file, std::ostream* notices = nullptr) {
+TPictureOptions UprightOptions(std::ostream* notices = nullptr) {
   TPictureOptions options;
   options.Upright = true;
   if (notices)
     options.OnNotice = [notices](const std::string& notice) { Say(*notices, notice); };
-  return ReadPictureFile(file, options);
+  return options;
 }
 
 // A bad choice of options (status 2) points to the help, as every usage error does.
@@ -102,11 +102,15 @@ struct TReadablePictures {
 TReadablePictures ReadablePictures(const std::vector<std::string>& files, bool strict,
                                    std::ostream& err) {
   TReadablePictures readable;
+  TPictureOptions options = UprightOptions(&err);
+  // Only the sizes are kept: the smallest decoding that reads all the data
+  // (a JPEG's is an eighth of each side) tells whether a picture can be read.
+  options.ShrinkFor = {1, 1, false};
   for (const std::string& file : files) {
     try {
-      const TDecodedImage picture = ReadUpright(file, &err);
+      const TDecodedPicture picture = ReadPicture(file, options);
       readable.Files.push_back(file);
-      readable.Sizes.push_back({picture.Width, picture.Height});
+      readable.Sizes.push_back({picture.StoredWidth, picture.StoredHeight});
     } catch (const Exception& e) {  // cannot be opened, or cannot be decoded
       if (strict) throw;
       Say(err, std::string(e.what()) + " (left out)");
@@ -230,7 +234,7 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
     TShowPlayer player(width, height, options.Ground);
     // Each picture is read and fitted while the one before it plays.
     TFittedAhead ahead(count, width, height, [&](std::size_t i, TBitmap& frame) {
-      FitPicture(ReadUpright(pictures.Files[i]), frame, options.Fit, options.Ground);
+      ReadFittedPicture(pictures.Files[i], frame, options.Fit, options.Ground, UprightOptions());
     });
     ahead.TakeNext(player.Next());
     player.Cut();

@@ -13,9 +13,8 @@ TPreparedPicture PrepareShowPicture(const std::string& file, int width, int heig
   options.Upright = true;  // phone photos stand the way they were taken
   options.OnNotice = [](const std::string& notice) { std::cerr << MessageLine("quendle-show", notice); };
   options.Abandon = abandon;
-  const TDecodedImage picture = ReadPictureFile(file, options);
   TBitmap frame(width, height);
-  FitPicture(picture, frame, fit.Fill ? TFitMode::Fill : TFitMode::Inside, fit.Ground, abandon);
+  ReadFittedPicture(file, frame, fit.Fill ? TFitMode::Fill : TFitMode::Inside, fit.Ground, options);
   TDecodedImage& image = prepared.Image;
   image.Width = width;
   image.Height = height;

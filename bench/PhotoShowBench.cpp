@@ -1,0 +1,248 @@
+// A folder of camera photos made into a slideshow, end to end: `quendle
+// slideshow` run as a program on photo-like JPEGs of 12 and 24 megapixels
+// (landscapes made by makepictures, baseline 4:2:0 JPEG at quality 92, as a
+// camera stores them), to H.264 and VP9 at 1920x1080 and 3840x2160, with
+// the program's defaults (holds as one frame, 2.5 s, transitions of 51
+// ticks, 50 frames a second). For each:
+// wall time, video frames shown per second of it, and the process's peak
+// memory (maximum resident set), medians of ROUNDS runs, with the load
+// average beside every row. Then the peak memory of a show of 100 photos
+// against one of 10 (short transitions, so that the pictures dominate): the
+// show holds a few pictures at a time, so it must not grow with their
+// number. First, one photo read and fitted to each frame size, decoded
+// whole and decoded at the size needed, and how close the two fits are.
+//   photo_bench [ROUNDS]   (default 3)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "picture/PictureFile.h"
+#include "runner/PictureFit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  double Seconds = 0;
+  double PeakMiB = 0;
+  std::string Err;  // what the program wrote on its standard error
+  bool Ok = false;
+};
+
+// Runs a program with its standard error kept in errFile; wall time and
+// peak memory from the kernel's account of the child.
+TRun RunProgram(const std::vector<std::string>& args, const fs::path& errFile) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  TRun run;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.PeakMiB = double(usage.ru_maxrss) / 1024.0;
+  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream in(errFile);
+  run.Err.assign(std::istreambuf_iterator<char>(in), {});
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five;
+  in >> one >> five;
+  return one + " " + five;
+}
+
+// The camera sizes of the photos: 12 and 24 megapixels, four scenes each.
+constexpr const char* kCameraSizes[] = {"4000x3000", "6000x4000"};
+
+// Writes the photos (each makepictures run in parallel: the noise takes a
+// while at these sizes) and returns their files.
+std::vector<fs::path> MakePhotos(const fs::path& bin, const fs::path& dir) {
+  std::vector<std::future<TRun>> runs;
+  for (const char* size : kCameraSizes) {
+    const fs::path sub = dir / size;
+    fs::create_directories(sub);
+    runs.push_back(std::async(std::launch::async, [=] {
+      return RunProgram({(bin / "makepictures").string(), "--photos", sub.string(), size},
+                        sub / "err.txt");
+    }));
+  }
+  for (auto& run : runs)
+    if (!run.get().Ok) {
+      std::fprintf(stderr, "makepictures failed\n");
+      std::exit(1);
+    }
+  std::vector<fs::path> photos;
+  for (const char* size : kCameraSizes)
+    for (int i = 1; i <= 4; ++i) photos.push_back(dir / size / ("photo-" + std::to_string(i) + ".jpg"));
+  return photos;
+}
+
+// A folder of count photos, taken in turn from photos (as links: the same
+// bytes, read from the page cache either way).
+fs::path ShowFolder(const fs::path& dir, const std::vector<fs::path>& photos, int count) {
+  const fs::path folder = dir / ("show" + std::to_string(count));
+  fs::create_directories(folder);
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "img_%03d.jpg", i);
+    fs::create_hard_link(photos[std::size_t(i) % photos.size()], folder / name);
+  }
+  return folder;
+}
+
+// The seconds of video the program's summary line reports ("wrote N frames
+// (T ticks, S s) of ..."), 0 when there is none.
+double VideoSeconds(const std::string& err) {
+  const std::size_t end = err.rfind(" s) of ");
+  if (end == std::string::npos) return 0;
+  const std::size_t start = err.find_last_of("(, ", end - 1);
+  return std::atof(err.c_str() + start + 1);
+}
+
+struct TShowFigures {
+  double Seconds = 0, PeakMiB = 0, VideoSeconds = 0, OutMiB = 0;
+};
+
+TShowFigures Show(const fs::path& bin, const fs::path& folder, const std::string& size,
+                  const fs::path& out, const std::vector<std::string>& extra, int rounds) {
+  std::vector<double> seconds, peaks;
+  TShowFigures figures;
+  for (int r = 0; r < rounds; ++r) {
+    std::vector<std::string> args = {(bin / "quendle").string(), "slideshow", folder.string(),
+                                      "--size", size, "-o", out.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const TRun run = RunProgram(args, out.string() + ".err");
+    if (!run.Ok) {
+      std::fprintf(stderr, "quendle slideshow failed:\n%s", run.Err.c_str());
+      std::exit(1);
+    }
+    seconds.push_back(run.Seconds);
+    peaks.push_back(run.PeakMiB);
+    figures.VideoSeconds = VideoSeconds(run.Err);
+  }
+  figures.Seconds = Median(seconds);
+  figures.PeakMiB = Median(peaks);
+  figures.OutMiB = double(fs::file_size(out)) / (1024.0 * 1024.0);
+  return figures;
+}
+
+double Psnr(const TBitmap& a, const TBitmap& b) {
+  double sum = 0;
+  const std::size_t n = std::size_t(a.Width()) * std::size_t(a.Height());
+  for (std::size_t i = 0; i < n; ++i)
+    for (int shift : {0, 8, 16}) {
+      const double d = double((a.Data()[i] >> shift) & 0xFF) - double((b.Data()[i] >> shift) & 0xFF);
+      sum += d * d;
+    }
+  const double mse = sum / (3.0 * double(n));
+  return mse == 0 ? 100.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+template <class F>
+double MedianSeconds(int rounds, F&& f) {
+  std::vector<double> seconds;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return Median(seconds);
+}
+
+// One photo read and fitted: decoded whole, and decoded at the size needed.
+void FitRows(const std::vector<fs::path>& photos, int rounds) {
+  std::printf("One photo read and fitted (Lanczos), median of %d\n", rounds);
+  std::printf("  %-10s %-10s %9s %9s %7s %9s  %s\n", "photo", "frame", "whole ms", "needed ms",
+              "ratio", "PSNR dB", "load 1/5 min");
+  struct TFrame {
+    int W, H;
+  };
+  for (const fs::path& photo : {photos.front(), photos.back()})
+    for (const TFrame f : {TFrame{1920, 1080}, TFrame{3840, 2160}}) {
+      const std::string load = LoadAverage();
+      TBitmap whole(f.W, f.H), needed(f.W, f.H);
+      const double w = MedianSeconds(rounds, [&] {
+        FitPicture(ReadPictureFile(photo.string()), whole, TFitMode::Inside, clBlack);
+      });
+      const double n = MedianSeconds(rounds, [&] {
+        ReadFittedPicture(photo.string(), needed, TFitMode::Inside, clBlack, {});
+      });
+      std::printf("  %-10s %-10s %9.0f %9.0f %7.2f %9.2f  %s, %s\n",
+                  photo.parent_path().filename().c_str(),
+                  (std::to_string(f.W) + "x" + std::to_string(f.H)).c_str(), w * 1000, n * 1000,
+                  n / w, Psnr(whole, needed), load.c_str(), LoadAverage().c_str());
+    }
+  std::printf("  PSNR: the fit from the picture decoded at the size needed against the one "
+              "from the whole decoding (100: the same bytes)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as soon as it is measured
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+  const fs::path dir = fs::temp_directory_path() / ("quendle-photo-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::printf("Making 8 photos (4 of 4000x3000, 4 of 6000x4000, JPEG quality 92)...\n");
+  const std::vector<fs::path> photos = MakePhotos(bin, dir);
+  FitRows(photos, rounds);
+
+  const fs::path ten = ShowFolder(dir, photos, 10), hundred = ShowFolder(dir, photos, 100);
+  std::printf("Slideshow of 10 photos, the program's defaults, median of %d\n", rounds);
+  std::printf("  %-10s %-6s %8s %9s %8s %9s %8s  %s\n", "frame", "codec", "wall s", "video s",
+              "fps", "peak MiB", "out MiB", "load 1/5 min");
+  for (const char* size : {"1920x1080", "3840x2160"})
+    for (const char* file : {"show.mp4", "show.webm"}) {
+      const std::string load = LoadAverage();
+      const TShowFigures f = Show(bin, ten, size, dir / file, {}, rounds);
+      std::printf("  %-10s %-6s %8.2f %9.2f %8.1f %9.0f %8.1f  %s, %s\n", size,
+                  fs::path(file).extension() == ".mp4" ? "H.264" : "VP9", f.Seconds, f.VideoSeconds,
+                  f.VideoSeconds * 50 / f.Seconds, f.PeakMiB, f.OutMiB, load.c_str(),
+                  LoadAverage().c_str());
+    }
+  std::printf("  fps: video frames shown (50 a second) per second of wall time\n");
+
+  std::printf("Peak memory by the number of photos: H.264, --step 10, median of %d\n", rounds);
+  std::printf("  %-10s %12s %13s %7s  %s\n", "frame", "10 photos MiB", "100 photos MiB", "ratio",
+              "load 1/5 min");
+  for (const char* size : {"1920x1080", "3840x2160"}) {
+    const std::string load = LoadAverage();
+    const std::vector<std::string> shortSteps = {"--step", "10"};
+    const TShowFigures few = Show(bin, ten, size, dir / "few.mp4", shortSteps, rounds);
+    const TShowFigures many = Show(bin, hundred, size, dir / "many.mp4", shortSteps, rounds);
+    std::printf("  %-10s %12.0f %13.0f %7.3f  %s, %s\n", size, few.PeakMiB, many.PeakMiB,
+                many.PeakMiB / few.PeakMiB, load.c_str(), LoadAverage().c_str());
+  }
+  fs::remove_all(dir);
+  return 0;
+}

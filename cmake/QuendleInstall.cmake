@@ -41,3 +41,19 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/quendle.pc.in ${PROJECT_BINARY_DIR}/que
 install(FILES ${PROJECT_BINARY_DIR}/quendle.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quendle)
+
+# The picture decoders too, a package of their own export set: a host that
+# asks for them (COMPONENTS picture) needs the codecs' development files.
+if(TARGET quendle_picture)
+  install(TARGETS quendle_picture
+    EXPORT quendlePictureTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT quendlePictureTargets NAMESPACE quendle:: DESTINATION ${config_dir})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/quendle-picture.pc.in ${PROJECT_BINARY_DIR}/quendle-picture.pc
+                 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/quendle-picture.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  set_property(GLOBAL APPEND PROPERTY QUENDLE_DEB_RECOMMENDS
+    libjpeg62-turbo-dev libwebp-dev libexif-dev liblcms2-dev libpng-dev libgif-dev)
+endif()

@@ -8,7 +8,7 @@
 
 #include "QuendleFixture.h"
 #include "quendle/Effects.h"
-#include "runner/Script.h"
+#include "script/Script.h"
 
 TEST(EffectTable, EveryEffectIsFoundByItsNameAndItsCode) {
   for (const TEffect& e : kEffects) {

@@ -12,9 +12,9 @@
 #include "ExportFiles.h"
 #include "PictureEncoders.h"
 #include "demo/PictureFile.h"
-#include "runner/FrameWriter.h"
-#include "runner/PngWriter.h"
-#include "runner/Runner.h"
+#include "media/FrameWriter.h"
+#include "media/PngWriter.h"
+#include "script/Runner.h"
 #include "authoring/BmpWriter.h"
 
 namespace {

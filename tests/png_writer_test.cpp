@@ -12,7 +12,7 @@
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
-#include "runner/PngWriter.h"
+#include "media/PngWriter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/Progress.h"
+#include "common/Progress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

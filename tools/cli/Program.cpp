@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/Subcommands.h"
-#include "runner/UsageText.h"
+#include "cli/UsageText.h"
 
 #ifndef QUENDLE_VERSION
 #error "the build defines QUENDLE_VERSION (the project's version)"

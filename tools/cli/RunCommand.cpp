@@ -4,10 +4,10 @@
 #include <memory>
 #include <sstream>
 
-#include "cli/ScriptInput.h"
+#include "script/ScriptInput.h"
 #include "cli/StandardOutput.h"
 #include "cli/Subcommands.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

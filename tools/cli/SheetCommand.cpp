@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "cli/Subcommands.h"
-#include "runner/Message.h"
-#include "runner/PictureFormat.h"
-#include "runner/Progress.h"
-#include "runner/Sheet.h"
+#include "common/Message.h"
+#include "media/PictureFormat.h"
+#include "common/Progress.h"
+#include "script/Sheet.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "cli/Subcommands.h"
 #include "cli/WebpOptions.h"
-#include "runner/FrameWriter.h"
-#include "runner/Message.h"
-#include "runner/Progress.h"
-#include "runner/ShowArguments.h"
-#include "runner/ShowOptions.h"
-#include "runner/Slideshow.h"
-#include "runner/UsageText.h"
+#include "media/FrameWriter.h"
+#include "common/Message.h"
+#include "common/Progress.h"
+#include "cli/ShowArguments.h"
+#include "cli/ShowOptions.h"
+#include "slideshow/Slideshow.h"
+#include "cli/UsageText.h"
 
 namespace {
 

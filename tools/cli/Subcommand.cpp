@@ -3,7 +3,8 @@
 #include <iostream>
 #include <map>
 
-#include "runner/UsageText.h"
+#include "cli/UsageText.h"
+#include "common/Message.h"
 
 namespace {
 

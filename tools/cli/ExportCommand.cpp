@@ -1,4 +1,6 @@
 // quendle export SCRIPT|--sample -o OUT [--size WxH] [--fps N] [--crf N] [-q] ...
+#include <CLI/CLI.hpp>
+
 #include <unistd.h>
 
 #include <iostream>

@@ -1,5 +1,7 @@
 #include "cli/Program.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <iostream>
 #include <string>

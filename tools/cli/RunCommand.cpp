@@ -1,4 +1,6 @@
 // quendle run SCRIPT [--trace]
+#include <CLI/CLI.hpp>
+
 #include <cstring>
 #include <iostream>
 #include <memory>

@@ -1,4 +1,6 @@
 // quendle sheet -o FILE.png
+#include <CLI/CLI.hpp>
+
 #include <unistd.h>
 
 #include <algorithm>

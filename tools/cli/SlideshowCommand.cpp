@@ -1,4 +1,6 @@
 // quendle slideshow PICTURE... -o OUT [options]
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 #include <memory>
 

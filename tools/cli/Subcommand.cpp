@@ -1,5 +1,7 @@
 #include "cli/Subcommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 #include <map>
 

@@ -1,5 +1,7 @@
 #include "cli/UsageText.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "cli/WebpOptions.h"
 
+#include <CLI/CLI.hpp>
+
 #include "cli/UsageText.h"
 
 void AddWebpOptions(CLI::App& parser, int& quality, int& speed, const std::string& qualityDefault) {

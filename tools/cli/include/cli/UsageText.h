@@ -3,11 +3,14 @@
 // quendle-show: CLI11's texts ("At Most 1 required but received 2",
 // "0.010000 to 16.000000") rewritten, numbers as people write them, and the
 // two lines of a usage error.
-#include <CLI/CLI.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace CLI {
+class ParseError;
+class Validator;
+}  // namespace CLI
 
 // What was wrong with the command line, in the programs' words.
 std::string ParseErrorText(const CLI::ParseError& error);

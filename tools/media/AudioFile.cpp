@@ -217,12 +217,13 @@ int TAudioFile::Read(float* const* planes, int count) {
   return n;
 }
 
-double TAudioFile::Seconds(const std::string& path) {
-  TAudioFile file(path);
+double TAudioFile::Seconds() {
+  if (FResampler) throw std::logic_error("TAudioFile::Seconds after ConvertTo");
   double seconds = 0;
   do {
-    seconds += double(file.FDecoded->nb_samples) / double(std::max(file.FDecoded->sample_rate, 1));
-    av_frame_unref(file.FDecoded);
-  } while (file.DecodeNext());
+    seconds += double(FDecoded->nb_samples) / double(std::max(FDecoded->sample_rate, 1));
+    av_frame_unref(FDecoded);
+  } while (DecodeNext());
+  Rewind();
   return seconds;
 }

@@ -109,8 +109,10 @@ std::unique_ptr<IFrameWriter> OpenFrameWriter(const std::string& path, TOutputKi
   if (options.Fps < 0 || options.Fps > kTicksPerSecond)
     throw std::runtime_error("a frame rate is 1 to " + std::to_string(kTicksPerSecond) +
                              " frames a second");
+  // The options' faults are told where they are made (CheckSlideshowOutput):
+  // a sound track for anything but a video is a caller's mistake here.
   if (options.Sound && !IsVideo(kind))
-    throw std::runtime_error("a sound track goes into a video only (.mp4, .webm, .mkv)");
+    throw std::logic_error("OpenFrameWriter: a sound track for a video only");
   const int fps = EffectiveFps(kind, options.Fps);
   const std::string shown = options.StandardOutput ? "standard output" : path;
   return std::make_unique<TMemoryToldWriter>(

@@ -8,7 +8,8 @@
 TSoundStream::TSoundStream(const TSoundTrackOptions& options, TAudioCodec codec, int fps,
                            bool globalHeader)
     : FFps(fps) {
-  auto file = std::make_unique<TAudioFile>(options.File);
+  std::shared_ptr<TAudioFile> file =
+      options.Opened ? options.Opened : std::make_shared<TAudioFile>(options.File);
   TAudioSettings settings;
   settings.Codec = codec;
   settings.SampleRate = FRate = AudioRateFor(codec, file->Format().SampleRate);

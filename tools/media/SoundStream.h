@@ -12,7 +12,8 @@
 
 class TSoundStream {
  public:
-  // Opens the track's file (throws "cannot read FILE: why") and the encoder.
+  // Opens the track's file unless it is open already (throws "cannot read
+  // FILE: why"), and the encoder.
   TSoundStream(const TSoundTrackOptions& options, TAudioCodec codec, int fps, bool globalHeader);
   ~TSoundStream();
 

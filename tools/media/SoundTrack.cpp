@@ -6,7 +6,7 @@
 #include "media/AudioFile.h"
 #include "media/FrameWriter.h"
 
-TSoundTrack::TSoundTrack(std::unique_ptr<TAudioFile> file, const TSoundTrackOptions& options,
+TSoundTrack::TSoundTrack(std::shared_ptr<TAudioFile> file, const TSoundTrackOptions& options,
                          int rate, int channels, std::int64_t samples)
     : FFile(std::move(file)),
       FLoop(options.Loop),

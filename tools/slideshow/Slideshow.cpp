@@ -107,31 +107,37 @@ std::vector<int> Holds(const TSlideshowOptions& o, std::size_t count, double sou
 
 }  // namespace
 
-int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
+std::optional<std::string> CheckSlideshowOutput(const TSlideshowOptions& options) {
   const std::optional<TOutputKind> kind = OutputKindOf(options.Output);
   if (!kind)
-    return Fail(err, "cannot write " + options.Output +
-                         ": unknown output format (use a .mp4, .webm, .mkv, .webp or .gif "
-                         "file, or a directory)", 2);
-  if (options.Pictures.empty()) return Fail(err, "no pictures given", 2);
+    return "cannot write " + options.Output +
+           ": unknown output format (use a .mp4, .webm, .mkv, .webp or .gif file, or a directory)";
   if (IsVideo(*kind) && (options.Width % 2 != 0 || options.Height % 2 != 0))
-    return Fail(err, "a video frame needs even sides, not " + std::to_string(options.Width) +
-                         "x" + std::to_string(options.Height), 2);
+    return "a video frame needs even sides, not " + std::to_string(options.Width) + "x" +
+           std::to_string(options.Height);
   if (options.Sound && !IsVideo(*kind))
-    return Fail(err, "a sound track goes into a video only (.mp4, .webm, .mkv), not " +
-                         options.Output, 2);
+    return std::string("--audio is for video outputs (.mp4, .webm, .mkv)");
+  return std::nullopt;
+}
+
+int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
+  if (const std::optional<std::string> fault = CheckSlideshowOutput(options))
+    return Fail(err, *fault, 2);
+  if (options.Pictures.empty()) return Fail(err, "no pictures given", 2);
+  const TOutputKind kind = *OutputKindOf(options.Output);
   std::unique_ptr<TExportProgress> progress;
   try {
     // The sound file and the pictures are read first: bad ones fail before
-    // any output exists.
+    // any output exists. The sound file, once open, is the track's.
+    std::shared_ptr<TAudioFile> sound;
     double soundSeconds = 0;
-    if (options.Sound && options.FitToSound) soundSeconds = TAudioFile::Seconds(options.Sound->File);
-    else if (options.Sound) TAudioFile check(options.Sound->File);
+    if (options.Sound) sound = std::make_shared<TAudioFile>(options.Sound->File);
+    if (sound && options.FitToSound) soundSeconds = sound->Seconds();
     const TReadablePictures pictures = ReadablePictures(options.Pictures, options.Strict, err);
     const std::size_t count = pictures.Files.size();
     int width = options.Width, height = options.Height;
     if (width == 0) {
-      const TFrameSize frame = DefaultFrameSize(pictures.Sizes, IsVideo(*kind));
+      const TFrameSize frame = DefaultFrameSize(pictures.Sizes, IsVideo(kind));
       width = frame.Width;
       height = frame.Height;
     }
@@ -148,8 +154,11 @@ int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err) {
     writing.WebpQuality = options.WebpQuality;
     writing.WebpSpeed = options.WebpSpeed;
     writing.Sound = options.Sound;
-    if (writing.Sound) writing.Sound->ShowTicks = ticks;
-    std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, *kind, writing);
+    if (writing.Sound) {
+      writing.Sound->ShowTicks = ticks;
+      writing.Sound->Opened = sound;
+    }
+    std::unique_ptr<IFrameWriter> writer = OpenFrameWriter(options.Output, kind, writing);
     progress = std::make_unique<TExportProgress>(err, options.Progress, ticks);
     TShowFrames frames;
     frames.OnTick = [&](const TBitmap& frame, const std::string& what) {

@@ -48,10 +48,11 @@ class TAudioFile {
   // Starts again from the beginning of the track.
   void Rewind();
 
-  // How long the track at path lasts, in seconds, by decoding all of it (a
-  // container's own figure is only an estimate for some formats). Throws
-  // like the constructor.
-  static double Seconds(const std::string& path);
+  // How long the track lasts, in seconds, by decoding all of it (a
+  // container's own figure is only an estimate for some formats); then it
+  // starts again from its beginning. Call before ConvertTo. Throws like the
+  // constructor.
+  double Seconds();
 
  private:
   void Open();

@@ -60,7 +60,7 @@ struct TFrameWriterOptions {
   int Fps = 0;
   // Video: the constant-quality level (lower is better); -1 for the default.
   int Crf = -1;
-  // Video: the sound track, none by default.
+  // Video: the sound track, none by default (none for any other output).
   std::optional<TSoundTrackOptions> Sound = std::nullopt;
   // WebP: lossy at this quality, 0 to 100; -1 (the default) for lossless,
   // which keeps every pixel.

@@ -19,12 +19,15 @@ struct TSoundTrackOptions {
   // The show's length: the video of so many ticks at the writer's frame
   // rate, whose frames the track lasts exactly (to the sample).
   std::int64_t ShowTicks = 0;
+  // File, opened already by the caller (not yet read): the track reads it
+  // rather than opening File once more. None: File is opened.
+  std::shared_ptr<TAudioFile> Opened = nullptr;
 };
 
 class TSoundTrack {
  public:
   // file: opened, not yet read. samples: the track's length at rate.
-  TSoundTrack(std::unique_ptr<TAudioFile> file, const TSoundTrackOptions& options, int rate,
+  TSoundTrack(std::shared_ptr<TAudioFile> file, const TSoundTrackOptions& options, int rate,
               int channels, std::int64_t samples);
   ~TSoundTrack();
   TSoundTrack(const TSoundTrack&) = delete;
@@ -38,7 +41,7 @@ class TSoundTrack {
  private:
   void Fade(float* const* planes, int count) const;
 
-  std::unique_ptr<TAudioFile> FFile;
+  std::shared_ptr<TAudioFile> FFile;
   bool FLoop;
   int FChannels;
   std::int64_t FSamples, FFadeSamples;

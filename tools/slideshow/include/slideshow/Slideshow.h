@@ -39,13 +39,19 @@ struct TSlideshowOptions {
   TProgressOutput Progress;           // a bar on err, or the summary, or nothing
 };
 
+// The faults of the options' output, each told here only: a name of no known
+// format, a video frame of odd sides (when Width and Height are given), a
+// sound track for anything but a video. The first one's message, or nothing.
+std::optional<std::string> CheckSlideshowOutput(const TSlideshowOptions& options);
+
 // Every picture is read once before anything is written: one that cannot be
 // read is left out with a line on err naming it and why (with Strict it ends
 // the show). Messages go to err. Returns 0 once the output is in place, 1
 // when no picture (or, with Strict, not every picture) or the sound track can
 // be read or the output cannot be written (nothing is left behind), 2 for bad
-// options (a sound track for an animation or a
-// directory; one too short for the transitions alone with FitToSound).
+// options (those of CheckSlideshowOutput, no pictures, nothing to show; a
+// sound track too short for the transitions alone with FitToSound). The
+// sound file is opened once, and read once more only for FitToSound's length.
 int MakeSlideshow(const TSlideshowOptions& options, std::ostream& err);
 
 // How many ticks the show lasts: every hold and every transition.

@@ -2,7 +2,7 @@
 
 #include "ByteBound.h"
 #include "quendle/base/Rtl.h"
-#include "runner/GeneratedPicture.h"
+#include "script/GeneratedPicture.h"
 
 namespace bench {
 

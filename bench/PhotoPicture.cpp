@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runner/PngWriter.h"
+#include "media/PngWriter.h"
 
 namespace bench {
 

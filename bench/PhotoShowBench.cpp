@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/PictureFile.h"
-#include "runner/PictureFit.h"
+#include "quendle/picture/PictureFile.h"
+#include "showengine/PictureFit.h"
 
 namespace fs = std::filesystem;
 

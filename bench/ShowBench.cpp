@@ -25,7 +25,7 @@
 #include "ShowRecorder.h"
 #include "ShowSummary.h"
 #include "quendle/Effects.h"
-#include "runner/PngWriter.h"
+#include "media/PngWriter.h"
 #include "show/ShowWindow.h"
 
 namespace fs = std::filesystem;

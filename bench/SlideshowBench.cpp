@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "PhotoPicture.h"
-#include "runner/FrameWriter.h"
-#include "runner/Slideshow.h"
+#include "media/FrameWriter.h"
+#include "slideshow/Slideshow.h"
 
 namespace fs = std::filesystem;
 

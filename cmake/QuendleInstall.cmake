@@ -5,23 +5,25 @@ include(CMakePackageConfigHelpers)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quendle)
 
-install(TARGETS quendle quendle_surface quendle_lintdim2 quendle_base quendle_headless
-  EXPORT quendleTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(EXPORT quendleTargets NAMESPACE quendle:: DESTINATION ${config_dir})
+# quendle_install_targets(EXPORT_SET TARGET...): the libraries with their
+# headers, and their export set as quendle::... targets.
+function(quendle_install_targets export_set)
+  install(TARGETS ${ARGN}
+    EXPORT ${export_set}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT ${export_set} NAMESPACE quendle:: DESTINATION ${config_dir})
+endfunction()
+
+quendle_install_targets(quendleTargets quendle quendle_surface quendle_lintdim2 quendle_base
+                        quendle_headless)
 
 # The Qt backend is a package of its own export set, so that the main package
 # does not need Qt.
 if(TARGET quendle_qt)
-  install(TARGETS quendle_qt
-    EXPORT quendleQtTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(EXPORT quendleQtTargets NAMESPACE quendle:: DESTINATION ${config_dir})
+  quendle_install_targets(quendleQtTargets quendle_qt)
 endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quendleConfig.cmake.in
@@ -41,3 +43,14 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/quendle.pc.in ${PROJECT_BINARY_DIR}/que
 install(FILES ${PROJECT_BINARY_DIR}/quendle.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quendle)
+
+# The picture decoders too, a package of their own export set: a host that
+# asks for them (COMPONENTS picture) needs the codecs' development files.
+if(TARGET quendle_picture)
+  quendle_install_targets(quendlePictureTargets quendle_picture)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/quendle-picture.pc.in ${PROJECT_BINARY_DIR}/quendle-picture.pc
+                 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/quendle-picture.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  set_property(GLOBAL APPEND PROPERTY QUENDLE_DEB_RECOMMENDS
+    libjpeg62-turbo-dev libwebp-dev libexif-dev liblcms2-dev libpng-dev libgif-dev)
+endif()

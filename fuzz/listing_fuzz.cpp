@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/NaturalOrder.h"
-#include "runner/PathList.h"
-#include "runner/PictureListing.h"
+#include "showengine/NaturalOrder.h"
+#include "showengine/PathList.h"
+#include "showengine/PictureListing.h"
 
 namespace {
 

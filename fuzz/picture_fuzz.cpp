@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 #include "quendle/surface/text/PrintableText.h"
 
 namespace {

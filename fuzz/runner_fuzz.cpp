@@ -16,8 +16,8 @@
 #include <string>
 
 #include "makepictures/Pictures.h"
-#include "runner/Runner.h"
-#include "runner/Script.h"
+#include "script/Runner.h"
+#include "script/Script.h"
 #include "authoring/BmpWriter.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-#include "runner/Script.h"
+#include "script/Script.h"
 #include "quendle/surface/text/PrintableText.h"
 
 namespace {

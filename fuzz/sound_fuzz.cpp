@@ -15,7 +15,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include "runner/AudioFile.h"
+#include "media/AudioFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PictureEncoders.h"
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 
 struct THostileCase {
   std::string Name;  // also the file name the seed corpus gives it

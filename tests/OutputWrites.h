@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "runner/Export.h"
-#include "runner/Runner.h"
-#include "runner/Sheet.h"
+#include "script/Export.h"
+#include "script/Runner.h"
+#include "script/Sheet.h"
 
 // A few frames of one effect in a small box.
 inline const std::string kSmallShow =

@@ -12,7 +12,7 @@
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
-#include "runner/GeneratedPicture.h"
+#include "script/GeneratedPicture.h"
 #include "quendle/surface/object/Application.h"
 #include "quendle/surface/raster/Trace.h"
 #include "quendle/headless/ManualClock.h"

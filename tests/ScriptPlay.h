@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 struct RunResult {
   int status;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "PictureEncoders.h"
-#include "runner/PngWriter.h"
+#include "media/PngWriter.h"
 #include "quendle/surface/raster/Bitmap.h"
 #include "authoring/BmpWriter.h"
 

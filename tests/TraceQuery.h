@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "QuendleFixture.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 // Drawing calls of one kind on one canvas, in the order they were made.
 inline std::vector<TDrawCall> CallsOn(const TCallRecorder& rec, TDrawOp op, const TCanvas* dc) {

@@ -25,7 +25,7 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/object/Controls.h"
 #include "quendle/surface/raster/Trace.h"
-#include "runner/GeneratedPicture.h"
+#include "script/GeneratedPicture.h"
 
 namespace {
 

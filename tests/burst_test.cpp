@@ -13,7 +13,7 @@
 #include "PictureCheck.h"
 #include "QuendleFixture.h"
 #include "quendle/surface/raster/DrawThreads.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

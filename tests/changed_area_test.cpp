@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/ChangedArea.h"
+#include "media/ChangedArea.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "ProgramRun.h"
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
-#include "picture/PictureFile.h"
-#include "runner/Runner.h"
+#include "quendle/picture/PictureFile.h"
+#include "script/Runner.h"
 
 namespace fs = std::filesystem;
 

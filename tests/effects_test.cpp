@@ -10,7 +10,7 @@
 #include "BackdropKit.h"
 #include "QuendleFixture.h"
 #include "quendle/Effects.h"
-#include "runner/Script.h"
+#include "script/Script.h"
 
 TEST(EffectTable, EveryEffectIsFoundByItsNameAndItsCode) {
   for (const TEffect& e : kEffects) {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "runner/EncodeQueue.h"
+#include "media/EncodeQueue.h"
 
 namespace {
 

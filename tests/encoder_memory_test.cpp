@@ -9,8 +9,8 @@
 
 #include "ChildReport.h"
 #include "DemoFixture.h"
-#include "runner/FrameWriter.h"
-#include "runner/PictureFormat.h"
+#include "media/FrameWriter.h"
+#include "media/PictureFormat.h"
 
 namespace fs = std::filesystem;
 

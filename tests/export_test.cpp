@@ -17,10 +17,10 @@
 #include "demo/ShowPictureDir.h"
 #include "demo/Unit1.h"
 #include "quendle/Effects.h"
-#include "runner/Export.h"
-#include "runner/FrameWriter.h"
-#include "runner/Runner.h"
-#include "runner/Script.h"
+#include "script/Export.h"
+#include "media/FrameWriter.h"
+#include "script/Runner.h"
+#include "script/Script.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "QuendleFixture.h"
 #include "quendle/Effects.h"
 #include "TraceQuery.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "runner/FittedAhead.h"
+#include "showengine/FittedAhead.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
-#include "runner/GifFrames.h"
-#include "runner/GifPalette.h"
+#include "media/GifFrames.h"
+#include "media/GifPalette.h"
 #include "quendle/surface/raster/Color.h"
 
 namespace {

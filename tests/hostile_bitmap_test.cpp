@@ -17,7 +17,7 @@
 #include "BmpTestImages.h"
 #include "TempDirTest.h"
 #include "QuendleFixture.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "authoring/BmpWriter.h"
 #include "quendle/base/Exceptions.h"

@@ -10,7 +10,7 @@
 
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
-#include "runner/GeneratedPicture.h"
+#include "script/GeneratedPicture.h"
 #include "quendle/surface/object/Application.h"
 #include "quendle/headless/ManualClock.h"
 

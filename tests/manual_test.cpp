@@ -12,7 +12,7 @@
 #include "DemoFixture.h"
 #include "ProgramManual.h"
 #include "ProgramRun.h"
-#include "runner/Sheet.h"
+#include "script/Sheet.h"
 
 namespace {
 

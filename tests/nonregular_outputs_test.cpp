@@ -24,7 +24,7 @@
 #include "ProgramRun.h"
 #include "QuendleChild.h"
 #include "StreamReceiver.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace fs = std::filesystem;
 

@@ -19,13 +19,13 @@
 #include "DemoFixture.h"
 #include "ExportFiles.h"
 #include "OutputWrites.h"
-#include "runner/Export.h"
-#include "runner/FrameWriter.h"
-#include "runner/OutputCleanup.h"
-#include "runner/OutputDirectory.h"
-#include "runner/OutputFile.h"
-#include "runner/Runner.h"
-#include "runner/Sheet.h"
+#include "script/Export.h"
+#include "media/FrameWriter.h"
+#include "media/OutputCleanup.h"
+#include "media/OutputDirectory.h"
+#include "media/OutputFile.h"
+#include "script/Runner.h"
+#include "script/Sheet.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "HostilePictures.h"
 #include "PictureEncoders.h"
 #include "picture/Decoders.h"
-#include "runner/PictureFit.h"
+#include "showengine/PictureFit.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "PictureEncoders.h"
 #include "ScriptPlay.h"
 #include "demo/PictureFile.h"
-#include "runner/FrameWriter.h"
-#include "runner/PngWriter.h"
-#include "runner/Runner.h"
+#include "media/FrameWriter.h"
+#include "media/PngWriter.h"
+#include "script/Runner.h"
 #include "authoring/BmpWriter.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "PictureEncoders.h"
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 
 namespace {
 

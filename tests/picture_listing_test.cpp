@@ -9,9 +9,9 @@
 
 #include "DemoFixture.h"
 #include "SlideshowPictures.h"
-#include "runner/NaturalOrder.h"
-#include "runner/PathList.h"
-#include "runner/PictureListing.h"
+#include "showengine/NaturalOrder.h"
+#include "showengine/PathList.h"
+#include "showengine/PictureListing.h"
 
 namespace fs = std::filesystem;
 

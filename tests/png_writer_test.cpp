@@ -13,7 +13,7 @@
 #include "Crc32.h"
 #include "DemoFixture.h"
 #include "ExportFiles.h"
-#include "runner/PngWriter.h"
+#include "media/PngWriter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ProgressDrawings.h"
-#include "runner/Progress.h"
+#include "common/Progress.h"
 
 namespace {
 

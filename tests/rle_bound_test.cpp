@@ -14,7 +14,7 @@
 #include "ProgramRun.h"
 #include "TempDirTest.h"
 #include "authoring/BmpWriter.h"
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 #include "quendle/base/Exceptions.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 

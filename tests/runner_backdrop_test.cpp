@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DemoFixture.h"
-#include "runner/PngWriter.h"
-#include "runner/Runner.h"
+#include "media/PngWriter.h"
+#include "script/Runner.h"
 #include "quendle/surface/raster/Bitmap.h"
 
 namespace {

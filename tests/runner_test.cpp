@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "ScriptPlay.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

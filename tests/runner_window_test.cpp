@@ -7,7 +7,7 @@
 
 #include "ScriptPlay.h"
 #include "makepictures/Pictures.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "VideoFiles.h"
 #include "picture/Decoders.h"
 #include "makepictures/Pictures.h"
-#include "picture/PictureFile.h"
-#include "runner/PictureFit.h"
+#include "quendle/picture/PictureFile.h"
+#include "showengine/PictureFit.h"
 
 namespace {
 

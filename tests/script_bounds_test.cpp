@@ -16,8 +16,8 @@
 #include "DemoFixture.h"
 #include "ExportFiles.h"
 #include "ProgramRun.h"
-#include "runner/Runner.h"
-#include "runner/Script.h"
+#include "script/Runner.h"
+#include "script/Script.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ExportFiles.h"
-#include "runner/PngWriter.h"
-#include "runner/Sheet.h"
+#include "media/PngWriter.h"
+#include "script/Sheet.h"
 
 namespace {
 

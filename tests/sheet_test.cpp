@@ -7,8 +7,8 @@
 
 #include "DemoFixture.h"
 #include "ExportFiles.h"
-#include "runner/Runner.h"
-#include "runner/Sheet.h"
+#include "script/Runner.h"
+#include "script/Sheet.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/text/Font.h"
 

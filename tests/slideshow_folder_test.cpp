@@ -14,9 +14,9 @@
 #include "PictureEncoders.h"
 #include "ProgramRun.h"
 #include "SlideshowPictures.h"
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
-#include "runner/FrameWriter.h"
+#include "media/FrameWriter.h"
 
 namespace fs = std::filesystem;
 

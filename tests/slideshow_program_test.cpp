@@ -17,9 +17,9 @@
 #include "ProgramRun.h"
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
-#include "picture/PictureFile.h"
-#include "runner/FrameWriter.h"
-#include "runner/PictureFit.h"
+#include "quendle/picture/PictureFile.h"
+#include "media/FrameWriter.h"
+#include "showengine/PictureFit.h"
 
 namespace fs = std::filesystem;
 

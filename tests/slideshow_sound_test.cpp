@@ -15,11 +15,11 @@
 #include "SlideshowPictures.h"
 #include "SoundFiles.h"
 #include "VideoFiles.h"
-#include "runner/AudioFile.h"
-#include "runner/FrameWriter.h"
-#include "runner/ShowPlan.h"
-#include "runner/Slideshow.h"
-#include "runner/SoundTrack.h"
+#include "media/AudioFile.h"
+#include "media/FrameWriter.h"
+#include "showengine/ShowPlan.h"
+#include "slideshow/Slideshow.h"
+#include "media/SoundTrack.h"
 
 namespace fs = std::filesystem;
 

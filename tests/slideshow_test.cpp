@@ -14,15 +14,15 @@
 #include "FileListing.h"
 #include "SlideshowPictures.h"
 #include "VideoFiles.h"
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 #include "quendle/Effects.h"
 #include "quendle/Quendle.h"
-#include "runner/Export.h"
-#include "runner/FrameWriter.h"
-#include "runner/PictureFit.h"
-#include "runner/ShowArguments.h"
-#include "runner/ShowPlan.h"
-#include "runner/Slideshow.h"
+#include "script/Export.h"
+#include "media/FrameWriter.h"
+#include "showengine/PictureFit.h"
+#include "cli/ShowArguments.h"
+#include "showengine/ShowPlan.h"
+#include "slideshow/Slideshow.h"
 
 namespace fs = std::filesystem;
 

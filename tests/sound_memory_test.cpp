@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "SoundFiles.h"
-#include "runner/AudioFile.h"
+#include "media/AudioFile.h"
 
 namespace fs = std::filesystem;
 

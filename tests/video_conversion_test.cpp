@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SlideshowPictures.h"
-#include "runner/VideoEncoder.h"
+#include "media/VideoEncoder.h"
 
 namespace {
 

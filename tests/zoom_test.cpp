@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "QuendleFixture.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "cli/Program.h"
 #include "cli/StandardOutput.h"
 #include "cli/Subcommand.h"
-#include "runner/AvError.h"
-#include "runner/OutputCleanup.h"
+#include "common/AvError.h"
+#include "media/OutputCleanup.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -9,7 +9,7 @@
 #include "PixelRows.h"
 #include "quendle/Effects.h"
 #include "quendle/Version.h"
-#include "runner/ShowPlan.h"
+#include "showengine/ShowPlan.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "quendle/Effects.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/object/Controls.h"
-#include "runner/ShowBox.h"
-#include "runner/ShowPlan.h"
+#include "showengine/ShowBox.h"
+#include "showengine/ShowPlan.h"
 
 namespace {
 

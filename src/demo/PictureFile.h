@@ -3,7 +3,7 @@
 // it. The decoding is the picture module's (PNG, JPEG, GIF, WebP and BMP).
 #include <string>
 
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 #include "quendle/Quendle.h"
 #include "quendle/surface/object/Controls.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 
 namespace quendle {
 

@@ -1,4 +1,4 @@
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 
 namespace quendle {
 

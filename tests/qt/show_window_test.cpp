@@ -25,7 +25,7 @@
 #include "PictureEncoders.h"
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
-#include "runner/ShowOptions.h"
+#include "cli/ShowOptions.h"
 #include "show/PictureInfo.h"
 #include "show/ShowWindow.h"
 #include "show/WindowFit.h"

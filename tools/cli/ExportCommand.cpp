@@ -1,19 +1,21 @@
 // quendle export SCRIPT|--sample -o OUT [--size WxH] [--fps N] [--crf N] [-q] ...
+#include <CLI/CLI.hpp>
+
 #include <unistd.h>
 
 #include <iostream>
 #include <memory>
 
-#include "cli/ScriptInput.h"
+#include "script/ScriptInput.h"
 #include "cli/Subcommands.h"
 #include "cli/WebpOptions.h"
 #include "demo/ShowPictureDir.h"
-#include "runner/Export.h"
-#include "runner/FrameWriter.h"
-#include "runner/Message.h"
-#include "runner/Progress.h"
-#include "runner/ShowArguments.h"
-#include "runner/UsageText.h"
+#include "script/Export.h"
+#include "media/FrameWriter.h"
+#include "common/Message.h"
+#include "common/Progress.h"
+#include "cli/ShowArguments.h"
+#include "cli/UsageText.h"
 
 namespace {
 

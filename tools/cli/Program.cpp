@@ -1,12 +1,14 @@
 #include "cli/Program.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/Subcommands.h"
-#include "runner/UsageText.h"
+#include "cli/UsageText.h"
 
 #ifndef QUENDLE_VERSION
 #error "the build defines QUENDLE_VERSION (the project's version)"

@@ -1,13 +1,15 @@
 // quendle run SCRIPT [--trace]
+#include <CLI/CLI.hpp>
+
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
-#include "cli/ScriptInput.h"
+#include "script/ScriptInput.h"
 #include "cli/StandardOutput.h"
 #include "cli/Subcommands.h"
-#include "runner/Runner.h"
+#include "script/Runner.h"
 
 namespace {
 

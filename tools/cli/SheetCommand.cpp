@@ -1,4 +1,6 @@
 // quendle sheet -o FILE.png
+#include <CLI/CLI.hpp>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -6,10 +8,10 @@
 #include <memory>
 
 #include "cli/Subcommands.h"
-#include "runner/Message.h"
-#include "runner/PictureFormat.h"
-#include "runner/Progress.h"
-#include "runner/Sheet.h"
+#include "common/Message.h"
+#include "media/PictureFormat.h"
+#include "common/Progress.h"
+#include "script/Sheet.h"
 
 namespace {
 

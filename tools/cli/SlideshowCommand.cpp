@@ -1,16 +1,18 @@
 // quendle slideshow PICTURE... -o OUT [options]
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 #include <memory>
 
 #include "cli/Subcommands.h"
 #include "cli/WebpOptions.h"
-#include "runner/FrameWriter.h"
-#include "runner/Message.h"
-#include "runner/Progress.h"
-#include "runner/ShowArguments.h"
-#include "runner/ShowOptions.h"
-#include "runner/Slideshow.h"
-#include "runner/UsageText.h"
+#include "media/FrameWriter.h"
+#include "common/Message.h"
+#include "common/Progress.h"
+#include "cli/ShowArguments.h"
+#include "cli/ShowOptions.h"
+#include "slideshow/Slideshow.h"
+#include "cli/UsageText.h"
 
 namespace {
 
@@ -57,14 +59,15 @@ struct TSlideshowArgs {
   int Fps = 0, Crf = -1, WebpQuality = -1, WebpSpeed = -1;
 };
 
-std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args, TOutputKind kind) {
+// What the sound options need of each other (the output they go into is
+// CheckSlideshowOutput's).
+std::optional<std::string> CheckSoundOptions(const TSlideshowArgs& args) {
   if (args.Audio.empty()) {
     if (args.AudioLoop) return std::string("--audio-loop requires --audio");
     if (args.FitToAudio) return std::string("--fit-to-audio requires --audio");
     if (!args.AudioFade.empty()) return std::string("--audio-fade requires --audio");
     return std::nullopt;
   }
-  if (!IsVideo(kind)) return std::string("--audio is for video outputs (.mp4, .webm, .mkv)");
   if (args.FitToAudio && args.Show.Hold) return std::string("--fit-to-audio excludes --hold");
   if (args.FitToAudio && args.AudioLoop) return std::string("--fit-to-audio excludes --audio-loop");
   return std::nullopt;
@@ -90,25 +93,25 @@ int Slideshow(const CLI::App& parser, const TSlideshowArgs& args) {
   if (args.Output == "-")
     return UsageError(parser, "a slideshow is written to a file or directory, not to standard output");
   o.Output = args.Output;
-  const std::optional<TOutputKind> kind = OutputKindOf(o.Output);
-  if (!kind)
-    return UsageError(parser, "cannot write " + o.Output +
-                                  ": unknown output format (use a .mp4, .webm, .mkv, .webp or "
-                                  ".gif file, or a directory)");
-  std::optional<std::string> error = CheckListingOptions(args.Show, args.Pictures);
-  if (!error && !args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
-  TShowChoice choice;
-  if (!error) error = ReadShowOptions(args.Show, choice);
-  if (!error) error = CheckCrf(*kind, args.Crf);
-  if (!error) error = CheckWebpOptions(*kind, args.WebpQuality, args.WebpSpeed);
-  if (!error) error = CheckLossless(args, *kind);
-  if (!error) error = CheckSoundOptions(args, *kind);
+  std::optional<std::string> error;
+  if (!args.Size.empty()) error = ParseFrameSize(args.Size, o.Width, o.Height);
   if (!args.Audio.empty()) {
     o.Sound.emplace();
     o.Sound->File = args.Audio;
     o.Sound->Loop = args.AudioLoop;
-    if (!error) error = ParseHoldTicks(args.AudioFade.empty() ? "1" : args.AudioFade, o.Sound->FadeTicks);
   }
+  if (!error) error = CheckSlideshowOutput(o);
+  if (error) return UsageError(parser, *error);
+  const TOutputKind kind = *OutputKindOf(o.Output);
+  error = CheckListingOptions(args.Show, args.Pictures);
+  TShowChoice choice;
+  if (!error) error = ReadShowOptions(args.Show, choice);
+  if (!error) error = CheckCrf(kind, args.Crf);
+  if (!error) error = CheckWebpOptions(kind, args.WebpQuality, args.WebpSpeed);
+  if (!error) error = CheckLossless(args, kind);
+  if (!error) error = CheckSoundOptions(args);
+  if (!error && o.Sound)
+    error = ParseHoldTicks(args.AudioFade.empty() ? "1" : args.AudioFade, o.Sound->FadeTicks);
   if (error) return UsageError(parser, *error);
   error = ListShowPictures(args.Show, args.Pictures, std::cin, o.Pictures);
   if (!error && o.Pictures.empty()) error = NoPicturesText(args.Show, args.Pictures);

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <iostream>
 
-#include "runner/OutputFile.h"
+#include "media/OutputFile.h"
 
 TCheckedOutput::int_type TCheckedOutput::overflow(int_type c) {
   if (!Drain()) return traits_type::eof();

@@ -1,9 +1,12 @@
 #include "cli/Subcommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 #include <map>
 
-#include "runner/UsageText.h"
+#include "cli/UsageText.h"
+#include "common/Message.h"
 
 namespace {
 

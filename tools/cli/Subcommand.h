@@ -2,11 +2,14 @@
 // One subcommand of the quendle program. Each lives in its own file: it adds
 // its parser (options, positionals, help text) to the program's and hands back
 // the action that runs once the command line has been read.
-#include <CLI/CLI.hpp>
-
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace CLI {
+class App;
+class Formatter;
+}  // namespace CLI
 
 struct TSubcommand {
   CLI::App* Parser = nullptr;

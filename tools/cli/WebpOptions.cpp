@@ -1,6 +1,8 @@
 #include "cli/WebpOptions.h"
 
-#include "runner/UsageText.h"
+#include <CLI/CLI.hpp>
+
+#include "cli/UsageText.h"
 
 void AddWebpOptions(CLI::App& parser, int& quality, int& speed, const std::string& qualityDefault) {
   parser.add_option("--quality", quality,

@@ -1,6 +1,10 @@
 #pragma once
 // --quality and --speed, the WebP choices that export and slideshow share.
-#include <CLI/CLI.hpp>
+#include <string>
+
+namespace CLI {
+class App;
+}
 
 // Adds the two options to parser; -1 stays in each when it is not given.
 // qualityDefault is what the help says --quality is without it.

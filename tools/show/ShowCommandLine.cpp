@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "runner/ShowOptions.h"
-#include "runner/Message.h"
-#include "runner/UsageText.h"
+#include "cli/ShowOptions.h"
+#include "common/Message.h"
+#include "cli/UsageText.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "picture/PictureFile.h"
-#include "runner/Message.h"
-#include "runner/PictureFit.h"
+#include "quendle/picture/PictureFile.h"
+#include "common/Message.h"
+#include "showengine/PictureFit.h"
 
 TPreparedPicture PrepareShowPicture(const std::string& file, int width, int height,
                                     const TShowFit& fit, const std::atomic<bool>* abandon) {

@@ -21,9 +21,9 @@
 #include "HoldSteps.h"
 #include "WindowFit.h"
 #include "quendle/surface/text/PrintableText.h"
-#include "runner/Message.h"
-#include "runner/PictureListing.h"
-#include "picture/PictureFile.h"
+#include "common/Message.h"
+#include "showengine/PictureListing.h"
+#include "quendle/picture/PictureFile.h"
 #include "quendle/Effects.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "PictureInfo.h"
 #include "ShowPicture.h"
 #include "ZoomView.h"
-#include "runner/PictureListing.h"
-#include "runner/ShowPlan.h"
+#include "showengine/PictureListing.h"
+#include "showengine/ShowPlan.h"
 #include "quendle/qt/QuendleWidget.h"
 
 struct TViewerOptions {

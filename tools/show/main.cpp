@@ -8,8 +8,8 @@
 #include "ShowCommandLine.h"
 #include "ShowWindow.h"
 #include "quendle/qt/QtDisplay.h"
-#include "runner/AvError.h"
-#include "runner/Message.h"
+#include "common/AvError.h"
+#include "common/Message.h"
 
 int main(int argc, char** argv) {
   SilenceAvLog();  // its pictures are scaled by libswscale

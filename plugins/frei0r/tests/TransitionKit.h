@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "PluginLibrary.h"
-#include "picture/PictureFile.h"
+#include "quendle/picture/PictureFile.h"
 #include "quendle/Effects.h"
 #include "quendle/surface/raster/Color.h"
-#include "runner/GeneratedPicture.h"
-#include "runner/PngWriter.h"
-#include "runner/Slideshow.h"
+#include "script/GeneratedPicture.h"
+#include "media/PngWriter.h"
+#include "slideshow/Slideshow.h"
 
 using TPixels = std::vector<std::uint32_t>;
 

@@ -16,9 +16,6 @@ TPreparedPicture PrepareShowPicture(const std::string& file, int width, int heig
   const TDecodedImage picture = ReadPictureFile(file, options);
   TBitmap frame(width, height);
   FitPicture(picture, frame, fit.Fill ? TFitMode::Fill : TFitMode::Inside, fit.Ground, abandon);
-  TDecodedImage& image = prepared.Image;
-  image.Width = width;
-  image.Height = height;
-  image.Pixels.assign(frame.Data(), frame.Data() + std::size_t(width) * std::size_t(height));
+  prepared.Image = frame.Release();  // the fitted pixels themselves, not a copy
   return prepared;
 }

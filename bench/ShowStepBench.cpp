@@ -18,11 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "AllocCounter.h"
+#include "OffscreenScreen.h"
 #include "show/ShowPicture.h"
 #include "show/ShowWindow.h"
 
@@ -35,22 +35,19 @@ constexpr int kPictures = 3;
 constexpr double kFrameBytes = double(kW) * kH * 4;
 using TClock = std::chrono::steady_clock;
 
-void WritePicture(const std::string& file, int kind) {
-  QImage image(kW, kH, QImage::Format_RGB32);
-  for (int y = 0; y < kH; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kW; ++x) row[x] = qRgb((x / 15 + kind * 70) % 256, (y / 9 + kind * 50) % 256, (x + y) % 256);
+// Pictures of the window's size, each its own pattern.
+std::vector<std::string> WritePictures(const fs::path& dir) {
+  std::vector<std::string> files;
+  for (int kind = 0; kind < kPictures; ++kind) {
+    QImage image(kW, kH, QImage::Format_RGB32);
+    for (int y = 0; y < kH; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < kW; ++x) row[x] = qRgb((x / 15 + kind * 70) % 256, (y / 9 + kind * 50) % 256, (x + y) % 256);
+    }
+    files.push_back((dir / ("picture" + std::to_string(kind) + ".png")).string());
+    image.save(QString::fromStdString(files.back()));
   }
-  image.save(QString::fromStdString(file));
-}
-
-void UseOffscreenScreen(const fs::path& dir) {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-  const fs::path config = dir / "offscreen.json";
-  std::ofstream(config) << "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": " << kW
-                        << ", \"height\": " << kH
-                        << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
-  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str());
+  return files;
 }
 
 struct TCost {
@@ -93,12 +90,9 @@ int main(int argc, char** argv) {
   const int steps = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 1000) : 40;
   const fs::path dir = fs::temp_directory_path() / ("quendle-step-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  UseOffscreenScreen(dir);
+  bench::UseOffscreenScreen(dir, kW, kH);
   TViewerOptions options;
-  for (int i = 0; i < kPictures; ++i) {
-    options.Pictures.push_back((dir / ("picture" + std::to_string(i) + ".png")).string());
-    WritePicture(options.Pictures.back(), i);
-  }
+  options.Pictures = WritePictures(dir);
   options.Loop = true;
   options.HoldMs = 600000;
 

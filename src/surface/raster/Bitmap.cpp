@@ -52,8 +52,8 @@ void TBitmap::Share(TSharedImage image) {
 }
 
 TDecodedImage TBitmap::Release() {
-  OwnPixels();
   BeforeChange(*this);
+  OwnPixels();
   TDecodedImage image;
   image.Width = FWidth;
   image.Height = FHeight;
@@ -65,8 +65,8 @@ TDecodedImage TBitmap::Release() {
 
 void TBitmap::OwnPixels() {
   if (!FShared) return;
-  // Calls recorded for later drawing may read the shared pixels.
-  BeforeChange(*this);
+  // The same pixels, so calls recorded for later drawing need not be drawn
+  // first: they find them here.
   FPixels = FShared->Pixels;
   FShared.reset();
 }

@@ -11,6 +11,8 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/qt/QtScheduler.h"
 
+namespace quendle {
+
 namespace {
 
 TDecodedImage FromQImage(const QImage& image) {
@@ -277,3 +279,5 @@ QImage QuendleWidget::frame() const {
   }
   return image;
 }
+
+}  // namespace quendle

@@ -5,6 +5,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 void TQuendleCore::DrawBurst() {
   Clear();
   if (FCount == 0) ScatterTiles();
@@ -45,3 +47,5 @@ void TQuendleCore::ScatterTiles() {
       FScatterY->SetValue(i, j, hy - rtl::Random(Height()));
     }
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // Half the work image's diagonal: the guide point's distance from the centre.
@@ -52,3 +54,5 @@ void TQuendleCore::DrawCirWipe() {
     CopyPicture(BackdropCanvas(), FOffsetX, FOffsetY, FImage->Width(), FImage->Height(), 0, 0);
   FinishEffect();
 }
+
+}  // namespace quendle

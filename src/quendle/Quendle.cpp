@@ -4,6 +4,8 @@
 
 #include "quendle/QuendleInternal.h"
 
+namespace quendle {
+
 TQuendle::TQuendle(TComponent* owner) : TPaintBox(owner) {
   // Owners that are not windowed controls simply give the box no parent.
   SetParent(dynamic_cast<TWinControl*>(owner));
@@ -45,3 +47,5 @@ void TQuendle::Notification(TComponent* component, TOperation operation) {
   TPaintBox::Notification(component, operation);
   if (operation == TOperation::opRemove && FCore) FCore->Forget(component);
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/DrawThreads.h"
 
+namespace quendle {
+
 TQuendleCore::TQuendleCore(TQuendle& box) : FBox(box) {
   FTimer = new TTimer(&FBox);
   FTimer->SetEnabled(false);
@@ -196,3 +198,5 @@ void TQuendleCore::TimerTick(TObject* /*sender*/) {
     default: break;
   }
 }
+
+}  // namespace quendle

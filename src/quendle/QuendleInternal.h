@@ -18,6 +18,8 @@
 #include "quendle/surface/object/Timer.h"
 #include "quendle/Export.h"
 
+namespace quendle {
+
 
 // Exported although internal: the Qt widget drives the component's timer
 // through it from its own library.
@@ -237,3 +239,5 @@ void TQuendleCore::DrawTiles(const Place& place, bool pushesOnly) {
 // The inside of a component, for tests and tools.
 inline TQuendleCore& Inside(TQuendle& box) { return TQuendleCore::Of(box); }
 inline const TQuendleCore& Inside(const TQuendle& box) { return TQuendleCore::Of(box); }
+
+}  // namespace quendle

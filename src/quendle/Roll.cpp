@@ -5,6 +5,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // Moves the seam, then wraps it onto the opposite bound itself (not the bound
@@ -51,3 +53,5 @@ void TQuendleCore::DrawRoll() {
   }
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -6,6 +6,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // One step of the moving edge, judged on the position just drawn: a position
@@ -51,3 +53,5 @@ void TQuendleCore::DrawSpin() {
     Bounce(FPosX, FDeltaX, FOffsetX, w);
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -6,6 +6,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 void TQuendleCore::DrawSpot() {
   if (FCount == 0) {
     FitWork();
@@ -21,8 +23,10 @@ void TQuendleCore::DrawSpot() {
   PrepareMask();
   // The device-context call, drawn with the brush and pen just set on the canvas.
   TCanvas* work = FWork->Canvas();
-  ::Ellipse(work->Handle(), rtl::Clamp32(ex), rtl::Clamp32(ey), rtl::Clamp32(ex + d),
+  quendle::Ellipse(work->Handle(), rtl::Clamp32(ex), rtl::Clamp32(ey), rtl::Clamp32(ex + d),
           rtl::Clamp32(ey + d));
   ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // Grids up to this many tiles keep their corners (32 bytes a tile).
@@ -97,3 +99,5 @@ void TQuendleCore::PushTiles() {
   for (std::int32_t i = 0; i < FCols; ++i)
     for (std::int32_t j = 0; j < FRows; ++j) FScatterX->SetValue(i, j, rtl::Random(bound));
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // An extended value rounded to float. Beyond the float range C++ leaves the
@@ -45,3 +47,5 @@ void TQuendleCore::DrawZoom() {
   StretchBlt(Canvas()->Handle(), x, y, dw, dh, FImage->Canvas()->Handle(), 0, 0, w, h, SRCCOPY);
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -4,6 +4,8 @@
 #include "surface/raster/DrawBatch.h"
 #include "quendle/surface/raster/Trace.h"
 
+namespace quendle {
+
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   TDrawCall call;
   call.Op = TDrawOp::TextOut;
@@ -25,3 +27,5 @@ TColor TCanvas::Pixels(int x, int y) const {
   const TBitmap& target = *FTarget;  // read only: shared pixels stay shared
   return target.Row(y)[x] & 0xFFFFFFu;
 }
+
+}  // namespace quendle

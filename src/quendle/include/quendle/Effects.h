@@ -12,6 +12,8 @@
 #include "quendle/Quendle.h"
 #include "quendle/Export.h"
 
+namespace quendle {
+
 // What an effect's button writes before it starts the effect, in this order;
 // an empty value leaves that property as it is.
 struct QUENDLE_EXPORT TEffectSettings {
@@ -68,3 +70,5 @@ constexpr const TEffect* EffectOfCode(std::uint8_t code) {
 // Writes the effect's button settings as its button does, then starts it; an
 // effect without a button is only started.
 QUENDLE_EXPORT void PlayAsButton(TQuendle& box, const TEffect& effect);
+
+}  // namespace quendle

@@ -17,6 +17,8 @@
 #include "quendle/surface/object/Controls.h"
 #include "quendle/Export.h"
 
+namespace quendle {
+
 class IDrawObserver;
 class TQuendleCore;
 
@@ -110,3 +112,5 @@ class QUENDLE_EXPORT TQuendle : public TPaintBox {
   friend class TQuendleCore;
   std::unique_ptr<TQuendleCore> FCore;
 };
+
+}  // namespace quendle

@@ -22,6 +22,8 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/qt/Export.h"
 
+namespace quendle {
+
 class TQuendle;
 struct TEffect;
 
@@ -108,3 +110,5 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+}  // namespace quendle

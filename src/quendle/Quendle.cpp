@@ -42,6 +42,10 @@ std::int32_t TQuendle::Count() const { return FCore->FCount; }
 std::uint8_t TQuendle::Effect() const { return FCore->FEffect; }
 
 void TQuendle::SetDrawObserver(IDrawObserver* observer) { FCore->SetDrawObserver(observer); }
+void TQuendle::SetTickObserver(ITickObserver* observer) { FCore->SetTickObserver(observer); }
+void TQuendle::Tick() { FCore->TimerTick(FCore->Timer()); }
+bool TQuendle::Ticking() const { return FCore->Timer()->Enabled(); }
+void TQuendle::SetTicking(bool on) { FCore->Timer()->SetEnabled(on); }
 
 void TQuendle::Notification(TComponent* component, TOperation operation) {
   TPaintBox::Notification(component, operation);

@@ -42,7 +42,7 @@ void TQuendleCore::DrawSpin() {
     FPosY = FOffsetY;
   }
   Clear();
-  const bool vertical = FEffect == kSpinVir;
+  const bool vertical = Running().Motion == TEffectMotion::Vertical;
   const std::int32_t dw = vertical ? w : SpanBetweenEdges(w, std::int64_t(FPosX) - FOffsetX);
   const std::int32_t dh = vertical ? SpanBetweenEdges(h, std::int64_t(FPosY) - FOffsetY) : h;
   StretchBlt(Canvas()->Handle(), FPosX, FPosY, dw, dh, FImage->Canvas()->Handle(), 0, 0, w, h,

@@ -16,7 +16,7 @@ void TQuendleCore::DrawSpot() {
   const std::int32_t ww = FWork->Width(), wh = FWork->Height();
   // The product comes before the division (Ww 144, Step 50, n 1 gives 2, not 0);
   // it is formed wide because Ww * n can pass 32 bits for large pictures.
-  const std::int64_t n = FEffect == kSpotOut ? std::int64_t(FStep) - FCount : FCount;
+  const std::int64_t n = Running(TEffectDirection::Out) ? std::int64_t(FStep) - FCount : FCount;
   const std::int64_t d = std::int64_t(ww) * n / FStep;
   const std::int64_t ex = (ww - d) / 2, ey = (wh - d) / 2;
 

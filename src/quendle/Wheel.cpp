@@ -34,7 +34,7 @@ void TQuendleCore::DrawWheel() {
   // s, a, r and theta are stored as doubles; everything between is carried in
   // extended. Positions depend on it (a centre tile at -6.5 goes to -6).
   const long double t =
-      FEffect == kWheelIn ? static_cast<long double>(std::int64_t(FStep) - FCount) / FStep
+      Running(TEffectDirection::In) ? static_cast<long double>(std::int64_t(FStep) - FCount) / FStep
                           : static_cast<long double>(FCount) / FStep;
   const double s = static_cast<double>(t * t);
   const double a = static_cast<double>(rtl::Pi * static_cast<long double>(FEndRate) * s);

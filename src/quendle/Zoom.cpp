@@ -32,7 +32,7 @@ void TQuendleCore::DrawZoom() {
   const long double range =
       std::fabs(static_cast<long double>(FEndRate) - static_cast<long double>(FStartRate));
   const long double frames =
-      FEffect == kZoomIn ? static_cast<long double>(FCount)
+      Running(TEffectDirection::In) ? static_cast<long double>(FCount)
                          : static_cast<long double>(std::int64_t(FStep) - FCount);
   const float scale = RoundToFloat((range / FStep) * frames);
 

@@ -88,6 +88,7 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
 
   // The component itself, for what the widget does not wrap. Effects are
   // started with startEffect: it wakes the timer that rests between effects.
+  // The component's tick observer is the widget's own, which shows each frame.
   TQuendle& component();
   // The box's pixels as the widget shows them (device pixels).
   QImage frame() const;
@@ -104,7 +105,6 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
  private:
   void FitBoxToWidget();
   void Start(const TEffect& effect);
-  void Tick();
   void Changed();
 
   struct TImpl;

@@ -19,6 +19,7 @@ void* Allocate(std::size_t size) {
   if (!block) throw std::bad_alloc();
   *static_cast<std::size_t*>(block) = size;
   ++gCounters.Allocations;
+  gCounters.AllocatedBytes += size;
   gCounters.LiveBytes += std::int64_t(size);
   if (gCounters.LiveBytes > gCounters.PeakBytes) gCounters.PeakBytes = gCounters.LiveBytes;
   return static_cast<char*>(block) + kHeader;
@@ -42,6 +43,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   reinterpret_cast<std::size_t*>(p)[-1] = std::size_t(p - raw);
   reinterpret_cast<std::size_t*>(p)[-2] = size;
   ++gCounters.Allocations;
+  gCounters.AllocatedBytes += size;
   gCounters.LiveBytes += std::int64_t(size);
   if (gCounters.LiveBytes > gCounters.PeakBytes) gCounters.PeakBytes = gCounters.LiveBytes;
   return p;

@@ -9,6 +9,7 @@ namespace bench {
 
 struct THeapCounters {
   std::uint64_t Allocations = 0;  // calls of operator new since start
+  std::uint64_t AllocatedBytes = 0;  // bytes those calls asked for
   std::int64_t LiveBytes = 0;     // bytes allocated and not yet freed
   std::int64_t PeakBytes = 0;     // high-water mark of LiveBytes
 };

@@ -17,11 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "OffscreenScreen.h"
 #include "ShowRecorder.h"
 #include "ShowSummary.h"
 #include "quendle/Effects.h"
@@ -56,17 +56,6 @@ void WritePicture(const std::string& file, int kind) {
   WritePng(file, b);
 }
 
-// One screen of kW x kH for the offscreen platform, unless the caller chose a
-// platform of their own.
-void UseOffscreenScreen(const fs::path& dir) {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-  const fs::path config = dir / "offscreen.json";
-  std::ofstream(config) << "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": " << kW
-                        << ", \"height\": " << kH
-                        << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
-  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str());
-}
-
 std::vector<std::uint8_t> AllEffects() {
   std::vector<std::uint8_t> codes;
   for (const TEffect& e : kEffects) codes.push_back(e.Code);
@@ -89,7 +78,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 12) : 3;
   const fs::path dir = fs::temp_directory_path() / ("quendle-show-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  UseOffscreenScreen(dir);
+  bench::UseOffscreenScreen(dir, kW, kH);
   TViewerOptions options;
   for (int i = 0; i < kPictures; ++i) {
     options.Pictures.push_back((dir / ("photo" + std::to_string(i) + ".png")).string());

@@ -59,6 +59,18 @@ const TBitmap* BitmapOf(TImage* image) {
   return image ? dynamic_cast<const TBitmap*>(image->Picture().Graphic()) : nullptr;
 }
 
+std::unique_ptr<TBitmap> Adopted(TDecodedImage&& picture) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Adopt(std::move(picture));
+  return bitmap;
+}
+
+std::unique_ptr<TBitmap> Shared(TSharedImage picture) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Share(std::move(picture));
+  return bitmap;
+}
+
 }  // namespace
 
 struct QuendleWidget::TImpl : ITickObserver {
@@ -88,14 +100,21 @@ struct QuendleWidget::TImpl : ITickObserver {
   // resize draws it again.
   bool ShowsPicture = false;
 
-  void SetGraphic(TImage* image, TDecodedImage&& picture) {
-    if (picture.Width <= 0 || picture.Height <= 0) {
-      image->Picture().SetGraphic(nullptr);
-      return;
-    }
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->Adopt(std::move(picture));
+  // An empty bitmap leaves the image without a picture.
+  static void SetGraphic(TImage* image, std::unique_ptr<TBitmap> bitmap) {
+    if (bitmap->Width() <= 0 || bitmap->Height() <= 0) bitmap.reset();
     image->Picture().SetGraphic(std::move(bitmap));
+  }
+
+  void SetPicture(std::unique_ptr<TBitmap> bitmap) {
+    SetGraphic(Picture, std::move(bitmap));
+    // Bound again: the tile grid fits the new size.
+    Box->SetImage(Picture);
+  }
+
+  void SetBackdrop(std::unique_ptr<TBitmap> bitmap) {
+    SetGraphic(Backdrop, std::move(bitmap));
+    Box->SetBackdrop(BitmapOf(Backdrop) ? Backdrop : nullptr);
   }
 
   void CopyShown(qreal ratio) {
@@ -173,9 +192,12 @@ QSize QuendleWidget::sizeHint() const {
 void QuendleWidget::setPicture(const QImage& picture) { setPicture(FromQImage(picture)); }
 
 void QuendleWidget::setPicture(TDecodedImage&& picture) {
-  FImpl->SetGraphic(FImpl->Picture, std::move(picture));
-  // Bound again: the tile grid fits the new size.
-  FImpl->Box->SetImage(FImpl->Picture);
+  FImpl->SetPicture(Adopted(std::move(picture)));
+  updateGeometry();
+}
+
+void QuendleWidget::setPicture(TSharedImage picture) {
+  FImpl->SetPicture(Shared(std::move(picture)));
   updateGeometry();
 }
 
@@ -190,11 +212,9 @@ bool QuendleWidget::hasPicture() const { return BitmapOf(FImpl->Picture) != null
 
 void QuendleWidget::setBackdrop(const QImage& picture) { setBackdrop(FromQImage(picture)); }
 
-void QuendleWidget::setBackdrop(TDecodedImage&& picture) {
-  const bool none = picture.Width <= 0 || picture.Height <= 0;
-  FImpl->SetGraphic(FImpl->Backdrop, std::move(picture));
-  FImpl->Box->SetBackdrop(none ? nullptr : FImpl->Backdrop);
-}
+void QuendleWidget::setBackdrop(TDecodedImage&& picture) { FImpl->SetBackdrop(Adopted(std::move(picture))); }
+
+void QuendleWidget::setBackdrop(TSharedImage picture) { FImpl->SetBackdrop(Shared(std::move(picture))); }
 
 bool QuendleWidget::loadBackdrop(const QString& fileName, QString* error) {
   QImage image;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "CameraExif.h"
@@ -117,6 +118,30 @@ TEST_F(ShowWindowTest, KeysMoveThroughThePictures) {
     EXPECT_EQ(Window->windowTitle(),
               QString("%1.png (%2 / 5) \u2014 quendle-show").arg(QChar('a' + int(step.Expected))).arg(step.Expected + 1));
   }
+}
+
+// The pixels the box draws from, read without changing them.
+const std::uint32_t* PixelsOf(TImage* image) {
+  const auto* bitmap = image ? dynamic_cast<const TBitmap*>(image->Picture().Graphic()) : nullptr;
+  return bitmap ? bitmap->Data() : nullptr;
+}
+
+TEST_F(ShowWindowTest, TheBoxDrawsFromThePixelsTheCacheMadeWithoutACopy) {
+  Start(FivePictures(Dir));
+  ASSERT_TRUE(WaitUntil([&] { return Window->Prepared(1) != nullptr; }));
+  const std::uint32_t* first = Window->Prepared(0)->Image.Pixels.data();
+  const std::uint32_t* second = Window->Prepared(1)->Image.Pixels.data();
+  TQuendle& box = Window->View().component();
+  EXPECT_EQ(PixelsOf(box.Image()), first) << "the picture held";
+  Key(Qt::Key_Right);
+  ASSERT_TRUE(Window->View().isPlaying());
+  const std::set<const std::uint32_t*> both = {first, second};
+  EXPECT_EQ((std::set{PixelsOf(box.Image()), PixelsOf(box.Backdrop())}), both) << "the transition's two pictures";
+  ASSERT_TRUE(WaitUntil([&] { return box.Count() >= 5; }));
+  EXPECT_EQ((std::set{PixelsOf(box.Image()), PixelsOf(box.Backdrop())}), both) << "drawing frames copies neither";
+  ExpectShows(1);
+  EXPECT_EQ(PixelsOf(box.Image()), second) << "the picture reached";
+  EXPECT_EQ(Window->Prepared(0)->Image.Pixels.data(), first) << "made once: the cache still holds the first";
 }
 
 TEST_F(ShowWindowTest, AKeyDuringATransitionEndsItAndStartsTheNext) {

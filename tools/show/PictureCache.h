@@ -23,6 +23,12 @@ struct TPreparedPicture {
   std::string Error;  // empty when Image holds the picture
 };
 
+// A ready picture's pixels, shared without copying: they live on as long as
+// anyone holds them, also after the cache has dropped the picture.
+inline TSharedImage SharedPixels(const std::shared_ptr<const TPreparedPicture>& picture) {
+  return picture ? TSharedImage(picture, &picture->Image) : nullptr;
+}
+
 // Makes one picture ready for a width x height window. Runs on a worker
 // thread: it must touch nothing but its arguments. Once abandon is set (the
 // cache is going away) it should stop soon, by returning or throwing.

@@ -15,9 +15,6 @@ TPreparedPicture PrepareShowPicture(const std::string& file, int width, int heig
   options.Abandon = abandon;
   TBitmap frame(width, height);
   ReadFittedPicture(file, frame, fit.Fill ? TFitMode::Fill : TFitMode::Inside, fit.Ground, options);
-  TDecodedImage& image = prepared.Image;
-  image.Width = width;
-  image.Height = height;
-  image.Pixels.assign(frame.Data(), frame.Data() + std::size_t(width) * std::size_t(height));
+  prepared.Image = frame.Release();  // the fitted pixels themselves, not a copy
   return prepared;
 }

@@ -189,15 +189,10 @@ void TShowWindow::Begin(TShowMove move) {
   }
   FPending.reset();
   const TTransition& t = NextTransition();
-  TDecodedImage from = FOnScreen ? FOnScreen->Image : TDecodedImage{};
-  TDecodedImage next = to->Image;
-  if (t.PictureIsCurrent) {
-    FView->setPicture(std::move(from));
-    FView->setBackdrop(std::move(next));
-  } else {
-    FView->setPicture(std::move(next));
-    FView->setBackdrop(std::move(from));
-  }
+  // The cache's pixels themselves: the box draws from them in place.
+  const TSharedImage from = SharedPixels(FOnScreen), next = SharedPixels(to);
+  FView->setPicture(t.PictureIsCurrent ? from : next);
+  FView->setBackdrop(t.PictureIsCurrent ? next : from);
   FView->setStep(t.Step);
   FView->setTipSize(t.TipSize);
   FView->setStartRate(t.StartRate);
@@ -233,8 +228,8 @@ void TShowWindow::ShowCurrent() {
     return;
   }
   FOnScreen = picture;
-  FView->setBackdrop(QImage());
-  FView->setPicture(TDecodedImage(picture->Image));
+  FView->setBackdrop(TSharedImage());
+  FView->setPicture(SharedPixels(picture));
   FView->showPicture();
   if (!FNav.Paused() && !Zoomed() && FFiles.size() > 1) FHold.start();
 }

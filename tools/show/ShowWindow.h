@@ -59,6 +59,10 @@ class TShowWindow : public QWidget {
   QString Info() const;
   // Pictures the cache holds (ready or being prepared).
   std::size_t PicturesHeld() const { return FCache->Held(); }
+  // The picture made ready for the file at index, or none while it is not.
+  std::shared_ptr<const TPreparedPicture> Prepared(std::size_t index) const {
+    return FCache->Get(FFiles[index]);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

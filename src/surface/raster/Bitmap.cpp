@@ -1,5 +1,6 @@
 #include "quendle/surface/raster/Bitmap.h"
 
+#include "quendle/base/Exceptions.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "surface/raster/DrawBatch.h"
@@ -28,6 +29,7 @@ void TBitmap::SetSize(int width, int height) {
   BeforeChange(*this);
   std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), clBlack);
   FPixels.swap(pixels);
+  FShared.reset();
   FWidth = width;
   FHeight = height;
 }
@@ -35,8 +37,40 @@ void TBitmap::SetSize(int width, int height) {
 void TBitmap::Adopt(TDecodedImage&& image) {
   BeforeChange(*this);
   FPixels = std::move(image.Pixels);
+  FShared.reset();
   FWidth = image.Width;
   FHeight = image.Height;
+}
+
+void TBitmap::Share(TSharedImage image) {
+  if (image && (image->Width < 0 || image->Height < 0 ||
+                image->Pixels.size() != std::size_t(image->Width) * std::size_t(image->Height)))
+    throw EInvalidGraphic("the picture's pixels do not match its size");
+  BeforeChange(*this);
+  std::vector<std::uint32_t>().swap(FPixels);
+  FWidth = image ? image->Width : 0;
+  FHeight = image ? image->Height : 0;
+  FShared = std::move(image);
+}
+
+TDecodedImage TBitmap::Release() {
+  BeforeChange(*this);
+  OwnPixels();
+  TDecodedImage image;
+  image.Width = FWidth;
+  image.Height = FHeight;
+  image.Pixels = std::move(FPixels);
+  FPixels.clear();
+  FWidth = FHeight = 0;
+  return image;
+}
+
+void TBitmap::OwnPixels() {
+  if (!FShared) return;
+  // The same pixels, so calls recorded for later drawing need not be drawn
+  // first: they find them here.
+  FPixels = FShared->Pixels;
+  FShared.reset();
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {

@@ -24,7 +24,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 TColor TCanvas::Pixels(int x, int y) const {
   if (raster::TDrawBatch* batch = raster::RecordingBatch()) batch->BeforeRead(*FTarget);
   if (x < 0 || y < 0 || x >= FTarget->Width() || y >= FTarget->Height()) return clBlack;
-  return FTarget->Row(y)[x] & 0xFFFFFFu;
+  const TBitmap& target = *FTarget;  // read only: shared pixels stay shared
+  return target.Row(y)[x] & 0xFFFFFFu;
 }
 
 }  // namespace quendle

@@ -152,8 +152,11 @@ void TDrawBatch::BeforeChange(const TBitmap& b) {
   if (Writes(&b) || Reads(&b)) Flush();
 }
 
-bool TDrawBatch::Admit(const TBitmap& dst, const TBitmap* src, std::int64_t top,
+bool TDrawBatch::Admit(TBitmap& dst, const TBitmap* src, std::int64_t top,
                        std::int64_t bottom, bool needsExtra, const TBitmap* src2) {
+  // Shared pixels are copied here, on this thread, not by the first band
+  // that writes them.
+  if (dst.SharesPixels()) dst.OwnPixels();
   if (src == &dst || src2 == &dst) {
     Flush();
     return false;

@@ -101,8 +101,9 @@ class TDrawBatch final : public IPartedJob {
   // Makes room for a call on rows [top, bottom) of dst that reads src and
   // also (a backdrop) src2, either of them possibly null: plays the batch
   // first where the call depends on it. Returns false when the call must be
-  // drawn whole, now (the batch is then empty).
-  bool Admit(const TBitmap& dst, const TBitmap* src, std::int64_t top, std::int64_t bottom,
+  // drawn whole, now (the batch is then empty). Pixels dst shares are made
+  // its own first.
+  bool Admit(TBitmap& dst, const TBitmap* src, std::int64_t top, std::int64_t bottom,
              bool needsExtra, const TBitmap* src2 = nullptr);
   void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
   void Play(const TCall& call, int band) const;

@@ -40,6 +40,9 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
   // showPicture shows it as it stands.
   void setPicture(const QImage& picture);
   void setPicture(TDecodedImage&& picture);
+  // A picture shared with others: the component draws from its pixels in
+  // place, without copying them.
+  void setPicture(TSharedImage picture);
   // Reads a picture file (any format Qt reads, turned upright by its EXIF
   // orientation). On failure the current picture stays and the reason goes to
   // error when given. Returns whether the picture was read.
@@ -50,6 +53,7 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
   // image removes it.
   void setBackdrop(const QImage& picture);
   void setBackdrop(TDecodedImage&& picture);
+  void setBackdrop(TSharedImage picture);
   bool loadBackdrop(const QString& fileName, QString* error = nullptr);
   bool hasBackdrop() const;
 

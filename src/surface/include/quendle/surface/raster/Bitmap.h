@@ -29,6 +29,10 @@ struct QUENDLE_SURFACE_EXPORT TDecodedImage {
   std::vector<std::uint32_t> Pixels;  // Width * Height, rows top-down
 };
 
+// A decoded picture that several owners hold at once and none changes: handed
+// between threads and bitmaps without copying its pixels.
+using TSharedImage = std::shared_ptr<const TDecodedImage>;
+
 class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
  public:
   TBitmap();
@@ -44,12 +48,15 @@ class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
   // (the contents are then black). Negative sides count as 0.
   void SetSize(int width, int height);
 
-  std::uint32_t* Row(int y) { return FPixels.data() + std::size_t(y) * std::size_t(FWidth); }
-  const std::uint32_t* Row(int y) const {
-    return FPixels.data() + std::size_t(y) * std::size_t(FWidth);
+  // Changing access to a bitmap that shares its pixels first makes them its
+  // own (a copy); reading never does.
+  std::uint32_t* Row(int y) { return Data() + std::size_t(y) * std::size_t(FWidth); }
+  const std::uint32_t* Row(int y) const { return Data() + std::size_t(y) * std::size_t(FWidth); }
+  std::uint32_t* Data() {
+    if (FShared) [[unlikely]] OwnPixels();
+    return FPixels.data();
   }
-  std::uint32_t* Data() { return FPixels.data(); }
-  const std::uint32_t* Data() const { return FPixels.data(); }
+  const std::uint32_t* Data() const { return FShared ? FShared->Pixels.data() : FPixels.data(); }
 
   TCanvas* Canvas() { return FCanvas.get(); }
 
@@ -59,11 +66,25 @@ class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
   void LoadFromFile(const std::string& fileName);
   // Takes over decoded pixels (size and contents).
   void Adopt(TDecodedImage&& image);
+  // Shows a shared picture's pixels in place, without copying them, for as
+  // long as nothing changes them here; a null image leaves the bitmap empty.
+  // The first change copies them: it must happen on one thread, and a drawing
+  // call onto this bitmap makes it before its rows go to the drawing threads.
+  // Throws EInvalidGraphic when the pixels do not match the picture's size.
+  void Share(TSharedImage image);
+  bool SharesPixels() const { return FShared != nullptr; }
+  // Gives the pixels away as a decoded picture, without copying them; the
+  // bitmap is left empty (0 x 0).
+  TDecodedImage Release();
+  // Makes shared pixels the bitmap's own (drawing calls do this before they
+  // draw on it).
+  void OwnPixels();
 
  private:
   int FWidth = 0;
   int FHeight = 0;
   std::vector<std::uint32_t> FPixels;
+  TSharedImage FShared;  // the pixels shown, when set; FPixels is then empty
   std::unique_ptr<TCanvas> FCanvas;
 };
 

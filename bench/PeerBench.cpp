@@ -7,9 +7,9 @@
 // taking turns; frame counts of both outputs (a ratio is printed only when
 // they agree), output sizes, PSNR of lossy outputs against the same side's
 // PNG frames, and the machine's load beside each row. Then our peak memory
-// for exports of 50 and of 5,000 frames, which stays at a few frames in
-// flight whatever the length. The ffmpeg programs are peers and probes here
-// only; nothing of them is in the product.
+// for exports of 50 and of 5,000 frames (medians of ROUNDS), which stays at
+// a few frames in flight whatever the length. The ffmpeg programs are peers
+// and probes here only; nothing of them is in the product.
 //   peer_bench [ROUNDS [WxH]]   (default 3 at 1920x1080; a size given leaves
 //                                out the memory table)
 // Exit status 1 when any row could not be compared.
@@ -225,15 +225,17 @@ class TBench {
     const double os = Median(o.Seconds), ps = Median(p.Seconds);
     char ratio[16] = "refused";
     if (o.Frames == p.Frames && o.Frames > 0) std::snprintf(ratio, sizeof ratio, "%.2f", os / ps);
-    auto db = [](double v) {
-      char text[16] = "-";
-      if (!std::isnan(v)) std::snprintf(text, sizeof text, "%.2f", v);
+    // "-" for what a row does not measure.
+    auto shown = [](double v, const char* format) {
+      char text[24] = "-";
+      if (!std::isnan(v)) std::snprintf(text, sizeof text, format, v);
       return std::string(text);
     };
-    std::printf("  %-34s %7.3f %7.3f %7s %7.0f %7.0f %6lld %6lld %9.0f %9.0f %6s %6s  %s, %s\n",
+    auto kib = [&](std::uintmax_t bytes) { return shown(bytes ? double(bytes) / 1024 : NAN, "%.0f"); };
+    std::printf("  %-34s %7.3f %7.3f %7s %7.0f %7.0f %6lld %6lld %9s %9s %6s %6s  %s, %s\n",
                 name.c_str(), os, ps, ratio, Median(o.PeakMiB), Median(p.PeakMiB), o.Frames,
-                p.Frames, double(o.Bytes) / 1024, double(p.Bytes) / 1024, db(o.Psnr).c_str(),
-                db(p.Psnr).c_str(), loadBefore.c_str(), LoadAverage().c_str());
+                p.Frames, kib(o.Bytes).c_str(), kib(p.Bytes).c_str(), shown(o.Psnr, "%.2f").c_str(),
+                shown(p.Psnr, "%.2f").c_str(), loadBefore.c_str(), LoadAverage().c_str());
   }
 
   bool SideBySide() {
@@ -267,21 +269,27 @@ class TBench {
   // smaller size, so that 5,000 frames take little disk and time.
   void MemoryByLength() {
     constexpr int w = 640, h = 360;
-    std::printf("\nOur peak memory (max RSS, MiB) by the export's length, %dx%d\n", w, h);
+    std::printf("\nOur peak memory (max RSS, MiB) by the export's length, %dx%d, medians of %d runs\n", w,
+                h, FRounds);
     std::printf("  %-22s %10s %12s\n", "export", "50 frames", "5000 frames");
     const std::string shortShow = Script("SpotIn", 49, 1, w, h);
     const std::string longShow = Script("SpotIn", 49, 100, w, h);
     const std::string log = (FDir / "memory.log").string();
     for (const TPeerWork& work : PeerWorks(FDir, kFps)) {
       if (work.Count == TFrameCount::Drawn) continue;
-      const TRun ra = RunProgram(OursFor(shortShow, work), log);
-      const TRun rb = RunProgram(OursFor(longShow, work), log);
-      fs::remove_all(work.OurOutput);
-      if (!ra.Ok || !rb.Ok) {
-        std::printf("  %-22s not measured: quendle failed\n", work.Name.c_str());
-        continue;
+      std::vector<double> shortPeaks, longPeaks;
+      for (int r = 0; r < FRounds; ++r) {
+        const TRun ra = RunProgram(OursFor(shortShow, work), log);
+        const TRun rb = RunProgram(OursFor(longShow, work), log);
+        fs::remove_all(work.OurOutput);
+        if (!ra.Ok || !rb.Ok) break;
+        shortPeaks.push_back(ra.PeakMiB);
+        longPeaks.push_back(rb.PeakMiB);
       }
-      std::printf("  %-22s %10.1f %12.1f\n", work.Name.c_str(), ra.PeakMiB, rb.PeakMiB);
+      if (int(longPeaks.size()) < FRounds)
+        std::printf("  %-22s not measured: quendle failed\n", work.Name.c_str());
+      else
+        std::printf("  %-22s %10.1f %12.1f\n", work.Name.c_str(), Median(shortPeaks), Median(longPeaks));
     }
   }
 

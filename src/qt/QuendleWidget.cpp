@@ -61,6 +61,7 @@ void CopyCentred(const TBitmap& source, TBitmap& target) {
 // written. False where the painter does not paint into such an image one
 // box pixel to one device pixel (a grab into a pixmap, a scaled painter).
 bool PaintStraight(QPainter& painter, const QRegion& region, const TBitmap& box, qreal ratio) {
+  if (!painter.isActive()) return false;
   auto* image = dynamic_cast<QImage*>(painter.paintEngine()->paintDevice());
   if (!image || (image->format() != QImage::Format_RGB32 &&
                  image->format() != QImage::Format_ARGB32_Premultiplied))

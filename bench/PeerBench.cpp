@@ -261,6 +261,12 @@ class TBench {
                 "progress), PNG files, WebP frames shown at %d a second, else ffprobe's count; PSNR: "
                 "every frame against the same side's PNG frames (WebP: not decoded by ffmpeg)\n",
                 kFps);
+    const std::string script = Script("SpotIn", kStep, 1, FW, FH);
+    std::ifstream lines(script);
+    std::string text;
+    for (std::string line; std::getline(lines, line);) text += (text.empty() ? "" : "; ") + line;
+    std::printf("  ours, e.g.: %s  (%s: %s)\n", Joined(OursFor(script, works[5])).c_str(),
+                fs::path(script).filename().c_str(), text.c_str());
     std::printf("  ffmpeg, e.g.: %s\n", Joined(Xfade("circleopen", works[5])).c_str());
     return compared;
   }

@@ -57,6 +57,13 @@ double Seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Our effects in the show's order, separated by commas.
+std::string EffectList() {
+  std::string list;
+  for (const TPair& p : kPairs) list += std::string(list.empty() ? "" : ",") + p.Ours;
+  return list;
+}
+
 double Ours(const std::vector<std::string>& pictures, const std::string& out, bool cfr) {
   TSlideshowOptions o;
   o.Cfr = cfr;
@@ -67,9 +74,7 @@ double Ours(const std::vector<std::string>& pictures, const std::string& out, bo
   o.HoldTicks = kHoldTicks;
   o.Show.Step = kStep;
   o.Fps = kFps;
-  std::string list;
-  for (const TPair& p : kPairs) list += std::string(list.empty() ? "" : ",") + p.Ours;
-  ParseEffectChoice(list, o.Show.Effects);
+  ParseEffectChoice(EffectList(), o.Show.Effects);
   std::ostringstream err;
   int status = 0;
   const double s = Seconds([&] { status = MakeSlideshow(o, err); });
@@ -200,6 +205,9 @@ int main(int argc, char** argv) {
               "agree; fps: video frames made per second of wall time; frames: ffprobe's count (for the "
               "default, held frames counted at %d a second); PSNR: a held frame against its picture; "
               "load: before and after the row\n", kFps);
+  std::printf("  ours (through its code, not the program): quendle slideshow PICTURES --size %dx%d "
+              "--fps %d --hold %g --step %d --effects %s [--cfr] -o OUT\n",
+              kW, kH, kFps, kHoldTicks / 100.0, kStep, EffectList().c_str());
   std::printf("  xfade: %s\n", XfadeCommand(pictures, codecs[0].PeerEncoder, "OUT").c_str());
   fs::remove_all(dir);
   return 0;

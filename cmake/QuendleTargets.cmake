@@ -60,8 +60,12 @@ function(quendle_library name export_name)
 endfunction()
 
 # A program or in-tree library of ours (tools, demo, tests, benchmarks): the
-# same warnings and floating-point rules.
+# same warnings and floating-point rules, and the public interface's short
+# names (TQuendle for quendle::TQuendle) in every file, as
+# quendle/ShortNames.h gives them to a host that includes it.
 function(quendle_target_options name)
   target_link_libraries(${name} PRIVATE quendle_build_options)
+  target_compile_options(${name} PRIVATE
+    -include ${PROJECT_SOURCE_DIR}/src/base/include/quendle/ShortNames.h)
   target_compile_features(${name} PUBLIC cxx_std_20)
 endfunction()

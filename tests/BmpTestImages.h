@@ -122,6 +122,21 @@ inline std::vector<std::uint8_t> PaletteBytes(std::initializer_list<TColor> colo
   return bytes;
 }
 
+// A two-colour (red, white) run-length file: RLE8 with bits 8, RLE4 with bits 4;
+// the size it claims and its stream as given.
+inline std::vector<std::uint8_t> RleBmp(int bits, std::int32_t w, std::int32_t h,
+                                        std::vector<std::uint8_t> stream) {
+  THandBmp f;
+  f.Width = w;
+  f.Height = h;
+  f.Bits = std::uint16_t(bits);
+  f.Compression = bits == 8 ? 1 : 2;
+  f.ColoursUsed = 2;
+  f.Palette = PaletteBytes({clRed, clWhite});
+  f.Pixels = std::move(stream);
+  return Build(f);
+}
+
 inline void PatchU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t v) {
   bytes.at(offset) = std::uint8_t(v);
   bytes.at(offset + 1) = std::uint8_t(v >> 8);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RasterTestKit.h"
 #include "quendle/surface/raster/Bitmap.h"
 
 struct TAnimFrame {
@@ -27,10 +28,6 @@ struct TAnimation {
 inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::vector<std::uint32_t> PixelsOf(const TBitmap& b) {
-  return {b.Data(), b.Data() + std::size_t(b.Width()) * std::size_t(b.Height())};
 }
 
 // Every frame as the decoder composes it on the canvas, with its duration.

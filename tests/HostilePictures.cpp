@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Crc32.h"
+
 namespace {
 
 using TPictureFault::Corrupt;
@@ -19,15 +21,6 @@ void Put32Le(TFileBytes& b, std::uint32_t v) {
   b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
 }
 void PutText(TFileBytes& b, const char* text) { b.insert(b.end(), text, text + std::strlen(text)); }
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
 
 void PutPngChunk(TFileBytes& b, const char* type, const TFileBytes& data) {
   Put32Be(b, std::uint32_t(data.size()));

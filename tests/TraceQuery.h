@@ -61,3 +61,12 @@ inline std::vector<std::string> TickLines(const std::vector<std::string>& lines,
   }
   return out;
 }
+
+// The first line of tick n (1-based) that draws with op ("Ellipse",
+// "StretchBlt", ...); empty when the tick has none.
+inline std::string FirstCallLine(const std::vector<std::string>& lines, int n, const std::string& op) {
+  const std::string field = "\"op\":\"" + op + "\"";
+  for (const auto& l : TickLines(lines, n))
+    if (l.find(field) != std::string::npos) return l;
+  return std::string();
+}

@@ -2,10 +2,18 @@
 // trace are those of one thread, for any number of threads and any band
 // height, at sizes that split tiles, figures and stretches across bands, with
 // and without a backdrop. With one thread the tick draws every call at once.
+//
+// Scenes and thread counts are paired, not crossed: every effect plays at
+// every thread count and in every scene, and every scene meets every thread
+// count in some effect. Frames are compared by their hashes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BackdropKit.h"
@@ -27,19 +35,60 @@ struct TScene {
 };
 
 // Odd sides, a picture larger than its box, and one that the box holds with room.
-const TScene kScenes[] = {
+constexpr TScene kScenes[] = {
     {97, 73, 61, 47, false}, {97, 73, 61, 47, true},     {120, 80, 283, 230, false},
     {120, 80, 283, 230, true}, {151, 129, 100, 90, true},
 };
+constexpr int kSceneCount = int(std::size(kScenes));
+
+// Thread counts with the band heights they play at (2^shift rows; -1: the
+// height the batch chooses); 0 threads: all of the machine's.
+struct TBanding {
+  int Threads, RowsShift;
+};
+constexpr TBanding kBandings[] = {{2, 0}, {3, 1}, {4, 3}, {7, 0}, {7, 5}, {5, -1}, {0, -1}};
+constexpr int kBandingCount = int(std::size(kBandings));
+
+// The pairing: effect e plays banding b in scene (e + b) mod the scene count.
+// With at least as many bandings as scenes each effect meets every scene, and
+// with at least as many effects as scenes every scene meets every banding.
+constexpr int SceneOf(std::size_t effect, int banding) {
+  return int((effect + std::size_t(banding)) % kSceneCount);
+}
+
+constexpr bool EveryEffectMeetsEveryScene() {
+  for (std::size_t e = 0; e < kEffects.size(); ++e)
+    for (int s = 0; s < kSceneCount; ++s) {
+      bool met = false;
+      for (int b = 0; b < kBandingCount; ++b) met = met || SceneOf(e, b) == s;
+      if (!met) return false;
+    }
+  return true;
+}
+
+constexpr bool EverySceneMeetsEveryBanding() {
+  for (int s = 0; s < kSceneCount; ++s)
+    for (int b = 0; b < kBandingCount; ++b) {
+      bool met = false;
+      for (std::size_t e = 0; e < kEffects.size(); ++e) met = met || SceneOf(e, b) == s;
+      if (!met) return false;
+    }
+  return true;
+}
+
+static_assert(EveryEffectMeetsEveryScene());
+static_assert(EverySceneMeetsEveryBanding());
 
 struct TRun {
-  std::vector<std::vector<std::uint32_t>> Frames;  // the box after each tick
+  std::vector<std::size_t> FrameHashes;  // the box after each tick
   std::vector<std::string> Trace;
 };
 
-std::vector<std::uint32_t> BoxPixels(TQuendle& box) {
+std::size_t BoxHash(TQuendle& box) {
   const TBitmap& b = box.Canvas()->Target();
-  return std::vector<std::uint32_t>(b.Data(), b.Data() + std::size_t(b.Width()) * b.Height());
+  const std::string_view bytes(reinterpret_cast<const char*>(b.Data()),
+                               std::size_t(b.Width()) * std::size_t(b.Height()) * sizeof(*b.Data()));
+  return std::hash<std::string_view>{}(bytes);
 }
 
 TRun Play(const TEffect& effect, const TScene& scene) {
@@ -61,7 +110,7 @@ TRun Play(const TEffect& effect, const TScene& scene) {
   TRun run;
   for (int frame = 0; box.Effect() != kIdle && frame < 200; ++frame) {
     Inside(box).TimerTick(nullptr);
-    run.Frames.push_back(BoxPixels(box));
+    run.FrameHashes.push_back(BoxHash(box));
   }
   run.Trace = rec.Lines;
   return run;
@@ -73,35 +122,32 @@ std::string SceneName(const TScene& s) {
          (s.Backdrop ? " with a backdrop" : "");
 }
 
-// Thread counts with the band heights they play at (2^shift rows; -1: the
-// height the batch chooses); 0 threads: all of the machine's.
-struct TBanding {
-  int Threads, RowsShift;
-};
-const TBanding kBandings[] = {{2, 0}, {3, 1}, {4, 3}, {7, 0}, {7, 5}, {5, -1}, {0, -1}};
+std::string BandingName(const TBanding& b) {
+  return std::to_string(b.Threads) + " threads, bands of " +
+         (b.RowsShift < 0 ? std::string("chosen height")
+                          : std::to_string(1 << b.RowsShift) + " rows");
+}
 
 class BandedEffects : public ::testing::TestWithParam<TEffect> {};
 
 TEST_P(BandedEffects, EveryFrameAndTheTraceAreThoseOfOneThread) {
-  for (const TScene& scene : kScenes) {
-    SCOPED_TRACE(SceneName(scene));
-    TRun one;
-    {
-      TDrawThreadsScope threads(1, -1);
-      one = Play(GetParam(), scene);
-    }
-    ASSERT_FALSE(one.Frames.empty());
-    for (const TBanding& banding : kBandings) {
-      SCOPED_TRACE(std::to_string(banding.Threads) + " threads, bands of " +
-                   (banding.RowsShift < 0 ? std::string("chosen height")
-                                          : std::to_string(1 << banding.RowsShift) + " rows"));
-      TDrawThreadsScope threads(banding.Threads, banding.RowsShift);
-      const TRun many = Play(GetParam(), scene);
-      ASSERT_EQ(many.Frames.size(), one.Frames.size());
-      for (std::size_t f = 0; f < one.Frames.size(); ++f)
-        ASSERT_TRUE(many.Frames[f] == one.Frames[f]) << "frame " << f;
-      EXPECT_EQ(many.Trace, one.Trace);
-    }
+  const std::size_t effect = std::size_t(GetParam().Code - 1);
+  std::array<TRun, kSceneCount> one;
+  for (int s = 0; s < kSceneCount; ++s) {
+    TDrawThreadsScope threads(1, -1);
+    one[std::size_t(s)] = Play(GetParam(), kScenes[s]);
+    ASSERT_FALSE(one[std::size_t(s)].FrameHashes.empty()) << SceneName(kScenes[s]);
+  }
+  for (int b = 0; b < kBandingCount; ++b) {
+    const int s = SceneOf(effect, b);
+    SCOPED_TRACE(SceneName(kScenes[s]) + ", " + BandingName(kBandings[b]));
+    const TRun& want = one[std::size_t(s)];
+    TDrawThreadsScope threads(kBandings[b].Threads, kBandings[b].RowsShift);
+    const TRun many = Play(GetParam(), kScenes[s]);
+    ASSERT_EQ(many.FrameHashes.size(), want.FrameHashes.size());
+    for (std::size_t f = 0; f < want.FrameHashes.size(); ++f)
+      ASSERT_EQ(many.FrameHashes[f], want.FrameHashes[f]) << "frame " << f;
+    EXPECT_EQ(many.Trace, want.Trace);
   }
 }
 

@@ -19,24 +19,6 @@ namespace {
 
 constexpr TColor kBrush = 0x00A0B0;
 
-// A distinct, never black colour per pixel; salt tells bitmaps apart.
-TColor Pattern(int x, int y, std::uint32_t salt) {
-  std::uint32_t h = (std::uint32_t(x) * 73856093u) ^ (std::uint32_t(y) * 19349663u) ^ salt;
-  h *= 2654435761u;
-  return (h >> 8) | 0x010101u;
-}
-
-std::unique_ptr<TBitmap> Patterned(int w, int h, std::uint32_t salt) {
-  auto b = std::make_unique<TBitmap>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b->Row(y)[x] = Pattern(x, y, salt);
-  return b;
-}
-
-std::vector<TColor> PixelsOf(const TBitmap& b) {
-  return std::vector<TColor>(b.Data(), b.Data() + std::size_t(b.Width()) * b.Height());
-}
-
 // A frozen copy of a bitmap's pixels, black outside it.
 struct TSnapshot {
   int W, H;

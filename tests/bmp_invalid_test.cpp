@@ -47,15 +47,7 @@ TBytes Prefix(TBytes b, std::size_t size) {
 
 // A 4 x 2 RLE8 picture with two colours and the given stream.
 TBytes Rle8(TBytes stream, std::int32_t height = 2) {
-  THandBmp f;
-  f.Width = 4;
-  f.Height = height;
-  f.Bits = 8;
-  f.Compression = 1;
-  f.ColoursUsed = 2;
-  f.Palette = PaletteBytes({clRed, clWhite});
-  f.Pixels = std::move(stream);
-  return Build(f);
+  return RleBmp(8, 4, height, std::move(stream));
 }
 
 TBytes WithDepth(std::uint16_t bits, std::uint32_t compression,

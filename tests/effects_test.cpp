@@ -1,11 +1,13 @@
 // The effect table: lookups by name and by code, the script parser taking
-// exactly its names, and which effects end on the plain picture, found by
-// playing each one and looking at its last frame.
+// exactly its names, and which effects end on the plain picture and which on
+// the backdrop alone, found by playing each one and looking at its last frame.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "BackdropKit.h"
 #include "QuendleFixture.h"
 #include "quendle/Effects.h"
 #include "runner/Script.h"
@@ -32,47 +34,77 @@ TEST(EffectTable, ScriptsStartEveryEffectOfTheTableAndNoOther) {
 
 namespace {
 
-class EndsOnPicture : public QuendleTest, public ::testing::WithParamInterface<TEffect> {
+// The pictures each effect plays with, the demo's 120 x 80 among them, centred
+// in the demo's box.
+struct TSize {
+  int W, H;
+};
+constexpr TSize kPictureSizes[] = {{120, 80}, {97, 61}, {40, 33}, {150, 150}};
+
+class LastFrame : public QuendleTest, public ::testing::WithParamInterface<TEffect> {
  public:
-  // Whether the box shows the picture at its centred place and the ground
+  // Whether the box shows the image at its centred place and the ground
   // everywhere else.
-  bool BoxShowsThePlainPicture() {
-    TCanvas& picture = *Picture->Canvas();
+  bool BoxShowsAlone(TImage& image) {
+    TCanvas& pixels = *image.Canvas();
     for (int y = 0; y < Box->Height(); ++y)
       for (int x = 0; x < Box->Width(); ++x) {
-        const int px = x - (Box->Width() - Picture->Width()) / 2;
-        const int py = y - (Box->Height() - Picture->Height()) / 2;
-        const bool inside = px >= 0 && px < Picture->Width() && py >= 0 && py < Picture->Height();
-        if (BoxPixel(x, y) != (inside ? picture.Pixels(px, py) : clBlack)) return false;
+        const int px = x - (Box->Width() - image.Width()) / 2;
+        const int py = y - (Box->Height() - image.Height()) / 2;
+        const bool inside = px >= 0 && px < image.Width() && py >= 0 && py < image.Height();
+        if (BoxPixel(x, y) != (inside ? pixels.Pixels(px, py) : clBlack)) return false;
       }
     return true;
   }
-};
-
-}  // namespace
-
-// Each effect as its button plays it, on pictures of several sizes (the demo's
-// 120 x 80 among them) centred in the demo's box; the caption is left out so
-// that only the effect's own last frame is seen.
-TEST_P(EndsOnPicture, LastFrameShowsThePlainPictureExactlyWhenTheTableSaysSo) {
-  const TEffect& e = GetParam();
-  struct Size {
-    int W, H;
-  };
-  bool everyPicture = true;
-  for (const Size picture : {Size{120, 80}, Size{97, 61}, Size{40, 33}, Size{150, 150}}) {
-    SetBox(283, 230);
-    BindPicture(picture.W, picture.H);
+  // Plays the effect as its button does, to its last frame; the caption is
+  // left out so that only the effect's own last frame is seen.
+  void PlayToTheEnd(const TEffect& e) {
     Box->SetCaption("");
     PlayAsButton(*Box, e);
     Tick(Box->Step());
     ASSERT_EQ(Box->Effect(), e.Code) << "the last frame is still to come";
     Tick();
     ASSERT_EQ(Box->Effect(), kIdle);
-    everyPicture = everyPicture && BoxShowsThePlainPicture();
+  }
+};
+using EndsOnPicture = LastFrame;
+using EndsOnBackdrop = LastFrame;
+
+}  // namespace
+
+TEST_P(EndsOnPicture, LastFrameShowsThePlainPictureExactlyWhenTheTableSaysSo) {
+  const TEffect& e = GetParam();
+  bool everyPicture = true;
+  for (const TSize picture : kPictureSizes) {
+    SetBox(283, 230);
+    BindPicture(picture.W, picture.H);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(e));
+    everyPicture = everyPicture && BoxShowsAlone(*Picture);
   }
   EXPECT_EQ(everyPicture, e.EndsOnPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, EndsOnPicture, ::testing::ValuesIn(kEffects),
+                         [](const auto& c) { return std::string(c.param.Name); });
+
+// With a backdrop larger than each picture bound, whose pixels the picture
+// never repeats: nothing of the picture is left.
+TEST_P(EndsOnBackdrop, LastFrameShowsTheBackdropAloneExactlyWhenTheTableSaysSo) {
+  const TEffect& e = GetParam();
+  bool everyPicture = true;
+  for (const TSize picture : kPictureSizes) {
+    SetBox(283, 230);
+    Picture = &Host->BindPicture(PictureWithoutBlack(picture.W, picture.H));
+    auto backdrop = std::make_unique<TImage>(Form);
+    backdrop->SetVisible(false);
+    backdrop->AutoSize = true;
+    backdrop->Picture().SetGraphic(BackdropPicture(211, 170));
+    Box->SetBackdrop(backdrop.get());
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(e));
+    everyPicture = everyPicture && BoxShowsAlone(*backdrop);
+  }
+  EXPECT_EQ(everyPicture, e.EndsOnBackdrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EndsOnBackdrop, ::testing::ValuesIn(kEffects),
                          [](const auto& c) { return std::string(c.param.Name); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DemoFixture.h"
+#include "ProgressDrawings.h"
 
 namespace {
 
@@ -21,20 +22,6 @@ struct TProgramRun {
   std::string err;
   std::size_t resizedAt = std::string::npos;  // how much had been read when the terminal was resized
 };
-
-// The drawings of the bar in what the terminal got (each starts by clearing
-// the line), the closing summary left out.
-std::vector<std::string> Drawings(const std::string& err) {
-  const std::string clear = "\r\x1b[K";
-  const std::string bar = err.substr(0, err.find(clear + "quendle: wrote"));
-  std::vector<std::string> lines;
-  for (std::size_t at = bar.find(clear); at != std::string::npos;) {
-    const std::size_t next = bar.find(clear, at + clear.size());
-    lines.push_back(bar.substr(at + clear.size(), next == std::string::npos ? next : next - at - clear.size()));
-    at = next;
-  }
-  return lines;
-}
 
 void CopyShowPictures() {
   for (const char* name : {"goodnews.bmp", "earth.bmp"})

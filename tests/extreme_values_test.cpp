@@ -12,6 +12,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "DimErrorCheck.h"
 #include "QuendleFixture.h"
 #include "quendle/Effects.h"
 #include "TraceQuery.h"
@@ -24,15 +25,6 @@ namespace {
 // sanitizers miscompiles a member-pointer call on a fixture member (it
 // corrupts the loop around it).
 const auto& kStarts = kEffects;
-
-void ExpectDimError(const std::function<void()>& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no EDimError";
-  } catch (const EDimError& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
-}
 
 class ExtremeValues : public QuendleTest {
  public:

@@ -46,19 +46,6 @@ TBytes With16(TBytes b, std::size_t offset, std::uint16_t v) {
   return b;
 }
 
-// A two-colour RLE8 file of the given size and stream.
-TBytes Rle8(std::int32_t w, std::int32_t h, TBytes stream) {
-  THandBmp f;
-  f.Width = w;
-  f.Height = h;
-  f.Bits = 8;
-  f.Compression = 1;
-  f.ColoursUsed = 2;
-  f.Palette = PaletteBytes({clRed, clWhite});
-  f.Pixels = std::move(stream);
-  return Build(f);
-}
-
 // How a case puts its file in place: raw bytes, or something that is not a
 // readable regular file.
 enum class TKind { Bytes, Missing, Directory, Unreadable };
@@ -90,17 +77,17 @@ const THostileFile kFiles[] = {
        return Build(f);
      },
      false},
-    {"RLE run past the row", TKind::Bytes, [] { return Rle8(4, 2, {3, 1, 2, 0, 0, 1}); }, false},
+    {"RLE run past the row", TKind::Bytes, [] { return RleBmp(8, 4, 2, {3, 1, 2, 0, 0, 1}); }, false},
     {"RLE run past the image", TKind::Bytes,
-     [] { return Rle8(4, 2, {4, 1, 0, 0, 4, 1, 0, 0, 1, 0, 0, 1}); }, false},
+     [] { return RleBmp(8, 4, 2, {4, 1, 0, 0, 4, 1, 0, 0, 1, 0, 0, 1}); }, false},
     {"zero width", TKind::Bytes, [] { return With32(Valid24(), kOffWidth, 0); }, false},
     {"zero height", TKind::Bytes, [] { return With32(Valid24(), kOffHeight, 0); }, false},
     {"negative width", TKind::Bytes,
      [] { return With32(Valid24(), kOffWidth, std::uint32_t(-6)); }, false},
     {"width INT_MAX", TKind::Bytes, [] { return With32(Valid24(), kOffWidth, INT_MAX); }, false},
     // Two bytes of RLE claim 2^30 and 2^28 + 16384 pixels: refused from the header.
-    {"absurd dimensions", TKind::Bytes, [] { return Rle8(32767, 32767, {0, 1}); }, false},
-    {"just too many pixels", TKind::Bytes, [] { return Rle8(16384, 16385, {0, 1}); }, false},
+    {"absurd dimensions", TKind::Bytes, [] { return RleBmp(8, 32767, 32767, {0, 1}); }, false},
+    {"just too many pixels", TKind::Bytes, [] { return RleBmp(8, 16384, 16385, {0, 1}); }, false},
     {"7 bits per pixel", TKind::Bytes, [] { return With16(Valid24(), kOffBits, 7); }, false},
     {"two planes", TKind::Bytes, [] { return With16(Valid24(), kOffPlanes, 2); }, false},
     {"a PNG file named .bmp", TKind::Bytes,

@@ -5,17 +5,9 @@
 #include <functional>
 #include <string>
 
-namespace {
+#include "DimErrorCheck.h"
 
-// Runs f, expecting EDimError with exactly the given message.
-void ExpectDimError(const std::function<void()>& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no EDimError, expected \"" << message << "\"";
-  } catch (const EDimError& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
-}
+namespace {
 
 void ExpectEmpty(const TLintDim2& a) {
   EXPECT_FALSE(a.HasBlock());

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoFixture.h"
+#include "ProgramManual.h"
 #include "ProgramRun.h"
 #include "runner/Sheet.h"
 
@@ -61,15 +61,7 @@ std::vector<std::string> SubcommandNames(const std::string& help) {
   return names;
 }
 
-// The page's text without roff's font changes and escapes.
-std::string ManText() {
-  std::ifstream in(QUENDLE_MAN_PAGE);
-  std::stringstream s;
-  s << in.rdbuf();
-  std::string text = std::regex_replace(s.str(), std::regex(R"(\\f[BIRP]|\\[,/&])"), "");
-  text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
-  return std::regex_replace(text, std::regex(R"(\\e)"), "\\");
-}
+std::string ManText() { return ManPageText(QUENDLE_MAN_PAGE); }
 
 }  // namespace
 
@@ -97,21 +89,10 @@ TEST(Manual, PageShowsEverySubcommandAndOptionOfTheHelp) {
 
 namespace {
 
-// What the completion offers for the words typed so far (the last one being
-// completed), in a bash that sourced the script.
+// What the completion offers for the words typed so far, run in the work folder.
 std::set<std::string> Complete(const std::vector<std::string>& words) {
-  std::string array;
-  for (const std::string& w : words) array += " '" + w + "'";
-  std::ofstream("complete.sh")
-      << "source '" << QUENDLE_TEST_DATA << "/../tools/completion/quendle'\n"
-      << "COMP_WORDS=(" << array << ")\nCOMP_CWORD=" << words.size() - 1 << "\n"
-      << "_quendle\nprintf '%s\\n' \"${COMPREPLY[@]}\" > offered.txt\n";
-  EXPECT_EQ(std::system("bash --norc --noprofile complete.sh"), 0);
-  std::ifstream in("offered.txt");
-  std::set<std::string> offered;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) offered.insert(line);
-  return offered;
+  return Completions(std::filesystem::current_path(),
+                     QUENDLE_TEST_DATA "/../tools/completion/quendle", "_quendle", words);
 }
 
 using TWords = std::set<std::string>;

@@ -11,6 +11,7 @@
 #include "DemoFixture.h"
 #include "ExportFiles.h"
 #include "PictureEncoders.h"
+#include "ScriptPlay.h"
 #include "demo/PictureFile.h"
 #include "runner/FrameWriter.h"
 #include "runner/PngWriter.h"
@@ -75,17 +76,7 @@ void WritePattern(const std::string& file) {
   }
 }
 
-struct RunResult {
-  int status;
-  std::string err;
-};
-
-RunResult Play(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  const int status = RunScript(in, out, err, TRunOptions{});
-  return {status, err.str()};
-}
+RunResult Play(const std::string& script) { return PlayScript(script, false); }
 
 // BurstOut's first frame puts every tile in its place: in a box of the
 // picture's size the snapshot is the bound picture itself.

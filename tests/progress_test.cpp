@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgressDrawings.h"
 #include "runner/Progress.h"
 
 namespace {
@@ -18,19 +19,6 @@ struct TFakeClock {
     return [this] { return Now; };
   }
 };
-
-// The bar's drawings, in order (each starts by clearing the line).
-std::vector<std::string> Drawings(const std::string& err) {
-  std::vector<std::string> lines;
-  const std::string clear = "\r\x1b[K";
-  for (std::size_t at = err.find(clear); at != std::string::npos;) {
-    const std::size_t next = err.find(clear, at + clear.size());
-    lines.push_back(err.substr(at + clear.size(), next == std::string::npos ? next : next - at - clear.size()));
-    at = next;
-  }
-  if (!lines.empty() && lines.back().rfind("quendle: wrote", 0) == 0) lines.pop_back();
-  return lines;
-}
 
 // A terminal of the given width.
 TProgressOutput Bar(int columns) {

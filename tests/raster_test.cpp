@@ -25,10 +25,6 @@ void Prepare(TBitmap& b) {
   b.Canvas()->Pen.Color = kPen;
 }
 
-std::vector<TColor> PixelsOf(const TBitmap& b) {
-  return std::vector<TColor>(b.Data(), b.Data() + std::size_t(b.Width()) * b.Height());
-}
-
 // A direct per-pixel reading of the figure: the pixel's centre in the closed
 // ellipse and, for a pie, at an angle (counter-clockwise from the first radial,
 // in mathematical orientation with y up) not beyond that of the second radial.

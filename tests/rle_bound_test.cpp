@@ -25,19 +25,6 @@ namespace {
 
 using TBytes = std::vector<std::uint8_t>;
 
-// An RLE8 (bits 8) or RLE4 (bits 4) file of the claimed size and stream.
-TBytes RleFile(int bits, std::int32_t w, std::int32_t h, TBytes stream) {
-  THandBmp f;
-  f.Width = w;
-  f.Height = h;
-  f.Bits = std::uint16_t(bits);
-  f.Compression = bits == 8 ? 1 : 2;
-  f.ColoursUsed = 2;
-  f.Palette = PaletteBytes({clRed, clWhite});
-  f.Pixels = std::move(stream);
-  return Build(f);
-}
-
 const TBytes kEndOfBitmap = {0, 1};
 
 std::string Decoded(const TBytes& file) {
@@ -64,17 +51,17 @@ TEST(RleBound, AClaimPastWhatTheStreamDescribesIsRefusedAtTheBound) {
   static_assert(MostRlePixels(2) == 1024 * 1024 + 256);
   for (const int bits : {8, 4}) {
     SCOPED_TRACE(bits);
-    EXPECT_EQ(Decoded(RleFile(bits, 1024, 1024, kEndOfBitmap)), "1024x1024");
-    EXPECT_EQ(Decoded(RleFile(bits, 1025, 1024, kEndOfBitmap)), kInvalidBitmapMessage);
-    EXPECT_EQ(PictureReason(RleFile(bits, 1025, 1024, kEndOfBitmap)),
+    EXPECT_EQ(Decoded(RleBmp(bits, 1024, 1024, kEndOfBitmap)), "1024x1024");
+    EXPECT_EQ(Decoded(RleBmp(bits, 1025, 1024, kEndOfBitmap)), kInvalidBitmapMessage);
+    EXPECT_EQ(PictureReason(RleBmp(bits, 1025, 1024, kEndOfBitmap)),
               "truncated BMP data: the file is too short for a 1025x1024 picture");
     // Each further stream byte buys 128 pixels: 32 end-of-line codes and the
     // end (66 bytes) allow 2^20 + 8448 pixels, 1025 x 1031 but not 1025 x 1032.
     TBytes lines;
     for (int i = 0; i < 32; ++i) lines.insert(lines.end(), {0, 0});
     lines.insert(lines.end(), kEndOfBitmap.begin(), kEndOfBitmap.end());
-    EXPECT_EQ(Decoded(RleFile(bits, 1025, 1031, lines)), "1025x1031");
-    EXPECT_EQ(Decoded(RleFile(bits, 1025, 1032, lines)), kInvalidBitmapMessage);
+    EXPECT_EQ(Decoded(RleBmp(bits, 1025, 1031, lines)), "1025x1031");
+    EXPECT_EQ(Decoded(RleBmp(bits, 1025, 1032, lines)), kInvalidBitmapMessage);
   }
 }
 
@@ -142,7 +129,7 @@ const TEntry kEntries[] = {
 
 TEST_F(RleBombProgram, EveryEntryPointRefusesTheClaimWithinLittleMemory) {
   for (const TBomb& bomb : kBombs) {
-    const TBytes bytes = RleFile(bomb.Bits, bomb.Width, bomb.Height, kEndOfBitmap);
+    const TBytes bytes = RleBmp(bomb.Bits, bomb.Width, bomb.Height, kEndOfBitmap);
     ASSERT_LT(bytes.size(), 100u);
     const std::string path = Write(bomb.Name, bytes);
     const std::string size = std::to_string(bomb.Width) + "x" + std::to_string(bomb.Height);

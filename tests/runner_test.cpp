@@ -5,21 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "ScriptPlay.h"
 #include "runner/Runner.h"
 
 namespace {
-
-struct RunResult {
-  int status;
-  std::string out, err;
-};
-
-RunResult PlayScript(const std::string& script, bool trace = true) {
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  const int status = RunScript(in, out, err, TRunOptions{trace});
-  return {status, out.str(), err.str()};
-}
 
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -5,22 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "ScriptPlay.h"
 #include "makepictures/Pictures.h"
 #include "runner/Runner.h"
 
 namespace {
-
-struct RunResult {
-  int status;
-  std::string out, err;
-};
-
-RunResult Play(const std::string& script, bool trace = true) {
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  const int status = RunScript(in, out, err, TRunOptions{trace});
-  return {status, out.str(), err.str()};
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -31,15 +20,15 @@ bool Contains(const std::string& text, const std::string& part) {
 TEST(RunnerWindow, PauseTracesAsInTheBareHostOfTheSameSize) {
   // The stored window gives its component 283 x 230 and a 120 x 80 picture.
   const std::string effect = "set Step 2\nstart Pause\ntick 4\n";
-  const RunResult bare = Play("box 283 230\npicture 120 80\n" + effect);
-  const RunResult window = Play("client 532 230\n" + effect);
+  const RunResult bare = PlayScript("box 283 230\npicture 120 80\n" + effect);
+  const RunResult window = PlayScript("client 532 230\n" + effect);
   EXPECT_EQ(window.status, 0);
   EXPECT_EQ(window.out, bare.out);
   EXPECT_TRUE(Contains(window.out, "\"bg\":\"#000000\"")) << window.out;
 }
 
 TEST(RunnerWindow, ClickRunsTheButtonsHandlerOnTheWindowsPicture) {
-  const RunResult r = Play("click ZoomIn\ntick 2\n");
+  const RunResult r = PlayScript("click ZoomIn\ntick 2\n");
   EXPECT_EQ(r.status, 0);
   // ZoomIn's frame 1 of 31 with EndRate 2.0: the picture drawn from "picture".
   EXPECT_TRUE(Contains(r.out, "{\"tick\":2}")) << r.out;
@@ -49,7 +38,7 @@ TEST(RunnerWindow, ClickRunsTheButtonsHandlerOnTheWindowsPicture) {
 
 TEST(RunnerWindow, ClientResizesTheComponentNextToThePanel) {
   // A 120 x 80 picture in a 351 x 300 box: MosaicIn clears the whole box first.
-  const RunResult r = Play("client 600 300\nclick MosaicIn\n");
+  const RunResult r = PlayScript("client 600 300\nclick MosaicIn\n");
   EXPECT_EQ(r.out, "{\"op\":\"FillRect\",\"dc\":\"box\",\"rect\":[0,0,351,300],\"color\":\"#000000\"}\n");
 }
 
@@ -59,9 +48,9 @@ TEST(RunnerWindow, ShowErrorsAreReportedAndTheScriptGoesOn) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
-  const RunResult missing = Play("click Sample\n", false);
+  const RunResult missing = PlayScript("click Sample\n", false);
   pictures::WriteShowPictures(dir);
-  const RunResult present = Play("click Sample\ntick 1\n", true);
+  const RunResult present = PlayScript("click Sample\ntick 1\n", true);
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
 
@@ -87,7 +76,7 @@ TEST(RunnerWindow, BadWindowLinesStopTheRun) {
       {"click Pause\n", "quendle: line 1: unknown button 'Pause'"},
   };
   for (auto c : cases) {
-    const RunResult r = Play(c.script);
+    const RunResult r = PlayScript(c.script);
     EXPECT_EQ(r.status, 2) << c.script;
     EXPECT_EQ(r.err, std::string(c.message) + "\n");
     EXPECT_EQ(r.out, "");

@@ -184,11 +184,7 @@ TEST_F(Spin, ExtremeTipSizeSaturatesInsteadOfOverflowing) {
 
 TEST(SpinScript, FlattensTurnsAndComesBack) {
   const auto lines = PlayScriptFile("spin.txt");
-  auto stretch = [&](int tick) {
-    for (const auto& l : TickLines(lines, tick))
-      if (l.find(R"("op":"StretchBlt")") != std::string::npos) return l;
-    return std::string();
-  };
+  auto stretch = [&](int tick) { return FirstCallLine(lines, tick, "StretchBlt"); };
   const std::string tail = R"(,"src":"picture","sx":0,"sy":0,"sw":120,"sh":80,"rop":"SRCCOPY"})";
   EXPECT_EQ(stretch(1), R"({"op":"StretchBlt","dc":"box","x":81,"y":75,"w":120,"h":80)" + tail);
   EXPECT_EQ(stretch(9), R"({"op":"StretchBlt","dc":"box","x":81,"y":115,"w":120,"h":0)" + tail);

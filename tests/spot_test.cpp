@@ -162,11 +162,7 @@ TEST_F(Spot, PictureShowsInsideTheDiscOnly) {
 
 TEST(SpotScript, DiametersInTheTrace) {
   const auto lines = PlayScriptFile("spot.txt");
-  auto disc = [&](int tick) {
-    for (const auto& l : TickLines(lines, tick))
-      if (l.find(R"("op":"Ellipse")") != std::string::npos) return l;
-    return std::string();
-  };
+  auto disc = [&](int tick) { return FirstCallLine(lines, tick, "Ellipse"); };
   EXPECT_EQ(disc(2), R"({"op":"Ellipse","dc":"work","rect":[71,71,73,73],"brush":"#FFFFFF","pen":"#FFFFFF"})");
   EXPECT_EQ(disc(26), R"({"op":"Ellipse","dc":"work","rect":[36,36,108,108],"brush":"#FFFFFF","pen":"#FFFFFF"})");
   EXPECT_EQ(disc(34), R"({"op":"Ellipse","dc":"work","rect":[24,24,119,119],"brush":"#FFFFFF","pen":"#FFFFFF"})");

@@ -223,11 +223,7 @@ TEST_F(SpotMoveTest, ExtremeTipSizeStaysDefined) {
 TEST(SpotMoveScript, PathInTheTrace) {
   // Seed 0 at the runner's start: the spot heads up and left from (138, 113).
   const auto lines = PlayScriptFile("spotmove.txt");
-  auto spot = [&](int tick) {
-    for (const auto& l : TickLines(lines, tick))
-      if (l.find(R"("op":"Ellipse")") != std::string::npos) return l;
-    return std::string();
-  };
+  auto spot = [&](int tick) { return FirstCallLine(lines, tick, "Ellipse"); };
   EXPECT_EQ(spot(1), R"({"op":"Ellipse","dc":"work","rect":[138,113,158,133],"brush":"#FFFFFF","pen":"#FFFFFF"})");
   // Vertical: 38, 35, ..., 2 (tick 13), 2, 5; horizontal 57 - 4 * 14 = 1 at tick 15.
   EXPECT_EQ(spot(13), R"({"op":"Ellipse","dc":"work","rect":[90,77,110,97],"brush":"#FFFFFF","pen":"#FFFFFF"})");

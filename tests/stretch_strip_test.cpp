@@ -25,20 +25,6 @@ struct TStripCase {
 };
 void PrintTo(const TStripCase& c, std::ostream* os) { *os << c.Name; }
 
-// A distinct, never black colour per pixel; salt tells bitmaps apart.
-TColor Pattern(int x, int y, std::uint32_t salt) {
-  std::uint32_t h = (std::uint32_t(x) * 2246822519u) ^ (std::uint32_t(y) * 3266489917u) ^ salt;
-  h = (h ^ (h >> 15)) * 668265263u;
-  return (h >> 8) | 0x010101u;
-}
-
-std::unique_ptr<TBitmap> Patterned(int w, int h, std::uint32_t salt) {
-  auto b = std::make_unique<TBitmap>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b->Row(y)[x] = Pattern(x, y, salt);
-  return b;
-}
-
 // One axis as the reference sees it: pixel i of the block, counted from the
 // anchor (backwards for a negative extent), samples source pixel
 // floor((2i + 1) |sw| / (2 |w|)), counted from the source start the same way.

@@ -14,6 +14,7 @@
 #include "quendle/Version.h"
 #include "quendle/headless/ManualClock.h"
 #include "quendle/surface/object/Application.h"
+#include "quendle/ShortNames.h"  // TQuendle for quendle::TQuendle, and so on
 
 namespace {
 

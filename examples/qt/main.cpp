@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   QWidget window;
   window.setWindowTitle("quendle Qt example");
   auto* layout = new QVBoxLayout(&window);
-  auto* view = new QuendleWidget(&window);
+  auto* view = new quendle::QuendleWidget(&window);
   view->setMinimumSize(320, 240);
   view->setPicture(Gradient(240, 160));
   view->showPicture();
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     play->setText("Play " + effects[next]);
   });
   if (check) {
-    QObject::connect(view, &QuendleWidget::effectEnded, &app, [] { QApplication::exit(0); });
+    QObject::connect(view, &quendle::QuendleWidget::effectEnded, &app,
+                     [] { QApplication::exit(0); });
     QTimer::singleShot(10000, &app, [] { QApplication::exit(1); });
     QTimer::singleShot(0, play, &QPushButton::click);
   }

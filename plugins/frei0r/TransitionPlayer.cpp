@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "quendle/Effects.h"
-#include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/object/Controls.h"
 #include "runner/ShowBox.h"
@@ -49,9 +48,8 @@ const TBitmap& TTransitionPlayer::Draw(const TTransitionSettings& settings, std:
   // The generator is shared by every box of the process: this run's state is
   // put in place for its ticks and kept after them.
   rtl::SetRandSeed(FSeed);
-  TQuendleCore& core = TQuendleCore::Of(*FBox);
   try {
-    for (; FDrawn <= frame; ++FDrawn) core.TimerTick(nullptr);  // the box timer's handler
+    for (; FDrawn <= frame; ++FDrawn) FBox->Tick();
   } catch (...) {
     FDrawn = -1;  // a run cut short is played again from its start
     throw;

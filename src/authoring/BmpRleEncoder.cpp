@@ -1,5 +1,7 @@
 #include "authoring/BmpRleEncoder.h"
 
+namespace quendle {
+
 namespace {
 
 constexpr std::size_t kMaxRun = 255;
@@ -76,3 +78,5 @@ void EncodeRleRow(std::span<const std::uint8_t> indices, bool fourBit, TByteWrit
     i = end;
   }
 }
+
+}  // namespace quendle

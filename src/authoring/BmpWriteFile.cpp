@@ -8,6 +8,8 @@
 
 #include "authoring/BmpWriter.h"
 
+namespace quendle {
+
 namespace {
 
 [[noreturn]] void FailWrite(int error, const std::string& path) {
@@ -41,3 +43,5 @@ void WriteBmpFile(const std::string& path, const TDecodedImage& image, TBmpForma
     FailWrite(error, path);
   }
 }
+
+}  // namespace quendle

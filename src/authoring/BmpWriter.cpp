@@ -12,6 +12,8 @@
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "authoring/BmpRleEncoder.h"
 
+namespace quendle {
+
 namespace {
 
 constexpr std::int32_t kPixelsPerMetre = 2835;          // 72 dots per inch
@@ -224,3 +226,5 @@ std::vector<std::uint8_t> EncodeBmp(const TDecodedImage& image, TBmpFormat forma
   if (!core) out.PatchU32(kFileHeaderSize + 20, std::uint32_t(out.Size() - pixelOffset));
   return std::move(out.Bytes());
 }
+
+}  // namespace quendle

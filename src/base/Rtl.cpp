@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace quendle {
+
 namespace rtl {
 
 namespace {
@@ -119,3 +121,5 @@ std::uint32_t RandSeed() { return gSeed; }
 void SetRandSeed(std::uint32_t seed) { gSeed = seed; }
 
 }  // namespace rtl
+
+}  // namespace quendle

@@ -5,6 +5,8 @@
 
 #include "quendle/surface/object/Application.h"
 
+namespace quendle {
+
 void TManualClock::TimerChanged(TTimer* timer) {
   auto it = std::find_if(FTimers.begin(), FTimers.end(),
                          [timer](const Entry& e) { return e.Timer == timer; });
@@ -41,3 +43,5 @@ void TManualClock::Advance(std::int64_t ms) {
 TManualClockScope::TManualClockScope() { Application->InstallScheduler(&FClock); }
 
 TManualClockScope::~TManualClockScope() { Application->RemoveScheduler(&FClock); }
+
+}  // namespace quendle

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace quendle {
+
 namespace {
 
 constexpr const char* kAlreadyExist = "Dimension Is Allready Exist";
@@ -90,3 +92,5 @@ std::int32_t TLintDim2::GetValue(std::int32_t i, std::int32_t j) const {
 void TLintDim2::SetValue(std::int32_t i, std::int32_t j, std::int32_t value) {
   FData.get()[CheckedIndex(i, j)] = value;
 }
+
+}  // namespace quendle

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace quendle {
+
 namespace {
 
 // Little CMS state for one conversion: a context of its own (pictures are
@@ -104,3 +106,5 @@ std::optional<std::string> ConvertToSrgb(TDecodedImage& image, TBytes profile) {
   }
   return std::nullopt;
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 
 #include "picture/Decoders.h"
 
+namespace quendle {
+
 // The largest profile used, as libpng bounds any chunk it keeps; larger ones
 // are ignored. Real profiles take a few kilobytes, printers' up to a few MB.
 constexpr std::size_t kMaxProfileBytes = std::size_t(8) << 20;
@@ -17,3 +19,5 @@ constexpr std::size_t kMaxProfileBytes = std::size_t(8) << 20;
 // profile is not used (it is broken, too large or for another colour space),
 // the image then unchanged, or nothing.
 std::optional<std::string> ConvertToSrgb(TDecodedImage& image, TBytes profile);
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 
 #include "picture/PictureFile.h"
 
+namespace quendle {
+
 using TBytes = std::span<const std::uint8_t>;
 
 TDecodedPicture DecodePng(TBytes file, const TPictureOptions& options);
@@ -49,3 +51,5 @@ TDecodedImage TurnUpright(TDecodedImage image, int orientation, const TAbandonFl
 inline void CheckAbandon(const TAbandonFlag* abandon) {
   if (abandon && abandon->load(std::memory_order_relaxed)) throw EPictureAbandoned();
 }
+
+}  // namespace quendle

@@ -10,6 +10,8 @@
 
 #include "picture/Decoders.h"
 
+namespace quendle {
+
 namespace {
 
 constexpr const char* kFormat = "GIF";
@@ -155,3 +157,5 @@ TDecodedPicture DecodeGif(TBytes file, const TPictureOptions& options) {
   PaintFrame(gif.get(), *colours, transparent, picture.Image, options.Abandon);
   return picture;
 }
+
+}  // namespace quendle

@@ -16,6 +16,8 @@
 
 #include "picture/Decoders.h"
 
+namespace quendle {
+
 namespace {
 
 constexpr const char* kFormat = "JPEG";
@@ -211,3 +213,5 @@ TDecodedPicture DecodeJpeg(TBytes file, const TPictureOptions& options) {
   if (!RunLibjpeg(decompressor.Info, job, file, options, picture, row)) FailFromLibjpeg(job, options);
   return picture;
 }
+
+}  // namespace quendle

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace quendle {
+
 namespace {
 
 std::string KindOf(mode_t mode) {
@@ -30,3 +32,5 @@ std::string OpenFailureReason(const std::string& fileName) {
   if (status != 0) return std::strerror(error);
   return KindOf(info.st_mode);
 }
+
+}  // namespace quendle

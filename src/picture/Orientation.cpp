@@ -9,6 +9,8 @@
 
 #include "picture/Decoders.h"
 
+namespace quendle {
+
 namespace {
 
 struct TExifDeleter {
@@ -103,3 +105,5 @@ TDecodedImage TurnUpright(TDecodedImage image, int orientation, const TAbandonFl
   }
   return out;
 }
+
+}  // namespace quendle

@@ -3,6 +3,8 @@
 #include "picture/Decoders.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 
+namespace quendle {
+
 namespace {
 
 std::string SizeText(std::int64_t w, std::int64_t h) { return std::to_string(w) + "x" + std::to_string(h); }
@@ -62,3 +64,5 @@ void LayRgbaOnBlack(TDecodedImage& image, const TAbandonFlag* abandon) {
                      WeighByAlpha(rgba[2], rgba[3]));
   }
 }
+
+}  // namespace quendle

@@ -10,6 +10,8 @@
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "quendle/surface/text/PrintableText.h"
 
+namespace quendle {
+
 namespace {
 
 bool StartsWith(TBytes bytes, std::string_view prefix, std::size_t at = 0) {
@@ -137,3 +139,5 @@ TDecodedPicture ReadPicture(const std::string& fileName, const TPictureOptions& 
 TDecodedImage ReadPictureFile(const std::string& fileName, const TPictureOptions& options) {
   return ReadPicture(fileName, options).Image;
 }
+
+}  // namespace quendle

@@ -17,6 +17,8 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/base/Exceptions.h"
 
+namespace quendle {
+
 // The default largest picture, in pixels (1 GiB once decoded).
 constexpr std::int64_t kDefaultPictureLimit = std::int64_t(1) << 28;
 
@@ -107,3 +109,5 @@ void CheckPictureLimit(const std::string& what, std::int64_t w, std::int64_t h, 
 // file) start like one of the five formats; nothing is decoded.
 constexpr std::size_t kSignatureBytes = 12;
 bool HasPictureSignature(std::span<const std::uint8_t> head);
+
+}  // namespace quendle

@@ -3,6 +3,8 @@
 
 #include "picture/PictureFile.h"
 
+namespace quendle {
+
 namespace {
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view prefix, std::size_t at = 0) {
@@ -17,3 +19,5 @@ bool HasPictureSignature(std::span<const std::uint8_t> head) {
          StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a") ||
          (StartsWith(head, "RIFF") && StartsWith(head, "WEBP", 8)) || StartsWith(head, "BM");
 }
+
+}  // namespace quendle

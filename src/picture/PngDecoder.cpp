@@ -10,6 +10,8 @@
 #include "picture/Decoders.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 
+namespace quendle {
+
 namespace {
 
 constexpr const char* kFormat = "PNG";
@@ -167,3 +169,5 @@ TDecodedPicture DecodePng(TBytes file, const TPictureOptions& options) {
   LayRgbaOnBlack(picture.Image, options.Abandon);
   return picture;
 }
+
+}  // namespace quendle

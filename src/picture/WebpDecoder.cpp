@@ -11,6 +11,8 @@
 
 #include "picture/Decoders.h"
 
+namespace quendle {
+
 namespace {
 
 constexpr const char* kFormat = "WebP";
@@ -132,3 +134,5 @@ TDecodedPicture DecodeWebp(TBytes file, const TPictureOptions& options) {
   LayRgbaOnBlack(picture.Image, options.Abandon);
   return picture;
 }
+
+}  // namespace quendle

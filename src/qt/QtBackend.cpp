@@ -10,6 +10,8 @@
 #include "quendle/qt/QtDisplay.h"
 #include "qt/QtFormView.h"
 
+namespace quendle {
+
 struct TQtBackend::TImpl {
   std::unique_ptr<QApplication> OwnApp;  // when this backend made the application
   // Parent of the timers and context of the connections: freed, and so
@@ -126,3 +128,5 @@ void TQtBackend::TimerRemoved(TTimer* timer) {
   it->second->deleteLater();
   FImpl->Timers.erase(it);
 }
+
+}  // namespace quendle

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace quendle {
+
 TQtBitmapView::TQtBitmapView(TSource source, QWidget* parent)
     : QWidget(parent), FSource(std::move(source)) {}
 
@@ -23,3 +25,5 @@ void TQtBitmapView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.drawImage(0, 0, FImage);
 }
+
+}  // namespace quendle

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace quendle {
+
 namespace {
 
 bool IsSet(const char* name) {
@@ -54,3 +56,5 @@ void WithPlatformFailureAsExit(const char* program, const std::function<void()>&
   const TRestore restore;
   makeApplication();
 }
+
+}  // namespace quendle

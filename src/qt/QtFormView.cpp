@@ -19,6 +19,8 @@
 
 #include "quendle/qt/QtBitmapView.h"
 
+namespace quendle {
+
 namespace {
 
 QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -236,3 +238,5 @@ void TQtFormView::ChainTabOrder(const TWinControl& parent, std::vector<QWidget*>
     ChainTabOrder(*child, chain);
   }
 }
+
+}  // namespace quendle

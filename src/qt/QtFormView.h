@@ -14,6 +14,8 @@
 
 #include "quendle/surface/object/Controls.h"
 
+namespace quendle {
+
 class TQtBitmapView;
 
 class TQtFormView {
@@ -43,3 +45,5 @@ class TQtFormView {
   std::vector<QPointer<TQtBitmapView>> FViews;
   std::vector<std::pair<const TControl*, QWidget*>> FWidgets;
 };
+
+}  // namespace quendle

@@ -5,6 +5,8 @@
 #include "quendle/surface/object/Application.h"
 #include "quendle/qt/QtBackend.h"
 
+namespace quendle {
+
 TQtScheduler::TQtScheduler() : FContext(std::make_unique<QObject>()) {}
 
 TQtScheduler::~TQtScheduler() {
@@ -70,3 +72,5 @@ TQtSchedulerScope::~TQtSchedulerScope() {
   Application->RemoveScheduler(shared.Scheduler.get());
   shared.Scheduler.reset();
 }
+
+}  // namespace quendle

@@ -10,8 +10,10 @@
 
 #include "quendle/Effects.h"
 #include "quendle/Quendle.h"
-#include "quendle/QuendleInternal.h"
+#include "quendle/TickObserver.h"
 #include "quendle/qt/QtScheduler.h"
+
+namespace quendle {
 
 namespace {
 
@@ -89,7 +91,21 @@ const TBitmap* BitmapOf(TImage* image) {
 
 }  // namespace
 
-struct QuendleWidget::TImpl {
+struct QuendleWidget::TImpl : ITickObserver {
+  explicit TImpl(QuendleWidget& view) : View(view) {}
+
+  // Each frame drawn is shown. Nothing to draw until the next effect: the
+  // timer rests (an idle tick draws nothing), so a held picture costs no
+  // wake-ups. Start switches it on.
+  void OnTick(TQuendle& box) override {
+    if (box.Effect() == kIdle) box.SetTicking(false);
+  }
+  void OnFrameDrawn(TQuendle& box) override {
+    View.Changed();
+    if (box.Effect() == kIdle) box.SetTicking(false);
+  }
+
+  QuendleWidget& View;
   // First made, last freed: the component's timer runs on Qt's event loop.
   TQtSchedulerScope Scheduler;
   TComponent Owner{nullptr};
@@ -127,7 +143,8 @@ struct QuendleWidget::TImpl {
   }
 };
 
-QuendleWidget::QuendleWidget(QWidget* parent) : QWidget(parent), FImpl(std::make_unique<TImpl>()) {
+QuendleWidget::QuendleWidget(QWidget* parent)
+    : QWidget(parent), FImpl(std::make_unique<TImpl>(*this)) {
   TImpl& d = *FImpl;
   d.Box = new TQuendle(&d.Owner);
   d.Box->Color = clBlack;
@@ -139,24 +156,13 @@ QuendleWidget::QuendleWidget(QWidget* parent) : QWidget(parent), FImpl(std::make
   d.Backdrop->AutoSize = true;
   d.Backdrop->SetVisible(false);
   d.Box->SetImage(d.Picture);
-  // Each tick that draws a frame is shown.
-  Inside(*d.Box).Timer()->SetOnTimer([this](TObject*) { Tick(); });
+  d.Box->SetTickObserver(&d);
   d.Box->SetOnEffectEnd([this](TObject*) { emit effectEnded(); });
   setAttribute(Qt::WA_OpaquePaintEvent);
   FitBoxToWidget();
 }
 
 QuendleWidget::~QuendleWidget() = default;
-
-void QuendleWidget::Tick() {
-  TQuendle& box = *FImpl->Box;
-  const bool playing = box.Effect() != kIdle;
-  Inside(box).TimerTick(Inside(box).Timer());
-  if (playing) Changed();
-  // Nothing to draw until the next effect: the timer rests (an idle tick
-  // draws nothing), so a held picture costs no wake-ups. Start switches it on.
-  if (box.Effect() == kIdle) Inside(box).Timer()->SetEnabled(false);
-}
 
 void QuendleWidget::Changed() {
   FImpl->Dirty = true;
@@ -243,7 +249,7 @@ void QuendleWidget::setCaption(const QString& text) { FImpl->Box->SetCaption(tex
 
 void QuendleWidget::Start(const TEffect& effect) {
   effect.Start(*FImpl->Box);
-  Inside(*FImpl->Box).Timer()->SetEnabled(true);
+  FImpl->Box->SetTicking(true);
   FImpl->ShowsPicture = false;
   Changed();
 }
@@ -288,3 +294,5 @@ QImage QuendleWidget::frame() const {
   }
   return image;
 }
+
+}  // namespace quendle

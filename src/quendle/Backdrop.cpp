@@ -10,6 +10,8 @@
 #include "quendle/surface/raster/BeyondSource.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 void TQuendleCore::SetBackdrop(TImage* value) {
   if (value == FBackdrop) return;
   TImage* old = FBackdrop;
@@ -95,3 +97,5 @@ void TQuendleCore::BlendGroundUnderMask(TCanvas* backdrop, std::int32_t ox, std:
          rtl::Clamp32(std::int64_t(v.Left) - origin.X),
          rtl::Clamp32(std::int64_t(v.Top) - origin.Y), SRCINVERT);
 }
+
+}  // namespace quendle

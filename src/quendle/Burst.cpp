@@ -5,6 +5,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 void TQuendleCore::DrawBurst() {
   Clear();
   if (FCount == 0) ScatterTiles();
@@ -12,7 +14,7 @@ void TQuendleCore::DrawBurst() {
   // The travel factor is stored as a double, and each displacement times that
   // double is carried in extended before truncation: with Step 50 and frame 3,
   // f lies just below 0.06 and an offset of 50 moves 2 pixels, not 3.
-  const std::int64_t travelled = FEffect == kBurstIn ? std::int64_t(FStep) - FCount : FCount;
+  const std::int64_t travelled = Running(TEffectDirection::In) ? std::int64_t(FStep) - FCount : FCount;
   const double f = static_cast<double>(static_cast<long double>(travelled) / FStep);
 
   // Tile (i, j): where it goes and where it comes from.
@@ -45,3 +47,5 @@ void TQuendleCore::ScatterTiles() {
       FScatterY->SetValue(i, j, hy - rtl::Random(Height()));
     }
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // Half the work image's diagonal: the guide point's distance from the centre.
@@ -28,7 +30,7 @@ void TQuendleCore::DrawCirWipe() {
 
   // Whole-degree steps of 350 div Step from 10 degrees; formed wide so that a
   // frame number left far past a lowered Step cannot overflow.
-  const std::int64_t n = FEffect == kCirWipeOut ? std::int64_t(FStep) - FCount : FCount;
+  const std::int64_t n = Running(TEffectDirection::Out) ? std::int64_t(FStep) - FCount : FCount;
   const std::int64_t g = (350 / FStep) * n + 10;
   const long double angle = rtl::DegToRad(static_cast<long double>(g));
   // y grows downwards, so the sine is negated to turn counter-clockwise on screen.
@@ -46,9 +48,11 @@ void TQuendleCore::DrawCirWipe() {
     return;
   }
   // Closing action: Out leaves the box cleared, In the whole unmasked picture.
-  if (FEffect == kCirWipeOut)
+  if (Running(TEffectDirection::Out))
     Clear();
   else
     CopyPicture(BackdropCanvas(), FOffsetX, FOffsetY, FImage->Width(), FImage->Height(), 0, 0);
   FinishEffect();
 }
+
+}  // namespace quendle

@@ -1,5 +1,7 @@
 #include "quendle/Effects.h"
 
+namespace quendle {
+
 void PlayAsButton(TQuendle& box, const TEffect& effect) {
   if (effect.Button) {
     const TEffectSettings& s = *effect.Button;
@@ -9,3 +11,5 @@ void PlayAsButton(TQuendle& box, const TEffect& effect) {
   }
   effect.Start(box);
 }
+
+}  // namespace quendle

@@ -1,5 +1,7 @@
 #include "quendle/HeadlessHost.h"
 
+namespace quendle {
+
 THeadlessHost::THeadlessHost(int formWidth, int formHeight)
     : FForm(std::make_unique<TForm>(nullptr)), FBox(nullptr) {
   FForm->Color = clBlack;
@@ -29,3 +31,5 @@ TImage& THeadlessHost::BindPicture(std::unique_ptr<TBitmap> bitmap, IDrawObserve
   delete previous;
   return *picture;
 }
+
+}  // namespace quendle

@@ -5,6 +5,8 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 void TQuendleCore::PrepareMask() {
   TCanvas* work = FWork->Canvas();
   work->Brush.Color = clBlack;
@@ -22,3 +24,5 @@ void TQuendleCore::ShowMasked(std::int32_t ox, std::int32_t oy) {
   if (backdrop) BlendGroundUnderMask(backdrop, ox, oy);
   BitBlt(Canvas()->Handle(), FOffsetX, FOffsetY, w, h, work->Handle(), ox, oy, SRCCOPY);
 }
+
+}  // namespace quendle

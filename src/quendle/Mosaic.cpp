@@ -5,6 +5,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 void TQuendleCore::DrawMosaic() {
   if (FCount == FStep) Clear();
   TCanvas* box = Canvas();
@@ -47,3 +49,5 @@ void TQuendleCore::PaintBlocks() {
     }
   }
 }
+
+}  // namespace quendle

@@ -4,6 +4,8 @@
 
 #include "quendle/base/Rtl.h"
 
+namespace quendle {
+
 namespace polar {
 
 namespace {
@@ -46,3 +48,5 @@ TRounded RoundedPolar(double theta, double r) {
 }
 
 }  // namespace polar
+
+}  // namespace quendle

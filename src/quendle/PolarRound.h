@@ -6,6 +6,8 @@
 // margin of a half-way point its rounding is already decided.
 #include <cstdint>
 
+namespace quendle {
+
 namespace polar {
 
 struct TRounded {
@@ -18,3 +20,5 @@ TRounded RoundedPolar(double theta, double r);
 TRounded RoundedPolarExtended(double theta, double r);
 
 }  // namespace polar
+
+}  // namespace quendle

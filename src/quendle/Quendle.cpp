@@ -4,6 +4,8 @@
 
 #include "quendle/QuendleInternal.h"
 
+namespace quendle {
+
 TQuendle::TQuendle(TComponent* owner) : TPaintBox(owner) {
   // Owners that are not windowed controls simply give the box no parent.
   SetParent(dynamic_cast<TWinControl*>(owner));
@@ -40,8 +42,14 @@ std::int32_t TQuendle::Count() const { return FCore->FCount; }
 std::uint8_t TQuendle::Effect() const { return FCore->FEffect; }
 
 void TQuendle::SetDrawObserver(IDrawObserver* observer) { FCore->SetDrawObserver(observer); }
+void TQuendle::SetTickObserver(ITickObserver* observer) { FCore->SetTickObserver(observer); }
+void TQuendle::Tick() { FCore->TimerTick(FCore->Timer()); }
+bool TQuendle::Ticking() const { return FCore->Timer()->Enabled(); }
+void TQuendle::SetTicking(bool on) { FCore->Timer()->SetEnabled(on); }
 
 void TQuendle::Notification(TComponent* component, TOperation operation) {
   TPaintBox::Notification(component, operation);
   if (operation == TOperation::opRemove && FCore) FCore->Forget(component);
 }
+
+}  // namespace quendle

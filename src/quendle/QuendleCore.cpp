@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "quendle/TickObserver.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/DrawThreads.h"
+
+namespace quendle {
 
 TQuendleCore::TQuendleCore(TQuendle& box) : FBox(box) {
   FTimer = new TTimer(&FBox);
@@ -90,9 +93,11 @@ void TQuendleCore::ReleasePicture(TImage* old) {
 
 void TQuendleCore::Start(std::uint8_t effect) {
   ResetCount();
-  // The mosaics start on a box filled with the brush colour.
-  if (effect == kMosaicOut || effect == kMosaicIn) Clear();
+  const TEffect* row = EffectOfCode(effect);
+  if (row && row->ClearsOnStart) Clear();
   FEffect = effect;
+  FRunning = row;
+  FRenderer = RendererOf(effect);
 }
 
 // ---- shared drawing steps ---------------------------------------------------
@@ -122,6 +127,8 @@ void TQuendleCore::FinishEffect() {
   }
   FCount = 0;
   FEffect = kIdle;
+  FRunning = nullptr;
+  FRenderer = nullptr;
   if (FOnEffectEnd) FOnEffectEnd(&FBox);
 }
 
@@ -148,26 +155,26 @@ bool TQuendleCore::PictureIsBitmap() const {
 void TQuendleCore::SetTileSize() {
   // Products are formed wide: equal to the 32-bit result wherever that does
   // not overflow. The quotient is rounded exactly, halves to even.
-  switch (FEffect) {
-    case kBurstOut:
-    case kWheelOut:
-    case kMosaicIn:
-      FTipW = rtl::Clamp32(
-          rtl::RoundQuotient((std::int64_t(FStep) - FCount) * FTipSize, FStep));
-      FTipH = FTipW;
-      break;
-    case kBurstIn:
-    case kWheelIn:
-    case kMosaicOut:
-      FTipW = rtl::Clamp32(rtl::RoundQuotient(std::int64_t(FTipSize) * FCount, FStep));
-      FTipH = FTipW;
-      break;
-    default:
-      break;
+  const TTileSize tiles = Running().Tiles;
+  if (tiles == TTileSize::Shrinking) {
+    FTipW = rtl::Clamp32(rtl::RoundQuotient((std::int64_t(FStep) - FCount) * FTipSize, FStep));
+    FTipH = FTipW;
+  } else if (tiles == TTileSize::Growing) {
+    FTipW = rtl::Clamp32(rtl::RoundQuotient(std::int64_t(FTipSize) * FCount, FStep));
+    FTipH = FTipW;
   }
 }
 
+TQuendleCore::TRenderer TQuendleCore::RendererOf(std::uint8_t effect) {
+#define QUENDLE_RENDERER_OF(Name, Code, Family, ...) &TQuendleCore::Draw##Family,
+  static constexpr TRenderer kRenderers[] = {QUENDLE_EFFECTS(QUENDLE_RENDERER_OF)};
+#undef QUENDLE_RENDERER_OF
+  const TEffect* row = EffectOfCode(effect);
+  return row ? kRenderers[effect - 1] : nullptr;
+}
+
 void TQuendleCore::TimerTick(TObject* /*sender*/) {
+  if (FTickObserver) FTickObserver->OnTick(FBox);
   if (FEffect == kIdle || !FImage || !Visible() || FStep < 1 || !PictureIsBitmap()) return;
   FOffsetX = (Width() - FImage->Width()) / 2;
   FOffsetY = (Height() - FImage->Height()) / 2;
@@ -182,17 +189,10 @@ void TQuendleCore::TimerTick(TObject* /*sender*/) {
     TBandedDrawing*& Banded;
     ~TForget() { Banded = nullptr; }
   } forget{FBanded};
-  switch (FEffect) {
-    case kBurstOut: case kBurstIn: DrawBurst(); break;
-    case kWheelOut: case kWheelIn: DrawWheel(); break;
-    case kZoomOut: case kZoomIn: DrawZoom(); break;
-    case kMosaicOut: case kMosaicIn: DrawMosaic(); break;
-    case kCirWipeIn: case kCirWipeOut: DrawCirWipe(); break;
-    case kSpotIn: case kSpotOut: DrawSpot(); break;
-    case kSpotMove: DrawSpotMove(); break;
-    case kSpinVir: case kSpinHor: DrawSpin(); break;
-    case kRollUp: case kRollDown: case kRollLeft: case kRollRight: DrawRoll(); break;
-    case kPause: DrawPause(); break;
-    default: break;
-  }
+  (this->*FRenderer)();
+  if (!FTickObserver) return;
+  banded.Finish();  // the observer sees the whole frame
+  FTickObserver->OnFrameDrawn(FBox);
 }
+
+}  // namespace quendle

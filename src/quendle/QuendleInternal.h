@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "quendle/base/Rtl.h"
+#include "quendle/Effects.h"
 #include "quendle/lintdim2/LintDim2.h"
 #include "quendle/Quendle.h"
 #include "quendle/surface/raster/BeyondSource.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/raster/DrawThreads.h"
 #include "quendle/surface/object/Timer.h"
-#include "quendle/Export.h"
 
+namespace quendle {
 
-// Exported although internal: the Qt widget drives the component's timer
-// through it from its own library.
-class QUENDLE_EXPORT TQuendleCore {
+class ITickObserver;
+
+// Not exported from a shared library: hosts reach the frame driver through
+// TQuendle (Tick, Ticking, SetTickObserver).
+class TQuendleCore {
  public:
   explicit TQuendleCore(TQuendle& box);
   ~TQuendleCore();
@@ -41,6 +44,7 @@ class QUENDLE_EXPORT TQuendleCore {
   // A picture control linked to the box is being freed.
   void Forget(TComponent* freed);
   void SetDrawObserver(IDrawObserver* observer);
+  void SetTickObserver(ITickObserver* observer) { FTickObserver = observer; }
 
   // The frame driver: OnTimer of the component's timer.
   void TimerTick(TObject* sender);
@@ -81,6 +85,12 @@ class QUENDLE_EXPORT TQuendleCore {
   bool AdvanceFrame();
   void SetTileSize();
   bool PictureIsBitmap() const;
+  // The running effect's row of the effect table.
+  const TEffect& Running() const { return *FRunning; }
+  bool Running(TEffectDirection direction) const { return FRunning->Direction == direction; }
+  // The renderer of each effect code, from the effect table; none for kIdle.
+  using TRenderer = void (TQuendleCore::*)();
+  static TRenderer RendererOf(std::uint8_t effect);
 
   // The renderers, one frame each.
   void DrawBurst();
@@ -179,6 +189,10 @@ class QUENDLE_EXPORT TQuendleCore {
   // Scratch of the masked effects with a backdrop: the backdrop under the mask.
   TBitmap FGround;
   std::string FCaption = "TQuendle Demo";
+  // The running effect's row and renderer, chosen when it starts; none while idle.
+  const TEffect* FRunning = nullptr;
+  TRenderer FRenderer = nullptr;
+  ITickObserver* FTickObserver = nullptr;
 
   // Kept between frames to save work; never part of what a frame shows.
   struct TWheelCorner {
@@ -237,3 +251,5 @@ void TQuendleCore::DrawTiles(const Place& place, bool pushesOnly) {
 // The inside of a component, for tests and tools.
 inline TQuendleCore& Inside(TQuendle& box) { return TQuendleCore::Of(box); }
 inline const TQuendleCore& Inside(const TQuendle& box) { return TQuendleCore::Of(box); }
+
+}  // namespace quendle

@@ -5,6 +5,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // Moves the seam, then wraps it onto the opposite bound itself (not the bound
@@ -24,13 +26,16 @@ void MoveSeam(std::int32_t& pos, std::int32_t delta, std::int32_t lo, std::int32
 
 void TQuendleCore::DrawRoll() {
   const std::int32_t w = FImage->Width(), h = FImage->Height();
-  const bool vertical = FEffect == kRollUp || FEffect == kRollDown;
+  const TEffectMotion motion = Running().Motion;
+  const bool vertical = motion == TEffectMotion::Up || motion == TEffectMotion::Down;
   if (FCount == 0) {
-    const std::int32_t back = rtl::Clamp32(-std::int64_t(FTipSize));
-    if (FEffect == kRollUp) FDeltaY = back;
-    else if (FEffect == kRollDown) FDeltaY = FTipSize;
-    else if (FEffect == kRollLeft) FDeltaX = back;
-    else FDeltaX = FTipSize;
+    // Up and left move the seam back; down and right forward.
+    const bool back = motion == TEffectMotion::Up || motion == TEffectMotion::Left;
+    const std::int32_t delta = back ? rtl::Clamp32(-std::int64_t(FTipSize)) : FTipSize;
+    if (vertical)
+      FDeltaY = delta;
+    else
+      FDeltaX = delta;
     FPosX = FOffsetX;
     FPosY = FOffsetY;
   }
@@ -51,3 +56,5 @@ void TQuendleCore::DrawRoll() {
   }
   AdvanceFrame();
 }
+
+}  // namespace quendle

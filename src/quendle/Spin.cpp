@@ -6,6 +6,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // One step of the moving edge, judged on the position just drawn: a position
@@ -40,7 +42,7 @@ void TQuendleCore::DrawSpin() {
     FPosY = FOffsetY;
   }
   Clear();
-  const bool vertical = FEffect == kSpinVir;
+  const bool vertical = Running().Motion == TEffectMotion::Vertical;
   const std::int32_t dw = vertical ? w : SpanBetweenEdges(w, std::int64_t(FPosX) - FOffsetX);
   const std::int32_t dh = vertical ? SpanBetweenEdges(h, std::int64_t(FPosY) - FOffsetY) : h;
   StretchBlt(Canvas()->Handle(), FPosX, FPosY, dw, dh, FImage->Canvas()->Handle(), 0, 0, w, h,
@@ -51,3 +53,5 @@ void TQuendleCore::DrawSpin() {
     Bounce(FPosX, FDeltaX, FOffsetX, w);
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -6,6 +6,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 void TQuendleCore::DrawSpot() {
   if (FCount == 0) {
     FitWork();
@@ -14,15 +16,17 @@ void TQuendleCore::DrawSpot() {
   const std::int32_t ww = FWork->Width(), wh = FWork->Height();
   // The product comes before the division (Ww 144, Step 50, n 1 gives 2, not 0);
   // it is formed wide because Ww * n can pass 32 bits for large pictures.
-  const std::int64_t n = FEffect == kSpotOut ? std::int64_t(FStep) - FCount : FCount;
+  const std::int64_t n = Running(TEffectDirection::Out) ? std::int64_t(FStep) - FCount : FCount;
   const std::int64_t d = std::int64_t(ww) * n / FStep;
   const std::int64_t ex = (ww - d) / 2, ey = (wh - d) / 2;
 
   PrepareMask();
   // The device-context call, drawn with the brush and pen just set on the canvas.
   TCanvas* work = FWork->Canvas();
-  ::Ellipse(work->Handle(), rtl::Clamp32(ex), rtl::Clamp32(ey), rtl::Clamp32(ex + d),
+  quendle::Ellipse(work->Handle(), rtl::Clamp32(ex), rtl::Clamp32(ey), rtl::Clamp32(ex + d),
           rtl::Clamp32(ey + d));
   ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -5,6 +5,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // One axis of the motion: moves pos by delta unless the spot's square would then
@@ -55,3 +57,5 @@ void TQuendleCore::DrawSpotMove() {
   ShowMasked(FOffsetX, FOffsetY);
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/surface/raster/DrawThreads.h"
 
+namespace quendle {
+
 namespace {
 
 // Grids up to this many tiles are placed at once (16 bytes a tile).
@@ -36,3 +38,5 @@ void TQuendleCore::DrawPlacedTiles() {
   BitBltTiles(Canvas()->Handle(), FTiles.data(), FTiles.size(), FTipW, FTipH,
               FImage->Canvas()->Handle(), SRCCOPY, backdrop ? &source : nullptr);
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // Grids up to this many tiles keep their corners (32 bytes a tile).
@@ -32,7 +34,7 @@ void TQuendleCore::DrawWheel() {
   // s, a, r and theta are stored as doubles; everything between is carried in
   // extended. Positions depend on it (a centre tile at -6.5 goes to -6).
   const long double t =
-      FEffect == kWheelIn ? static_cast<long double>(std::int64_t(FStep) - FCount) / FStep
+      Running(TEffectDirection::In) ? static_cast<long double>(std::int64_t(FStep) - FCount) / FStep
                           : static_cast<long double>(FCount) / FStep;
   const double s = static_cast<double>(t * t);
   const double a = static_cast<double>(rtl::Pi * static_cast<long double>(FEndRate) * s);
@@ -97,3 +99,5 @@ void TQuendleCore::PushTiles() {
   for (std::int32_t i = 0; i < FCols; ++i)
     for (std::int32_t j = 0; j < FRows; ++j) FScatterX->SetValue(i, j, rtl::Random(bound));
 }
+
+}  // namespace quendle

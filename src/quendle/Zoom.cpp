@@ -8,6 +8,8 @@
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace {
 
 // An extended value rounded to float. Beyond the float range C++ leaves the
@@ -30,7 +32,7 @@ void TQuendleCore::DrawZoom() {
   const long double range =
       std::fabs(static_cast<long double>(FEndRate) - static_cast<long double>(FStartRate));
   const long double frames =
-      FEffect == kZoomIn ? static_cast<long double>(FCount)
+      Running(TEffectDirection::In) ? static_cast<long double>(FCount)
                          : static_cast<long double>(std::int64_t(FStep) - FCount);
   const float scale = RoundToFloat((range / FStep) * frames);
 
@@ -45,3 +47,5 @@ void TQuendleCore::DrawZoom() {
   StretchBlt(Canvas()->Handle(), x, y, dw, dh, FImage->Canvas()->Handle(), 0, 0, w, h, SRCCOPY);
   AdvanceFrame();
 }
+
+}  // namespace quendle

@@ -1,6 +1,10 @@
 #pragma once
 // A private X server for tests that work a program as a person does: Xvfb on
-// the first free display number, which it reports itself.
+// the first free display number, which it reports itself. -noreset: by default
+// the server resets each time its last client leaves, and a client connecting
+// during that reset is refused ("could not connect to display"); the tests'
+// xdotool calls come and go all the time, so a slow program starting up could
+// lose that race.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -8,10 +12,10 @@
 
 #include "ChildProcess.h"
 
-// A private X server on the first free display number, which it reports itself.
+// A private X server; see the top of this file for its flags.
 class TXvfb {
  public:
-  TXvfb() : FServer("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}) {
+  TXvfb() : FServer("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"}) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline && FServer.Running()) {
       const std::string out = FServer.Out();

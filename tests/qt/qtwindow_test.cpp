@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -21,9 +20,9 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "demo/FormDescription.h"
 #include "demo/PictureFile.h"
 #include "demo/Unit1.h"
@@ -50,16 +49,6 @@ class QtEnvironment : public ::testing::Environment {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Lets the event loop run until the condition holds; false if it never does.
-bool WaitUntil(const std::function<bool()>& condition) {
-  QDeadlineTimer deadline(20000);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 std::vector<QMessageBox*> OpenMessageBoxes() {
   std::vector<QMessageBox*> boxes;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "CameraExif.h"
 #include "PictureEncoders.h"
+#include "ProgramManual.h"
 #include "RleBomb.h"
 #include "XvfbFixture.h"
 
@@ -156,14 +156,8 @@ std::set<std::string> HelpOptionNames(const std::string& help) {
   return names;
 }
 
-// The manual page made from the help, without roff's font changes and escapes.
-std::string ManText() {
-  std::ifstream in(QUENDLE_SHOW_MAN_PAGE);
-  std::stringstream s;
-  s << in.rdbuf();
-  std::string text = std::regex_replace(s.str(), std::regex(R"(\\f[BIRP]|\\[,/&])"), "");
-  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
-}
+// The manual page made from the help, as a reader sees it.
+std::string ManText() { return ManPageText(QUENDLE_SHOW_MAN_PAGE); }
 
 TEST(ShowProgram, TheManualPageHoldsEveryOptionAndTheKeys) {
   const std::string page = ManText();
@@ -177,21 +171,10 @@ TEST(ShowProgram, TheManualPageHoldsEveryOptionAndTheKeys) {
   EXPECT_NE(page.find("quendle (1)"), std::string::npos) << "see also quendle(1)";
 }
 
-// What the completion offers for the words typed so far, in a bash that
-// sourced it; run in dir.
+// What the completion offers for the words typed so far; run in dir.
 std::set<std::string> Complete(const fs::path& dir, const std::vector<std::string>& words) {
-  std::string array;
-  for (const std::string& w : words) array += " '" + w + "'";
-  std::ofstream(dir / "complete.sh")
-      << "cd '" << dir.string() << "'\nsource '" << QUENDLE_TEST_DATA << "/../tools/completion/quendle-show'\n"
-      << "COMP_WORDS=(" << array << ")\nCOMP_CWORD=" << words.size() - 1 << "\n"
-      << "_quendle_show\nprintf '%s\\n' \"${COMPREPLY[@]}\" > offered.txt\n";
-  EXPECT_EQ(RunChild("bash", {"--norc", "--noprofile", (dir / "complete.sh").string()}).Status, 0);
-  std::ifstream in(dir / "offered.txt");
-  std::set<std::string> offered;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) offered.insert(line);
-  return offered;
+  return Completions(dir, QUENDLE_TEST_DATA "/../tools/completion/quendle-show", "_quendle_show",
+                     words);
 }
 
 // Every option of the help, the effects' names, files where files go.
@@ -257,7 +240,11 @@ class ShowOnXvfb : public TXvfbTest {
   }
   void Key(const std::string& window, const std::string& key) {
     Xdo({"windowfocus", "--sync", window});
-    Xdo({"key", "--window", window, key});
+    Xdo({"keydown", "--window", window, key});
+    // Released without naming the window: after a key that closes it (q) a
+    // release sent to the window fails, the server would go on holding the key
+    // down, and its auto-repeat would reach the next program on this display.
+    Xdo({"keyup", key});
   }
 
   fs::path Dir;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -17,11 +16,11 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <sstream>
 
 #include "CameraExif.h"
+#include "EventLoopWait.h"
 #include "HostilePictures.h"
 #include "PictureEncoders.h"
 #include "quendle/Quendle.h"
@@ -34,15 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& condition, int ms = 20000) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 // Five pictures, each of its own colour, in name order a.png ... e.png.
 const QRgb kColours[] = {qRgb(220, 40, 40), qRgb(40, 200, 60), qRgb(50, 70, 230),
@@ -598,10 +588,3 @@ TEST_F(ShowWindowTest, ALongFolderKeepsAFewPictures) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

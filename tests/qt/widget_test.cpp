@@ -6,28 +6,17 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
+#include "EventLoopWait.h"
 #include "quendle/Effects.h"
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
 #include "quendle/qt/QuendleWidget.h"
 
 namespace {
-
-// Lets the event loop run until the condition holds; false if it never does.
-bool WaitUntil(const std::function<bool()>& condition) {
-  QDeadlineTimer deadline(20000);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // A picture with no black pixel, different at every place.
 QImage Pattern(int w, int h, int seed = 0) {
@@ -365,10 +354,3 @@ TEST(WidgetLifetime, WidgetsComeAndGoInAnyOrder) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -14,7 +14,7 @@
 #include "quendle/Effects.h"
 #include "quendle/HeadlessHost.h"
 #include "quendle/Quendle.h"
-#include "quendle/QuendleInternal.h"
+#include "quendle/TickObserver.h"
 #include "quendle/base/Rtl.h"
 #include "runner/GeneratedPicture.h"
 #include "runner/Message.h"
@@ -42,7 +42,7 @@ class TraceWriter : public IDrawObserver {
 // Thrown past the default error report when the frame callback failed.
 struct TStopRun {};
 
-class Host {
+class Host : ITickObserver {
  public:
   // windowed: the run hosts the demonstration window, and the script acts on
   // its component and its picture control; otherwise one bare component.
@@ -54,12 +54,7 @@ class Host {
     else
       CreateBareComponent();
     if (FTrace) FBox->SetDrawObserver(&FWriter);
-    FClock.Clock().BeforeDeliver = [this](TTimer* t) {
-      if (t != Inside(*FBox).Timer()) return;
-      FlushTick();
-      FPending = {true, FBox->Effect(), FBox->Count()};
-      if (FTrace) FWriter.Line("{\"tick\":" + std::to_string(++FTicks) + "}");
-    };
+    FBox->SetTickObserver(this);
     FSavedReport = Application->OnShowException;
     Application->OnShowException = [this](const std::string& message) {
       FAnyLineFailed = true;
@@ -114,6 +109,12 @@ class Host {
   void Tick() {
     FClock.Clock().Advance(10);
     FlushTick();
+  }
+
+  // The component's timer delivers at most one tick per Tick, flushed after it.
+  void OnTick(TQuendle&) override {
+    FPending = {true, FBox->Effect(), FBox->Count()};
+    if (FTrace) FWriter.Line("{\"tick\":" + std::to_string(++FTicks) + "}");
   }
 
   // A tick ran an effect when it moved the frame counter or ended the effect;

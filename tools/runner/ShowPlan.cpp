@@ -14,20 +14,22 @@ namespace {
 // buttons leave TipSize as it is run with.
 constexpr std::int32_t kWindowTipSize = 10;
 
+// An effect whose rate scales the picture (a zoom) plays at rate 1 in a show,
+// the picture's own size, at which one coming in ends (its button's 2.0 ends
+// twice as large).
+bool EndsAtRateScale(const TEffect& e) {
+  return e.Rate == TEffectRate::Scale && e.Direction == TEffectDirection::In;
+}
+
 // Whether the effect's last frame in a show is the plain next picture: for
 // an ...In effect (and the others) the picture itself, for an ...Out effect
 // the backdrop, once nothing of the current picture is left. The table's
-// EndsOnPicture tells the first for the buttons' settings; a zoom in does too
-// at factor 1 (its button's 2.0 ends twice as large). The spot in does not:
-// its last disc can leave the box's corners to the backdrop.
+// EndsOnPicture tells the first for the buttons' settings, EndsOnBackdrop the
+// second. The spot in does not: its last disc can leave the box's corners to
+// the backdrop.
 bool EndsPlainInShow(std::uint8_t effect) {
-  switch (effect) {
-    case kBurstOut: case kWheelOut: case kZoomOut: case kCirWipeOut: case kSpotOut:
-    case kZoomIn:
-      return true;
-    default:
-      return EffectOfCode(effect)->EndsOnPicture;
-  }
+  const TEffect& e = *EffectOfCode(effect);
+  return e.EndsOnPicture || e.EndsOnBackdrop || EndsAtRateScale(e);
 }
 
 std::int32_t DemoTip(std::uint8_t effect) {
@@ -38,19 +40,16 @@ std::int32_t DemoTip(std::uint8_t effect) {
 // The zoom factor of a show is 1 (to the picture's own size), the wheels'
 // their buttons' (4 for WheelIn; WheelOut leaves it at its 1.0).
 float DemoRate(std::uint8_t effect) {
-  if (effect == kZoomIn || effect == kZoomOut) return 1.0f;
+  if (EffectOfCode(effect)->Rate == TEffectRate::Scale) return 1.0f;
   const auto& button = EffectOfCode(effect)->Button;
   return button && button->EndRate ? *button->EndRate : 1.0f;
 }
 
 bool IsOutEffect(std::uint8_t effect) {
-  const std::string_view name = EffectOfCode(effect)->Name;
-  return name.size() > 3 && name.substr(name.size() - 3) == "Out";
+  return EffectOfCode(effect)->Direction == TEffectDirection::Out;
 }
 
-bool UsesRate(std::uint8_t effect) {
-  return effect == kWheelOut || effect == kWheelIn || effect == kZoomOut || effect == kZoomIn;
-}
+bool UsesRate(std::uint8_t effect) { return EffectOfCode(effect)->Rate != TEffectRate::None; }
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -151,7 +150,8 @@ std::vector<TTransition> PlanTransitions(std::size_t count, const TShowSettings&
     t.EndRate = settings.Rate > 0.0f && UsesRate(effect) ? settings.Rate : DemoRate(effect);
     t.PictureIsCurrent = IsOutEffect(effect);
     // A zoom in to another factor than 1 ends on the picture at that factor.
-    t.EndsWithCut = !EndsPlainInShow(effect) || (effect == kZoomIn && t.EndRate != 1.0f);
+    t.EndsWithCut =
+        !EndsPlainInShow(effect) || (EndsAtRateScale(*EffectOfCode(effect)) && t.EndRate != 1.0f);
     plan.push_back(t);
   }
   return plan;

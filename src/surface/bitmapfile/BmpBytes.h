@@ -9,6 +9,8 @@
 
 #include "quendle/base/Exceptions.h"
 
+namespace quendle {
+
 [[noreturn]] inline void FailInvalidBitmap() { throw EInvalidGraphic(kInvalidBitmapMessage); }
 
 class TByteCursor {
@@ -78,3 +80,5 @@ class TByteWriter {
  private:
   std::vector<std::uint8_t> FBytes;
 };
+
+}  // namespace quendle

@@ -7,6 +7,8 @@
 #include "surface/bitmapfile/BmpLayout.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 
+namespace quendle {
+
 namespace {
 
 // The header fields the reader uses, before they are checked.
@@ -180,3 +182,5 @@ TBmpLayout ParseBmpLayout(std::span<const std::uint8_t> file) {
   layout.PixelOffset = pixelOffset;
   return layout;
 }
+
+}  // namespace quendle

@@ -7,6 +7,8 @@
 
 #include "quendle/surface/raster/Bitmap.h"
 
+namespace quendle {
+
 constexpr std::uint16_t kBmpMagic = 0x4D42;  // "BM", little-endian
 constexpr std::uint32_t kFileHeaderSize = 14;
 
@@ -63,3 +65,5 @@ TDecodedImage DecodeRlePixels(std::span<const std::uint8_t> file, const TBmpLayo
 constexpr std::int64_t BmpRowStride(std::int64_t width, int bitsPerPixel) {
   return (width * bitsPerPixel + 31) / 32 * 4;
 }
+
+}  // namespace quendle

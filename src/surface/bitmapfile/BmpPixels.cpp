@@ -2,6 +2,8 @@
 #include "surface/bitmapfile/BmpBytes.h"
 #include "surface/bitmapfile/BmpLayout.h"
 
+namespace quendle {
+
 namespace {
 
 // The palette colour of pixel x of an indexed row, most significant bits first.
@@ -60,3 +62,5 @@ TDecodedImage DecodeUncompressedPixels(std::span<const std::uint8_t> file,
   }
   return image;
 }
+
+}  // namespace quendle

@@ -12,6 +12,8 @@
 #include "surface/bitmapfile/BmpLayout.h"
 #include "quendle/base/Exceptions.h"
 
+namespace quendle {
+
 namespace {
 
 // Closes the descriptor however the read ends.
@@ -82,3 +84,5 @@ TDecodedImage DecodeBmp(std::span<const std::uint8_t> bytes) {
     return DecodeRlePixels(bytes, layout);
   return DecodeUncompressedPixels(bytes, layout);
 }
+
+}  // namespace quendle

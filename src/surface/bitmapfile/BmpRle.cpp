@@ -7,6 +7,8 @@
 #include "surface/bitmapfile/BmpLayout.h"
 #include "quendle/surface/bitmapfile/BmpReader.h"
 
+namespace quendle {
+
 namespace {
 
 // Escape codes that follow a zero count.
@@ -99,3 +101,5 @@ TDecodedImage DecodeRlePixels(std::span<const std::uint8_t> file, const TBmpLayo
     }
   }
 }
+
+}  // namespace quendle

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <iostream>
 
+namespace quendle {
+
 namespace {
 TApplication gApplication;
 }  // namespace
@@ -105,3 +107,5 @@ void TApplication::Guarded(const std::function<void()>& f) {
     HandleException(std::current_exception());
   }
 }
+
+}  // namespace quendle

@@ -6,6 +6,8 @@
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "quendle/base/Exceptions.h"
 
+namespace quendle {
+
 // ---- TComponent: the owner tree -------------------------------------------
 
 TComponent::TComponent(TComponent* owner) : FOwner(owner) {
@@ -237,3 +239,5 @@ void TImage::SetTrace(IDrawObserver* observer, std::string name) {
   if (auto* b = dynamic_cast<TBitmap*>(FPicture.Graphic()))
     b->Canvas()->SetTrace(FTraceObserver, FTraceName);
 }
+
+}  // namespace quendle

@@ -2,6 +2,8 @@
 
 #include "quendle/surface/object/Application.h"
 
+namespace quendle {
+
 // A timer holds no scheduler of its own: the application passes each change
 // to whichever scheduler is installed at the time.
 TTimer::TTimer(TComponent* owner) : TComponent(owner) { Application->TimerCreated(this); }
@@ -31,3 +33,5 @@ void TTimer::Fire() {
   if (!Active()) return;
   Application->Guarded([this] { FOnTimer(this); });
 }
+
+}  // namespace quendle

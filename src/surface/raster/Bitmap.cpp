@@ -4,6 +4,8 @@
 #include "quendle/surface/raster/Canvas.h"
 #include "surface/raster/DrawBatch.h"
 
+namespace quendle {
+
 namespace {
 
 // Calls recorded for later drawing may refer to this bitmap: they are drawn first.
@@ -43,3 +45,5 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   std::vector<std::uint8_t> bytes = ReadWholeFile(fileName, CheckBmpStart);
   Adopt(DecodeBmp(bytes));
 }
+
+}  // namespace quendle

@@ -4,6 +4,8 @@
 #include "surface/raster/DrawBatch.h"
 #include "quendle/surface/raster/Trace.h"
 
+namespace quendle {
+
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   TDrawCall call;
   call.Op = TDrawOp::TextOut;
@@ -24,3 +26,5 @@ TColor TCanvas::Pixels(int x, int y) const {
   if (x < 0 || y < 0 || x >= FTarget->Width() || y >= FTarget->Height()) return clBlack;
   return FTarget->Row(y)[x] & 0xFFFFFFu;
 }
+
+}  // namespace quendle

@@ -12,6 +12,8 @@
 #include "surface/raster/DrawRows.h"
 #include "quendle/surface/raster/Trace.h"
 
+namespace quendle {
+
 namespace raster {
 
 namespace {
@@ -536,3 +538,5 @@ void TBandedDrawing::Finish() {
   FOpened = false;
   raster::RecordingBatch()->Disarm();
 }
+
+}  // namespace quendle

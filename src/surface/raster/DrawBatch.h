@@ -25,6 +25,8 @@
 #include "quendle/surface/raster/DrawThreads.h"
 #include "surface/raster/DrawRows.h"
 
+namespace quendle {
+
 namespace raster {
 
 class TDrawBatch;
@@ -142,3 +144,5 @@ class TDrawBatch final : public IPartedJob {
 };
 
 }  // namespace raster
+
+}  // namespace quendle

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+namespace quendle {
+
 
 namespace raster {
 
@@ -75,3 +77,5 @@ void TDrawPool::Serve() {
 }
 
 }  // namespace raster
+
+}  // namespace quendle

@@ -11,6 +11,8 @@
 
 #include "quendle/surface/raster/DrawThreads.h"
 
+namespace quendle {
+
 namespace raster {
 
 class TDrawPool {
@@ -43,3 +45,5 @@ class TDrawPool {
 };
 
 }  // namespace raster
+
+}  // namespace quendle

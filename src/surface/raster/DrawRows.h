@@ -10,6 +10,8 @@
 
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 namespace raster {
 
 // Destination rows [Top, Bottom).
@@ -60,3 +62,5 @@ void PaintShapeRows(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint 
 TRect StretchedBlock(int x, int y, int w, int h);
 
 }  // namespace raster
+
+}  // namespace quendle

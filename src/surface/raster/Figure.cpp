@@ -7,6 +7,8 @@
 
 #include "surface/raster/RowOps.h"
 
+namespace quendle {
+
 namespace raster {
 
 namespace {
@@ -267,3 +269,5 @@ void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brus
 }
 
 }  // namespace raster
+
+}  // namespace quendle

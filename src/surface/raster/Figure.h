@@ -13,6 +13,8 @@
 #include "quendle/surface/raster/Color.h"
 #include "quendle/surface/raster/Geometry.h"
 
+namespace quendle {
+
 namespace raster {
 
 // An inclusive run of columns.
@@ -110,3 +112,5 @@ void PaintFigure(TBitmap& target, const TFigure& figure, TColor pen, TColor brus
                  std::int64_t top, std::int64_t bottom);
 
 }  // namespace raster
+
+}  // namespace quendle

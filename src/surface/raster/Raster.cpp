@@ -9,6 +9,8 @@
 #include "surface/raster/RowOps.h"
 #include "quendle/surface/raster/Trace.h"
 
+namespace quendle {
+
 using raster::Pixel;
 
 namespace {
@@ -315,3 +317,5 @@ void BitBltRows(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, in
 }
 
 }  // namespace raster
+
+}  // namespace quendle

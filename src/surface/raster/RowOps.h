@@ -14,6 +14,8 @@
 #include <cwchar>
 #include <functional>
 
+namespace quendle {
+
 namespace raster {
 
 using Pixel = std::uint32_t;
@@ -199,3 +201,5 @@ struct TXorOp {
 };
 
 }  // namespace raster
+
+}  // namespace quendle

@@ -7,6 +7,8 @@
 #include "surface/raster/Figure.h"
 #include "quendle/surface/raster/Trace.h"
 
+namespace quendle {
+
 namespace {
 
 // The bounding rectangle with its corners in order, as swapped corners mean the
@@ -65,3 +67,5 @@ bool Ellipse(HDC dc, int l, int t, int r, int b) {
   dc->Ellipse(l, t, r, b);
   return true;
 }
+
+}  // namespace quendle

@@ -11,6 +11,8 @@
 #include "surface/raster/RowOps.h"
 #include "quendle/surface/raster/Trace.h"
 
+namespace quendle {
+
 using raster::Pixel;
 
 namespace {
@@ -242,3 +244,5 @@ void StretchBltRows(TBitmap& to, int x, int y, int w, int h, const TBitmap& from
 }
 
 }  // namespace raster
+
+}  // namespace quendle

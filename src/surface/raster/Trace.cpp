@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace quendle {
+
 std::string ColorHex(TColor c) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%02X%02X%02X", RedOf(c), GreenOf(c), BlueOf(c));
@@ -136,3 +138,5 @@ std::string DrawCallJson(const TDrawCall& c) {
   }
   return "{}";
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "surface/raster/RowOps.h"
 #include "surface/text/Utf8.h"
 
+namespace quendle {
+
 namespace {
 
 // The cell of a line of text, in 64-bit so that long texts cannot overflow.
@@ -77,3 +79,5 @@ void DrawTextCell(TBitmap& dst, int x, int y, const TFont& font, TColor backgrou
 }
 
 std::string ResolvedFontFile(const TFont& font) { return FontFileFor(font); }
+
+}  // namespace quendle

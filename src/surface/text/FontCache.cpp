@@ -15,6 +15,8 @@
 
 #include "surface/text/FontFiles.h"
 
+namespace quendle {
+
 namespace {
 
 struct TOpenFace {
@@ -136,3 +138,5 @@ TSizedFace* SizedFaceFor(const TFont& font) { return Cache().SizedFace(font); }
 const std::string& FontFileFor(const TFont& font) { return Cache().FilePath(font); }
 
 void ReleaseFontCache() { CacheSlot().reset(); }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/surface/raster/Canvas.h"
 #include "surface/text/SizedFace.h"
 
+namespace quendle {
+
 // The face for the font at its size, or nullptr when no font file is usable.
 TSizedFace* SizedFaceFor(const TFont& font);
 
@@ -17,3 +19,5 @@ const std::string& FontFileFor(const TFont& font);
 // Frees all font state. The next call builds it afresh, reading the font
 // configuration and environment again.
 void ReleaseFontCache();
+
+}  // namespace quendle

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+namespace quendle {
+
 namespace {
 
 constexpr std::string_view kGenericFamily = "sans-serif";
@@ -71,3 +73,5 @@ std::vector<TFontFileRef> FontFileCandidates(FcConfig* config, std::string_view 
   }
   return files;
 }
+
+}  // namespace quendle

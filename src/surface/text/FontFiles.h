@@ -10,6 +10,8 @@
 
 #include "quendle/surface/text/Font.h"
 
+namespace quendle {
+
 struct TFontFileRef {
   std::string Path;
   int Index = 0;  // face index inside the file (font collections)
@@ -22,3 +24,5 @@ struct TFontFileRef {
 // only when fontconfig has that very family; the generic one takes whatever
 // fontconfig offers. Empty when no font is installed.
 std::vector<TFontFileRef> FontFileCandidates(FcConfig* config, std::string_view requested);
+
+}  // namespace quendle

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace quendle {
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence that starts at pos, 0 when the
@@ -65,3 +67,5 @@ std::string PrintableText(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace quendle

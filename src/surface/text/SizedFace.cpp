@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace quendle {
+
 namespace {
 
 constexpr int kDefaultEmPixels = 15;
@@ -106,3 +108,5 @@ TGlyphImage TSizedFace::Render(char32_t codePoint, TFontStyle style) const {
   CopyInk(slot->bitmap, glyph);
   return glyph;
 }
+
+}  // namespace quendle

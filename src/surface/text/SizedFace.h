@@ -10,6 +10,8 @@
 struct FT_FaceRec_;
 struct FT_SizeRec_;
 
+namespace quendle {
+
 // One rendered glyph: coverage as one byte per pixel (1 = ink), placed relative
 // to the pen position on the baseline.
 struct TGlyphImage {
@@ -48,3 +50,5 @@ class TSizedFace {
 
 // The em size in pixels that a TFont height asks for when no face is at hand.
 int EmPixelsOf(int fontHeight);
+
+}  // namespace quendle

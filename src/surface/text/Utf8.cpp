@@ -1,5 +1,7 @@
 #include "surface/text/Utf8.h"
 
+namespace quendle {
+
 namespace {
 
 struct TLeadByte {
@@ -41,3 +43,5 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
   }
   return cp;
 }
+
+}  // namespace quendle

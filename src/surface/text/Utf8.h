@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace quendle {
+
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Decodes the code point that starts at pos and moves pos past it. pos must be
@@ -16,3 +18,5 @@ void ForEachCodePoint(std::string_view text, Visit&& visit) {
   std::size_t pos = 0;
   while (pos < text.size()) visit(NextCodePoint(text, pos));
 }
+
+}  // namespace quendle

@@ -6,6 +6,8 @@
 
 #include "quendle/surface/raster/Bitmap.h"
 
+namespace quendle {
+
 enum class TBmpFormat {
   Rgb24,            // 40-byte header, 24 bits, bottom-up
   TopDown24,        // the same, rows stored top-down (negative height)
@@ -35,3 +37,5 @@ std::vector<std::uint8_t> EncodeBmp(const TDecodedImage& image, TBmpFormat forma
 // so path never holds a half-written file. Raises std::system_error when the
 // file cannot be written (the temporary file is then removed).
 void WriteBmpFile(const std::string& path, const TDecodedImage& image, TBmpFormat format);
+
+}  // namespace quendle

@@ -1,8 +1,10 @@
 #pragma once
 // The twenty effects as a table, expanded from EffectList.h: each effect's
-// name, code and start operation, what the demonstration window's button for
-// it writes, and whether its last frame shows the plain picture. Runners,
-// scripts, the demo, tests and benchmarks all find their effects here.
+// name, code and start operation, how it plays (its renderer family,
+// direction, motion, tile size and rate), what the demonstration window's
+// button for it writes, and how its last frame ends. Runners, scripts, the
+// demo, tests and benchmarks all find their effects and what they know of
+// them here.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,8 @@
 #include "quendle/Quendle.h"
 #include "quendle/Export.h"
 
+namespace quendle {
+
 // What an effect's button writes before it starts the effect, in this order;
 // an empty value leaves that property as it is.
 struct QUENDLE_EXPORT TEffectSettings {
@@ -20,12 +24,29 @@ struct QUENDLE_EXPORT TEffectSettings {
   std::int32_t Step;
 };
 
+// The columns of EffectList.h that say how an effect plays; EffectList.h
+// tells what each value means.
+enum class TEffectFamily : std::uint8_t {
+  Burst, Wheel, Zoom, Mosaic, CirWipe, Spot, SpotMove, Spin, Roll, Pause
+};
+enum class TEffectDirection : std::uint8_t { None, In, Out };
+enum class TEffectMotion : std::uint8_t { None, Up, Down, Left, Right, Vertical, Horizontal };
+enum class TTileSize : std::uint8_t { Unchanged, Shrinking, Growing };
+enum class TEffectRate : std::uint8_t { None, Turns, Scale };
+
 struct QUENDLE_EXPORT TEffect {
   std::string_view Name;
   std::uint8_t Code;
   void (*Start)(TQuendle& box);          // calls the effect's start operation
   std::optional<TEffectSettings> Button;  // none: the effect has no button (Pause)
   bool EndsOnPicture;
+  bool EndsOnBackdrop;
+  TEffectFamily Family;
+  TEffectDirection Direction;
+  TEffectMotion Motion;
+  TTileSize Tiles;
+  TEffectRate Rate;
+  bool ClearsOnStart;
 };
 
 namespace effect_rows {
@@ -37,9 +58,20 @@ constexpr std::optional<TEffectSettings> Button(std::optional<std::int32_t> tipS
   if (!step) return std::nullopt;
   return TEffectSettings{tipSize, endRate, *step};
 }
-#define QUENDLE_EFFECT_ROW(Name, Code, TipSize, EndRate, Step, EndsOnPicture)          \
-  TEffect{#Name, Code, [](TQuendle& box) { box.Name(); }, Button(TipSize, EndRate, Step), \
-          EndsOnPicture},
+#define QUENDLE_EFFECT_ROW(Name, Code, Family, Direction, Motion, Tiles, Rate, ClearsOnStart, \
+                           TipSize, EndRate, Step, EndsOnPicture, EndsOnBackdrop)            \
+  TEffect{#Name,                                                                            \
+          Code,                                                                             \
+          [](TQuendle& box) { box.Name(); },                                                \
+          Button(TipSize, EndRate, Step),                                                   \
+          EndsOnPicture,                                                                    \
+          EndsOnBackdrop,                                                                   \
+          TEffectFamily::Family,                                                            \
+          TEffectDirection::Direction,                                                      \
+          TEffectMotion::Motion,                                                            \
+          TTileSize::Tiles,                                                                 \
+          TEffectRate::Rate,                                                                \
+          ClearsOnStart},
 inline constexpr std::array kTable = {QUENDLE_EFFECTS(QUENDLE_EFFECT_ROW)};
 #undef QUENDLE_EFFECT_ROW
 }  // namespace effect_rows
@@ -68,3 +100,5 @@ constexpr const TEffect* EffectOfCode(std::uint8_t code) {
 // Writes the effect's button settings as its button does, then starts it; an
 // effect without a button is only started.
 QUENDLE_EXPORT void PlayAsButton(TQuendle& box, const TEffect& effect);
+
+}  // namespace quendle

@@ -11,6 +11,8 @@
 #include "quendle/Quendle.h"
 #include "quendle/Export.h"
 
+namespace quendle {
+
 class IDrawObserver;
 
 class QUENDLE_EXPORT THeadlessHost {
@@ -38,3 +40,5 @@ class QUENDLE_EXPORT THeadlessHost {
   TQuendle* FBox;
   TImage* FPicture = nullptr;
 };
+
+}  // namespace quendle

@@ -17,7 +17,10 @@
 #include "quendle/surface/object/Controls.h"
 #include "quendle/Export.h"
 
+namespace quendle {
+
 class IDrawObserver;
+class ITickObserver;
 class TQuendleCore;
 
 // Effect codes: 0 is idle, 1 to 20 the running effect (kBurstOut to kPause,
@@ -101,6 +104,19 @@ class QUENDLE_EXPORT TQuendle : public TPaintBox {
   // the scratch that blends a backdrop under a mask ("ground").
   void SetDrawObserver(IDrawObserver* observer);
 
+  // ---- the frame driver, for hosts that show or record the frames ----
+  // Tells observer of every tick and every frame drawn (TickObserver.h); none
+  // by default. The observer must outlive the component or be unset first.
+  void SetTickObserver(ITickObserver* observer);
+  // Runs one tick now, as the component's timer does every 10 ms: the running
+  // effect's next frame, unless no effect runs or a guard holds it.
+  void Tick();
+  // Whether the component's timer delivers ticks. Binding Image switches it
+  // on; a host that rests it while no effect runs switches it on again before
+  // the next effect can play.
+  bool Ticking() const;
+  void SetTicking(bool on);
+
  protected:
   // A bound picture or backdrop is being freed: the component lets go of it.
   // Without a picture any running effect holds (as after SetImage(nullptr)).
@@ -110,3 +126,5 @@ class QUENDLE_EXPORT TQuendle : public TPaintBox {
   friend class TQuendleCore;
   std::unique_ptr<TQuendleCore> FCore;
 };
+
+}  // namespace quendle

@@ -5,6 +5,8 @@
 #include <string>
 #include "quendle/base/Export.h"
 
+namespace quendle {
+
 class QUENDLE_BASE_EXPORT Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -33,3 +35,5 @@ class QUENDLE_BASE_EXPORT EInvalidOperation : public Exception {
 // Message texts of the bitmap loader.
 QUENDLE_BASE_EXPORT std::string FileOpenErrorMessage(const std::string& fileName);
 inline const char* const kInvalidBitmapMessage = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
+
+}  // namespace quendle

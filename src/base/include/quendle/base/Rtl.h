@@ -5,6 +5,8 @@
 #include <limits>
 #include "quendle/base/Export.h"
 
+namespace quendle {
+
 // The effects' exact positions are told in extended precision: values carried
 // with a 64-bit significand (x87 long double), rounded to double or float only
 // where a value is stored. Elsewhere the rounding, and so the pixels, would differ.
@@ -53,3 +55,5 @@ QUENDLE_BASE_EXPORT std::int32_t RandomStep(std::uint32_t& seed, std::int32_t ra
 QUENDLE_BASE_EXPORT std::uint32_t SeedAfter(std::uint32_t seed, std::uint64_t draws);
 
 }  // namespace rtl
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/surface/object/Timer.h"
 #include "quendle/headless/Export.h"
 
+namespace quendle {
+
 class QUENDLE_HEADLESS_EXPORT TManualClock : public IScheduler {
  public:
   void TimerChanged(TTimer* timer) override;
@@ -43,3 +45,5 @@ class QUENDLE_HEADLESS_EXPORT TManualClockScope {
  private:
   TManualClock FClock;
 };
+
+}  // namespace quendle

@@ -9,6 +9,8 @@
 #include "quendle/base/Exceptions.h"
 #include "quendle/lintdim2/Export.h"
 
+namespace quendle {
+
 class QUENDLE_LINTDIM2_EXPORT EDimError : public Exception {
  public:
   using Exception::Exception;
@@ -56,3 +58,5 @@ class QUENDLE_LINTDIM2_EXPORT TLintDim2 {
   std::int32_t FHigh1 = 0;
   std::int32_t FHigh2 = 0;
 };
+
+}  // namespace quendle

@@ -11,6 +11,8 @@
 #include "quendle/surface/object/Timer.h"
 #include "quendle/qt/Export.h"
 
+namespace quendle {
+
 class QUENDLE_QT_EXPORT TQtBackend : public IAppBackend, public IScheduler {
  public:
   // Creates the Qt application (one screen pixel per bitmap pixel: no scaling
@@ -49,3 +51,5 @@ class QUENDLE_QT_EXPORT TQtBackend : public IAppBackend, public IScheduler {
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/qt/Export.h"
 
+namespace quendle {
+
 class QUENDLE_QT_EXPORT TQtBitmapView : public QWidget {
  public:
   // source gives the bitmap to show, or none (then nothing is painted).
@@ -22,3 +24,5 @@ class QUENDLE_QT_EXPORT TQtBitmapView : public QWidget {
   TSource FSource;
   QImage FImage;  // kept between paints: reallocated only when the size changes
 };
+
+}  // namespace quendle

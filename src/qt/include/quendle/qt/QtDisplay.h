@@ -6,6 +6,8 @@
 #include <string>
 #include "quendle/qt/Export.h"
 
+namespace quendle {
+
 // Why no window system is within reach, judged from the environment before Qt
 // starts: neither DISPLAY nor WAYLAND_DISPLAY names a display, and
 // QT_QPA_PLATFORM chooses no platform. Nothing when one is named; whether it
@@ -17,3 +19,5 @@ QUENDLE_QT_EXPORT std::optional<std::string> MissingDisplay();
 // "program: cannot open a window: ..." and ends the process with status 1.
 QUENDLE_QT_EXPORT void WithPlatformFailureAsExit(const char* program,
                                                 const std::function<void()>& makeApplication);
+
+}  // namespace quendle

@@ -11,6 +11,8 @@
 
 class QTimer;
 
+namespace quendle {
+
 class QUENDLE_QT_EXPORT TQtScheduler : public IScheduler {
  public:
   TQtScheduler();
@@ -37,3 +39,5 @@ class QUENDLE_QT_EXPORT TQtSchedulerScope {
   TQtSchedulerScope(const TQtSchedulerScope&) = delete;
   TQtSchedulerScope& operator=(const TQtSchedulerScope&) = delete;
 };
+
+}  // namespace quendle

@@ -22,6 +22,8 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/qt/Export.h"
 
+namespace quendle {
+
 class TQuendle;
 struct TEffect;
 
@@ -82,6 +84,7 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
 
   // The component itself, for what the widget does not wrap. Effects are
   // started with startEffect: it wakes the timer that rests between effects.
+  // The component's tick observer is the widget's own, which shows each frame.
   TQuendle& component();
   // The box's pixels as the widget shows them (device pixels).
   QImage frame() const;
@@ -98,9 +101,10 @@ class QUENDLE_QT_EXPORT QuendleWidget : public QWidget {
  private:
   void FitBoxToWidget();
   void Start(const TEffect& effect);
-  void Tick();
   void Changed();
 
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+}  // namespace quendle

@@ -11,6 +11,8 @@
 #include "quendle/surface/raster/Bitmap.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 // Largest side and pixel count a decoded bitmap may have; larger claims are
 // refused before anything is allocated.
 constexpr int kMaxBitmapSide = 32767;
@@ -51,3 +53,5 @@ QUENDLE_SURFACE_EXPORT void CheckBmpStart(std::span<const std::uint8_t> start);
 // 32 bits per pixel; uncompressed, RLE4, RLE8 and bitfields; bottom-up and
 // top-down). Anything else raises EInvalidGraphic with the invalid-bitmap message.
 QUENDLE_SURFACE_EXPORT TDecodedImage DecodeBmp(std::span<const std::uint8_t> bytes);
+
+}  // namespace quendle

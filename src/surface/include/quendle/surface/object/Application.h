@@ -10,6 +10,8 @@
 #include "quendle/surface/object/Timer.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 // What runs the message loop: the Qt window backend, or nothing (headless).
 class QUENDLE_SURFACE_EXPORT IAppBackend {
  public:
@@ -77,3 +79,5 @@ class QUENDLE_SURFACE_EXPORT TApplication {
 };
 
 extern QUENDLE_SURFACE_EXPORT TApplication* Application;
+
+}  // namespace quendle

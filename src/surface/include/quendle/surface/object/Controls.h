@@ -13,6 +13,8 @@
 #include "quendle/surface/raster/Color.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 class QUENDLE_SURFACE_EXPORT TObject {
  public:
   virtual ~TObject() = default;
@@ -223,3 +225,5 @@ class QUENDLE_SURFACE_EXPORT TImage : public TGraphicControl {
   IDrawObserver* FTraceObserver = nullptr;
   std::string FTraceName;
 };
+
+}  // namespace quendle

@@ -5,4 +5,8 @@
 #include "quendle/surface/object/Controls.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 QUENDLE_SURFACE_EXPORT void PaintBoxesOnShow(TWinControl& root);
+
+}  // namespace quendle

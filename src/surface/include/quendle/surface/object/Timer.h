@@ -4,6 +4,8 @@
 #include "quendle/surface/object/Controls.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 class TTimer;
 
 // A scheduler is installed with Application->InstallScheduler and ended with
@@ -42,3 +44,5 @@ class QUENDLE_SURFACE_EXPORT TTimer : public TComponent {
   int FInterval = 1000;
   TNotifyEvent FOnTimer;
 };
+
+}  // namespace quendle

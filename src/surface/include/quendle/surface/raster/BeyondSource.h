@@ -9,6 +9,8 @@
 
 #include "quendle/surface/raster/Canvas.h"
 
+namespace quendle {
+
 // The backdrop bitmap and where its top-left corner lies in the destination.
 struct TBackdropSource {
   HDC Canvas = nullptr;
@@ -51,3 +53,5 @@ inline int PartClamp(std::int64_t v) {
 QUENDLE_SURFACE_EXPORT bool ShowBackdropBlock(HDC dst, std::int64_t x, std::int64_t y,
                                               std::int64_t w, std::int64_t h,
                                               const TBackdropSource& backdrop);
+
+}  // namespace quendle

@@ -9,6 +9,8 @@
 #include "quendle/surface/raster/Color.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 class TCanvas;
 
 // What a picture holds. The component draws only from bitmaps; other kinds exist
@@ -85,3 +87,5 @@ class QUENDLE_SURFACE_EXPORT TMetafile : public TGraphic {
  private:
   int FW, FH;
 };
+
+}  // namespace quendle

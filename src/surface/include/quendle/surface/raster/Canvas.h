@@ -12,6 +12,8 @@
 #include "quendle/surface/raster/Geometry.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 class IDrawObserver;
 
 struct QUENDLE_SURFACE_EXPORT TBrush {
@@ -119,3 +121,5 @@ QUENDLE_SURFACE_EXPORT bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC 
                 TRop rop);
 // The ellipse inscribed in (l, t, r, b), with the handle's brush and pen.
 QUENDLE_SURFACE_EXPORT bool Ellipse(HDC dc, int l, int t, int r, int b);
+
+}  // namespace quendle

@@ -3,6 +3,8 @@
 // so a bitwise AND of two pixels is the AND of their colour channels.
 #include <cstdint>
 
+namespace quendle {
+
 using TColor = std::uint32_t;
 
 constexpr TColor clBlack = 0x000000;
@@ -17,3 +19,5 @@ constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 constexpr std::uint8_t RedOf(TColor c) { return std::uint8_t(c >> 16); }
 constexpr std::uint8_t GreenOf(TColor c) { return std::uint8_t(c >> 8); }
 constexpr std::uint8_t BlueOf(TColor c) { return std::uint8_t(c); }
+
+}  // namespace quendle

@@ -14,6 +14,8 @@
 
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 // The number of threads that draw a frame (the calling thread among them).
 QUENDLE_SURFACE_EXPORT int DrawThreads();
 // Sets that number (clamped to 1..64); 0 goes back to the environment's or
@@ -70,3 +72,5 @@ class QUENDLE_SURFACE_EXPORT TBandedDrawing {
  private:
   bool FOpened = false;
 };
+
+}  // namespace quendle

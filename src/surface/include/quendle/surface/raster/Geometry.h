@@ -5,6 +5,8 @@
 #include <cstdint>
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 struct QUENDLE_SURFACE_EXPORT TPoint {
   int X = 0;
   int Y = 0;
@@ -38,3 +40,5 @@ inline TRect RectFromExtent(std::int64_t x, std::int64_t y, std::int64_t w, std:
   };
   return TRect{clamp(x), clamp(y), clamp(x + w), clamp(y + h)};
 }
+
+}  // namespace quendle

@@ -8,6 +8,8 @@
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 enum class TDrawOp { FillRect, BitBlt, StretchBlt, Ellipse, Pie, TextOut };
 
 struct QUENDLE_SURFACE_EXPORT TDrawCall {
@@ -60,3 +62,5 @@ QUENDLE_SURFACE_EXPORT std::string DrawCallJson(const TDrawCall& call);
 // that are not UTF-8 written as U+FFFD).
 QUENDLE_SURFACE_EXPORT std::string JsonString(std::string_view s);
 QUENDLE_SURFACE_EXPORT std::string ColorHex(TColor c);
+
+}  // namespace quendle

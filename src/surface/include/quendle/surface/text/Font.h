@@ -10,6 +10,8 @@
 #include "quendle/surface/raster/Canvas.h"
 #include "quendle/surface/Export.h"
 
+namespace quendle {
+
 struct QUENDLE_SURFACE_EXPORT TTextExtent {
   int Width = 0;
   int Height = 0;
@@ -31,3 +33,5 @@ QUENDLE_SURFACE_EXPORT std::string ResolvedFontFile(const TFont& font);
 // Gothic names, the name itself, IPAPGothic, then the generic "sans-serif". The
 // window backend asks its toolkit for the same list.
 QUENDLE_SURFACE_EXPORT std::vector<std::string> FontFamilyChain(std::string_view requested);
+
+}  // namespace quendle

@@ -3,8 +3,13 @@
 # programs on every row, the frame counts agree and each row gets a ratio.
 #   bench/peer_bench_test.sh PEER_BENCH
 set -euo pipefail
-out=$("$1" 1 64x36)
+status=0
+out=$("$1" 1 64x36) || status=$?
 echo "$out"
+if [ "$status" != 0 ]; then
+  echo "peer_bench_test: the benchmark ended with status $status" >&2
+  exit 1
+fi
 rows=$(printf '%s\n' "$out" | awk '$1 == "draw" || $1 == "PNG" || $1 == "WebP" || $1 == "GIF" ||
                                    $1 == "H.264" || $1 == "VP9"')
 expected=10  # four drawings, six formats

@@ -1,11 +1,18 @@
-// Exports next to ffmpeg's xfade, both as programs on the same work: the same
-// pictures, 1920 x 1080, the same number of frames, each output format with
-// the nearest settings the two have. Wall time and peak memory (max RSS) of
-// each process, medians of ROUNDS runs; then our peak memory for exports of
-// 50 and of 5,000 frames, which stays at a few frames in flight whatever the
-// length. The ffmpeg program is a peer here only; nothing of it is in the
-// product.
-//   peer_bench [ROUNDS]   (default 3)
+// Drawing and exports next to ffmpeg's xfade, both as programs on the same
+// work: the same two pictures, each read and decoded once, the same A -> B
+// transition (ours plays B in over A as its backdrop, as the slideshow does;
+// xfade fades A into B with the nearest transition it has), the same number
+// of frames, and each output format with the nearest settings the two have.
+// Wall time and peak memory (max RSS) of each process, medians of ROUNDS runs
+// taking turns; frame counts of both outputs (a ratio is printed only when
+// they agree), output sizes, PSNR of lossy outputs against the same side's
+// PNG frames, and the machine's load beside each row. Then our peak memory
+// for exports of 50 and of 5,000 frames (medians of ROUNDS), which stays at
+// a few frames in flight whatever the length. The ffmpeg programs are peers
+// and probes here only; nothing of them is in the product.
+//   peer_bench [ROUNDS [WxH]]   (default 3 at 1920x1080; a size given leaves
+//                                out the memory table)
+// Exit status 1 when any row could not be compared.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,21 +20,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "PeerTools.h"
+#include "PeerWork.h"
 #include "PhotoPicture.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 
 namespace {
 
-constexpr int kW = 1920, kH = 1080;
-constexpr int kStep = 50;  // 51 frames, one per 10 ms tick
+constexpr int kFps = 100;  // one frame per 10 ms tick
+constexpr int kStep = 50;  // 51 frames
 
 struct TRun {
   double Seconds = 0;
@@ -35,18 +47,19 @@ struct TRun {
   bool Ok = false;
 };
 
-// Runs the program with its output and messages dropped.
-TRun RunProgram(const std::vector<std::string>& args) {
+// Runs the program with its output and messages going to log.
+TRun RunProgram(const std::vector<std::string>& args, const std::string& log) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -60,146 +73,236 @@ TRun RunProgram(const std::vector<std::string>& args) {
   return run;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+std::string Joined(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& a : args) line += (line.empty() ? "" : " ") + a;
+  return line;
 }
 
-struct TPair {
-  const char* Ours;
-  const char* Xfade;
-};
-// Our effect and the xfade transition that looks most like it.
-constexpr TPair kDrawingPairs[] = {{"SpotIn", "circleopen"},
-                                   {"ZoomIn", "zoomin"},
-                                   {"MosaicIn", "pixelize"},
-                                   {"CirWipeIn", "radial"}};
+std::uintmax_t Bytes(const std::string& output) {
+  std::error_code ec;
+  if (!fs::is_directory(output, ec)) return fs::exists(output, ec) ? fs::file_size(output, ec) : 0;
+  std::uintmax_t sum = 0;
+  for (const auto& entry : fs::directory_iterator(output, ec)) sum += entry.file_size(ec);
+  return sum;
+}
 
-// A format's work: our export's arguments after the script, and ffmpeg's
-// encoder arguments (empty output: the drawing alone).
-struct TWork {
-  std::string Name;
-  std::vector<std::string> Ours, Peer;
+long long FilesIn(const std::string& directory) {
+  std::error_code ec;
+  long long n = 0;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) n += entry.is_regular_file(ec);
+  return n;
+}
+
+// The last "frame=N" of an ffmpeg progress report.
+long long ProgressFrames(const std::string& report) {
+  std::ifstream in(report);
+  long long frames = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("frame=", 0) == 0) frames = std::atoll(line.c_str() + 6);
+  return frames;
+}
+
+struct TSide {
+  std::vector<double> Seconds, PeakMiB;
+  long long Frames = 0;
+  std::uintmax_t Bytes = 0;
+  double Psnr = NAN;
 };
 
 class TBench {
  public:
-  TBench(fs::path dir, std::string quendle, int rounds)
-      : FDir(std::move(dir)), FQuendle(std::move(quendle)), FRounds(rounds) {
+  TBench(fs::path dir, std::string quendle, int rounds, int w, int h)
+      : FDir(std::move(dir)), FQuendle(std::move(quendle)), FRounds(rounds), FW(w), FH(h) {
     FA = (FDir / "a.png").string();
     FB = (FDir / "b.png").string();
-    bench::WritePhotoPicture(FA, kW, kH, 0);
-    bench::WritePhotoPicture(FB, kW, kH, 1);
+    WritePhotoPicture(FA, FW, FH, 0);
+    WritePhotoPicture(FB, FW, FH, 1);
   }
 
-  // Both pictures are read; the effect brings B in over the box (black), as
-  // xfade goes from A to B.
+  // Picture B comes in over its backdrop A, as xfade goes from A to B.
   std::string Script(const std::string& effect, int step, int repeats, int w, int h) const {
     const fs::path file = FDir / (effect + "-" + std::to_string(repeats) + ".txt");
     std::ofstream s(file);
-    s << "box " << w << ' ' << h << "\npicture " << FA << "\npicture " << FB << "\nset Step "
+    s << "box " << w << ' ' << h << "\nbackdrop " << FA << "\npicture " << FB << "\nset Step "
       << step << '\n';
     for (int i = 0; i < repeats; ++i) s << "start " << effect << "\ntick " << step + 1 << '\n';
     return file.string();
   }
 
-  std::vector<std::string> Xfade(const char* transition) const {
-    const double seconds = (kStep + 1) / 100.0;
-    return {"ffmpeg", "-nostdin", "-y", "-loop", "1", "-framerate", "100", "-t",
-            std::to_string(seconds), "-i", FA, "-loop", "1", "-framerate", "100", "-t",
-            std::to_string(seconds), "-i", FB, "-filter_complex",
-            std::string("[0][1]xfade=transition=") + transition + ":duration=" +
-                std::to_string(seconds) + ":offset=0",
-            "-frames:v", std::to_string(kStep + 1)};
+  // Each picture decoded once and its frame repeated (not -loop 1, which
+  // decodes it again for every frame), then the transition over the whole.
+  std::vector<std::string> Xfade(const char* transition, const TPeerWork& work) const {
+    const double seconds = double(kStep + 1) / kFps, padding = double(kStep) / kFps;
+    const std::string pad = "fps=" + std::to_string(kFps) +
+                            ",tpad=stop_mode=clone:stop_duration=" + std::to_string(padding);
+    std::vector<std::string> args{"ffmpeg", "-nostdin", "-y", "-progress", (FDir / "progress.txt").string(),
+                                  "-framerate", std::to_string(kFps), "-i", FA,
+                                  "-framerate", std::to_string(kFps), "-i", FB,
+                                  "-filter_complex",
+                                  "[0]" + pad + "[a];[1]" + pad + "[b];[a][b]xfade=transition=" +
+                                      transition + ":duration=" + std::to_string(seconds) +
+                                      ":offset=0" + work.PeerFilter + "[x]",
+                                  "-map", "[x]", "-frames:v", std::to_string(kStep + 1)};
+    args.insert(args.end(), work.PeerOptions.begin(), work.PeerOptions.end());
+    args.push_back(work.PeerOutput);
+    return args;
   }
 
-  void Row(const std::string& name, std::vector<std::string> ours, std::vector<std::string> peer) {
-    std::vector<double> os, ps, om, pm;
+  std::vector<std::string> OursFor(const std::string& script, const TPeerWork& work) const {
+    if (work.Count == TFrameCount::Drawn) return {FQuendle, "run", script};
+    std::vector<std::string> args{FQuendle, "export", script, "-o", work.OurOutput};
+    args.insert(args.end(), work.OurOptions.begin(), work.OurOptions.end());
+    return args;
+  }
+
+  // Our frames: those the trace's ticks drew up to the effect's end.
+  long long DrawnFrames(const std::string& script) const {
+    return std::atoll(CommandOutput(Quoted(FQuendle) + " run --trace " + Quoted(script) +
+                                    " | sed '/OnEffectEnd/q' | grep -c '^{\"tick\"'")
+                          .c_str());
+  }
+
+  long long Frames(const TPeerWork& work, const std::string& output, const std::string& script,
+                   bool ours) const {
+    switch (work.Count) {
+      case TFrameCount::Drawn:
+        return ours ? DrawnFrames(script) : ProgressFrames((FDir / "progress.txt").string());
+      case TFrameCount::Directory:
+        return FilesIn(ours ? output : fs::path(output).parent_path().string());
+      case TFrameCount::WebpShown:
+        return WebpShownFrames(output, kFps);
+      case TFrameCount::Probed:
+        return ProbedFrames(output);
+    }
+    return 0;
+  }
+
+  static std::string PngFrames(const std::string& directory) {
+    return "-pattern_type glob -i " + Quoted(directory + "/*.png");
+  }
+
+  // One row: both programs ROUNDS times, taking turns, then what each wrote.
+  bool Row(const char* effect, const char* transition, const TPeerWork& work) {
+    const std::string script = Script(effect, kStep, 1, FW, FH);
+    const std::vector<std::string> ours = OursFor(script, work), peer = Xfade(transition, work);
+    const std::string loadBefore = LoadAverage();
+    TSide o, p;
+    const std::string name = work.Name + " " + effect + "/" + transition;
     for (int r = 0; r < FRounds; ++r) {
-      const TRun o = RunProgram(ours), p = RunProgram(peer);
-      if (!o.Ok || !p.Ok) {
-        std::printf("  %-22s not measured: %s failed\n", name.c_str(), o.Ok ? "ffmpeg" : "quendle");
-        return;
+      if (work.Count == TFrameCount::Directory) {
+        fs::remove_all(work.OurOutput);
+        fs::remove_all(fs::path(work.PeerOutput).parent_path());
+        fs::create_directories(fs::path(work.PeerOutput).parent_path());
       }
-      os.push_back(o.Seconds);
-      ps.push_back(p.Seconds);
-      om.push_back(o.PeakMiB);
-      pm.push_back(p.PeakMiB);
+      for (auto [side, args, log] : {std::tuple{&o, &ours, "ours.log"}, std::tuple{&p, &peer, "ffmpeg.log"}}) {
+        const TRun run = RunProgram(*args, (FDir / log).string());
+        if (!run.Ok) {
+          std::printf("  %-34s not measured: %s failed (%s)\n", name.c_str(),
+                      side == &o ? "quendle" : "ffmpeg", Joined(*args).c_str());
+          return false;
+        }
+        side->Seconds.push_back(run.Seconds);
+        side->PeakMiB.push_back(run.PeakMiB);
+      }
     }
-    const double o = Median(os), p = Median(ps);
-    std::printf("  %-22s %8.3f %8.3f %6.2f %8.1f %8.1f %9.0f %9.0f\n", name.c_str(), o, p, o / p,
-                (kStep + 1) / o, (kStep + 1) / p, Median(om), Median(pm));
+    o.Frames = Frames(work, work.OurOutput, script, true);
+    p.Frames = Frames(work, work.PeerOutput, script, false);
+    const std::string peerOutput = work.Count == TFrameCount::Directory
+                                       ? fs::path(work.PeerOutput).parent_path().string()
+                                       : work.PeerOutput;
+    o.Bytes = Bytes(work.OurOutput);
+    p.Bytes = Bytes(peerOutput);
+    if (work.Psnr) {
+      o.Psnr = Psnr("-i " + Quoted(work.OurOutput), PngFrames((FDir / "ours-png").string()));
+      p.Psnr = Psnr("-i " + Quoted(work.PeerOutput), PngFrames((FDir / "ffmpeg-png").string()));
+    }
+    Print(name, o, p, loadBefore);
+    return o.Frames == p.Frames && o.Frames > 0;
   }
 
-  void SideBySide() {
-    std::printf("Side by side with ffmpeg's xfade at %dx%d: %d frames (a %d-tick transition), "
-                "medians of %d runs of each program\n",
-                kW, kH, kStep + 1, kStep + 1, FRounds);
-    std::printf("  %-22s %8s %8s %6s %8s %8s %9s %9s\n", "work", "ours s", "ffmpeg s", "ratio",
-                "ours fps", "ff fps", "ours MiB", "ff MiB");
-    for (const TPair& pair : kDrawingPairs) {
-      std::vector<std::string> peer = Xfade(pair.Xfade);
-      peer.insert(peer.end(), {"-f", "null", "-"});
-      Row(std::string("draw ") + pair.Ours + "/" + pair.Xfade,
-          {FQuendle, "run", Script(pair.Ours, kStep, 1, kW, kH)}, peer);
-    }
-    const std::string script = Script("SpotIn", kStep, 1, kW, kH);
-    for (const TWork& w : Works()) {
-      std::vector<std::string> ours{FQuendle, "export", script};
-      ours.insert(ours.end(), w.Ours.begin(), w.Ours.end());
-      std::vector<std::string> peer = Xfade("circleopen");
-      peer.insert(peer.end(), w.Peer.begin(), w.Peer.end());
-      Row(w.Name, ours, peer);
-    }
-    std::printf("  ratio: our time over ffmpeg's (below 1: faster); exports play SpotIn against "
-                "circleopen; MiB: peak resident memory\n");
+  void Print(const std::string& name, const TSide& o, const TSide& p, const std::string& loadBefore) const {
+    const double os = Median(o.Seconds), ps = Median(p.Seconds);
+    char ratio[16] = "refused";
+    if (o.Frames == p.Frames && o.Frames > 0) std::snprintf(ratio, sizeof ratio, "%.2f", os / ps);
+    // "-" for what a row does not measure.
+    auto shown = [](double v, const char* format) {
+      char text[24] = "-";
+      if (!std::isnan(v)) std::snprintf(text, sizeof text, format, v);
+      return std::string(text);
+    };
+    auto kib = [&](std::uintmax_t bytes) { return shown(bytes ? double(bytes) / 1024 : NAN, "%.0f"); };
+    std::printf("  %-34s %7.3f %7.3f %7s %7.0f %7.0f %6lld %6lld %9s %9s %6s %6s  %s, %s\n",
+                name.c_str(), os, ps, ratio, Median(o.PeakMiB), Median(p.PeakMiB), o.Frames,
+                p.Frames, kib(o.Bytes).c_str(), kib(p.Bytes).c_str(), shown(o.Psnr, "%.2f").c_str(),
+                shown(p.Psnr, "%.2f").c_str(), loadBefore.c_str(), LoadAverage().c_str());
+  }
+
+  bool SideBySide() {
+    std::printf("Side by side with ffmpeg's xfade at %dx%d: %d frames (a %d-tick transition, A -> B), "
+                "medians of %d runs of each program taking turns\n",
+                FW, FH, kStep + 1, kStep + 1, FRounds);
+    std::printf("  %-34s %7s %7s %7s %7s %7s %6s %6s %9s %9s %6s %6s  %s\n", "work", "ours s",
+                "ff s", "ratio", "ours MB", "ff MB", "frames", "ff fr", "ours KB", "ff KB", "PSNR",
+                "ff", "load 1/5 min before, after");
+    struct TPair {
+      const char* Ours;
+      const char* Xfade;
+    };
+    // Our effect and the xfade transition that looks most like it.
+    constexpr TPair kDrawingPairs[] = {
+        {"SpotIn", "circleopen"}, {"ZoomIn", "zoomin"}, {"MosaicIn", "pixelize"}, {"CirWipeIn", "radial"}};
+    const std::vector<TPeerWork> works = PeerWorks(FDir, kFps);
+    bool compared = true;
+    for (const TPair& pair : kDrawingPairs) compared &= Row(pair.Ours, pair.Xfade, works.front());
+    for (std::size_t i = 1; i < works.size(); ++i) compared &= Row("SpotIn", "circleopen", works[i]);
+    std::printf("  ratio: our time over ffmpeg's (below 1: faster), printed only when the frame counts "
+                "agree; MB: peak resident memory (MiB); frames: drawn (our trace's ticks, ffmpeg's "
+                "progress), PNG files, WebP frames shown at %d a second, else ffprobe's count; PSNR: "
+                "every frame against the same side's PNG frames (WebP: not decoded by ffmpeg)\n",
+                kFps);
+    const std::string script = Script("SpotIn", kStep, 1, FW, FH);
+    std::ifstream lines(script);
+    std::string text;
+    for (std::string line; std::getline(lines, line);) text += (text.empty() ? "" : "; ") + line;
+    std::printf("  ours, e.g.: %s  (%s: %s)\n", Joined(OursFor(script, works[5])).c_str(),
+                fs::path(script).filename().c_str(), text.c_str());
+    std::printf("  ffmpeg, e.g.: %s\n", Joined(Xfade("circleopen", works[5])).c_str());
+    return compared;
   }
 
   // Our exports of 50 and of 5,000 frames (SpotIn a hundred times) at a
   // smaller size, so that 5,000 frames take little disk and time.
   void MemoryByLength() {
     constexpr int w = 640, h = 360;
-    std::printf("\nOur peak memory (max RSS, MiB) by the export's length, %dx%d\n", w, h);
+    std::printf("\nOur peak memory (max RSS, MiB) by the export's length, %dx%d, medians of %d runs\n", w,
+                h, FRounds);
     std::printf("  %-22s %10s %12s\n", "export", "50 frames", "5000 frames");
     const std::string shortShow = Script("SpotIn", 49, 1, w, h);
     const std::string longShow = Script("SpotIn", 49, 100, w, h);
-    for (const TWork& work : Works()) {
-      std::vector<std::string> a{FQuendle, "export", shortShow}, b{FQuendle, "export", longShow};
-      a.insert(a.end(), work.Ours.begin(), work.Ours.end());
-      b.insert(b.end(), work.Ours.begin(), work.Ours.end());
-      const TRun ra = RunProgram(a), rb = RunProgram(b);
-      if (!ra.Ok || !rb.Ok) {
-        std::printf("  %-22s not measured: quendle failed\n", work.Name.c_str());
-        continue;
+    const std::string log = (FDir / "memory.log").string();
+    for (const TPeerWork& work : PeerWorks(FDir, kFps)) {
+      if (work.Count == TFrameCount::Drawn) continue;
+      std::vector<double> shortPeaks, longPeaks;
+      for (int r = 0; r < FRounds; ++r) {
+        const TRun ra = RunProgram(OursFor(shortShow, work), log);
+        const TRun rb = RunProgram(OursFor(longShow, work), log);
+        fs::remove_all(work.OurOutput);
+        if (!ra.Ok || !rb.Ok) break;
+        shortPeaks.push_back(ra.PeakMiB);
+        longPeaks.push_back(rb.PeakMiB);
       }
-      std::printf("  %-22s %10.1f %12.1f\n", work.Name.c_str(), ra.PeakMiB, rb.PeakMiB);
-      fs::remove_all(FDir / "ours");
+      if (int(longPeaks.size()) < FRounds)
+        std::printf("  %-22s not measured: quendle failed\n", work.Name.c_str());
+      else
+        std::printf("  %-22s %10.1f %12.1f\n", work.Name.c_str(), Median(shortPeaks), Median(longPeaks));
     }
   }
 
  private:
-  std::vector<TWork> Works() const {
-    const std::string ours = (FDir / "ours").string(), peer = (FDir / "peer").string();
-    fs::create_directories(peer);
-    return {
-        {"PNG frames", {"-o", ours + "/"}, {peer + "/f%05d.png"}},
-        {"WebP lossless", {"-o", ours + ".webp"},
-         {"-c:v", "libwebp_anim", "-lossless", "1", "-compression_level", "0", peer + ".webp"}},
-        {"WebP lossy q75", {"-o", ours + ".webp", "--quality", "75"},
-         {"-c:v", "libwebp_anim", "-quality", "75", "-compression_level", "4", peer + ".webp"}},
-        {"GIF every frame", {"-o", ours + ".gif", "--every-frame"}, {peer + ".gif"}},
-        {"H.264 100 fps", {"-o", ours + ".mp4", "--fps", "100"},
-         {"-c:v", "libx264", "-preset", "fast", "-crf", "20", "-pix_fmt", "yuv420p", peer + ".mp4"}},
-        {"VP9 100 fps", {"-o", ours + ".webm", "--fps", "100"},
-         {"-c:v", "libvpx-vp9", "-crf", "31", "-b:v", "0", "-row-mt", "1", "-tile-columns", "2",
-          "-deadline", "realtime", "-cpu-used", "8", "-threads", "16", "-pix_fmt", "yuv420p",
-          peer + ".webm"}},
-    };
-  }
-
   fs::path FDir;
   std::string FQuendle, FA, FB;
-  int FRounds;
+  int FRounds, FW, FH;
 };
 
 }  // namespace
@@ -207,14 +310,20 @@ class TBench {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as soon as it is measured
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  int w = 1920, h = 1080;
+  if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w % 2 || h % 2)) {
+    std::fprintf(stderr, "peer_bench: the size is WxH, even, at least 16x16\n");
+    return 2;
+  }
   const std::string quendle = (fs::read_symlink("/proc/self/exe").parent_path() / "quendle").string();
   const fs::path dir = fs::temp_directory_path() / ("quendle-peer-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
+  bool compared = false;
   {
-    TBench bench(dir, quendle, rounds);
-    bench.SideBySide();
-    bench.MemoryByLength();
+    TBench bench(dir, quendle, rounds, w, h);
+    compared = bench.SideBySide();
+    if (argc <= 2) bench.MemoryByLength();
   }
   fs::remove_all(dir);
-  return 0;
+  return compared ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // the screen, each effect's own rate), between photo-sized pictures that the
 // viewer reads and fits itself. The real path is timed: the component's 10 ms
 // timer, its drawing, the widget's paint into the window and a grab of what a
-// screen would get. Prints the interval between frames shown (p50, p99, max)
+// screen would get (no display: a copy stands in for it). Prints the interval between frames shown (p50, p99, max)
 // and the share of ticks that missed their slot, per effect.
 //   show_bench [ROUNDS]   each effect ROUNDS times (default 3)
 // A measurement, not a test.
@@ -22,10 +22,11 @@
 #include <vector>
 
 #include "OffscreenScreen.h"
+#include "PeerTools.h"
+#include "PhotoPicture.h"
 #include "ShowRecorder.h"
 #include "ShowSummary.h"
 #include "quendle/Effects.h"
-#include "media/PngWriter.h"
 #include "show/ShowWindow.h"
 
 namespace fs = std::filesystem;
@@ -38,23 +39,6 @@ constexpr int kPictures = 3;
 constexpr int kHoldMs = 300;
 // A show that never ends (a stuck timer) still prints what it measured.
 constexpr int kGiveUpMsPerTransition = 20000;
-
-// A photograph's stand-in: smooth light and colour with fine grain.
-void WritePicture(const std::string& file, int kind) {
-  TBitmap b(kW, kH);
-  std::uint32_t seed = 777u + std::uint32_t(kind);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      seed = seed * 134775813u + 1u;
-      const int grain = int(seed >> 29) - 4;
-      const int dx = x - kW / 2 - kind * 131, dy = y - kH / 2 + kind * 71;
-      const int light = std::max(0, 255 - int(std::sqrt(double(dx * dx + dy * dy)) / 4));
-      auto c = [&](int v) { return std::uint8_t(std::clamp(v + grain, 0, 255)); };
-      b.Row(y)[x] = RGBColor(c((light + kind * 70) % 256), c((x * 255 / kW + kind * 50) % 256),
-                             c((y * 255 / kH + light / 2) % 256));
-    }
-  WritePng(file, b);
-}
 
 std::vector<std::uint8_t> AllEffects() {
   std::vector<std::uint8_t> codes;
@@ -82,7 +66,7 @@ int main(int argc, char** argv) {
   TViewerOptions options;
   for (int i = 0; i < kPictures; ++i) {
     options.Pictures.push_back((dir / ("photo" + std::to_string(i) + ".png")).string());
-    WritePicture(options.Pictures.back(), i);
+    bench::WritePhotoPicture(options.Pictures.back(), kW, kH, i);
   }
   options.Show.Effects.Mode = TEffectChoice::TMode::List;
   options.Show.Effects.List = AllEffects();
@@ -92,6 +76,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   bench::TShowRecorder app(qtArgc, qtArgv);
+  const std::string loadBefore = bench::LoadAverage();
   const int transitions = rounds * int(kEffects.size());
   {
     TShowWindow window(options);
@@ -117,6 +102,11 @@ int main(int argc, char** argv) {
       std::printf("The window's pixels could not be grabbed: the paint times leave out the copy "
                   "to a screen.\n");
     bench::PrintShowSummary(setting, Figures(app.Played()));
+    std::printf("No display: the paint columns are the widget's paint into the window's backing store, "
+                "its flush and a copy of the backing store into a screen-sized image, which stands in "
+                "for the copy a display server makes (the copy alone: p50 %.2f ms). Load average "
+                "(1 and 5 minutes) before, after: %s, %s.\n",
+                app.GrabP50() * 1e3, loadBefore.c_str(), bench::LoadAverage().c_str());
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PeerTools.h"
 #include "show/ShowWindow.h"
 
 namespace bench {
@@ -28,6 +29,7 @@ void TShowRecorder::Watch(TShowWindow& window, int count) {
   FWindow = &window;
   FWanted = count;
   FPlayed.reserve(std::size_t(count) + 1);
+  FGrabSeconds.reserve(std::size_t(count) * kFramesReserved);
   connect(&window.View(), &QuendleWidget::effectEnded, this, [this] {
     if (++FEnded >= FWanted) QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
   });
@@ -87,10 +89,14 @@ void TShowRecorder::Grab() {
   const auto* image = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
   if (!image || image->isNull()) return;
   if (FScreen.size() != image->size()) FScreen = QImage(image->size(), QImage::Format_RGB32);
+  const TClock::time_point begin = TClock::now();
   const std::size_t bytes = std::size_t(std::min(image->bytesPerLine(), FScreen.bytesPerLine()));
   for (int y = 0; y < image->height(); ++y)
     std::memcpy(FScreen.scanLine(y), image->constScanLine(y), bytes);
   ++FGrabs;
+  FGrabSeconds.push_back(Seconds(TClock::now() - begin));
 }
+
+double TShowRecorder::GrabP50() const { return Median(FGrabSeconds); }
 
 }  // namespace bench

@@ -33,6 +33,8 @@ class TShowRecorder : public QApplication {
   // Updates whose window pixels were grabbed (none when the backing store
   // is not an image in memory).
   int Grabs() const { return FGrabs; }
+  // The median time of one grab alone.
+  double GrabP50() const;
 
  protected:
   bool notify(QObject* receiver, QEvent* event) override;
@@ -48,6 +50,7 @@ class TShowRecorder : public QApplication {
   TShowWindow* FWindow = nullptr;
   int FWanted = 0, FEnded = 0, FGrabs = 0;
   std::vector<TPlayedTransition> FPlayed;
+  std::vector<double> FGrabSeconds;
   std::optional<std::size_t> FUnshown;  // the transition whose frame awaits its paint
   QImage FScreen;
   TClock::time_point FStart = TClock::now();

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerTools.h"
 #include "PhotoPicture.h"
 #include "media/FrameWriter.h"
 #include "slideshow/Slideshow.h"
@@ -49,16 +50,18 @@ constexpr int kTransitions = int(std::size(kPairs));
 // The show's length: a hold for each picture and the transitions between them.
 std::int64_t ShowTicks() { return std::int64_t(kTransitions + 1) * kHoldTicks + kTransitions * (kStep + 1); }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 template <class F>
 double Seconds(F&& f) {
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Our effects in the show's order, separated by commas.
+std::string EffectList() {
+  std::string list;
+  for (const TPair& p : kPairs) list += std::string(list.empty() ? "" : ",") + p.Ours;
+  return list;
 }
 
 double Ours(const std::vector<std::string>& pictures, const std::string& out, bool cfr) {
@@ -71,9 +74,7 @@ double Ours(const std::vector<std::string>& pictures, const std::string& out, bo
   o.HoldTicks = kHoldTicks;
   o.Show.Step = kStep;
   o.Fps = kFps;
-  std::string list;
-  for (const TPair& p : kPairs) list += std::string(list.empty() ? "" : ",") + p.Ours;
-  ParseEffectChoice(list, o.Show.Effects);
+  ParseEffectChoice(EffectList(), o.Show.Effects);
   std::ostringstream err;
   int status = 0;
   const double s = Seconds([&] { status = MakeSlideshow(o, err); });
@@ -123,26 +124,13 @@ double Peer(const std::string& command) {
   return s;
 }
 
-// What a shell command prints on its standard output and error.
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
-  return text;
-}
-
 // Frames ffprobe reads from the video, or with shown the frames ffmpeg
 // decodes from it at the show's rate (a held frame counts for its length).
 long long FrameCount(const std::string& video, bool shown) {
-  const std::string command =
-      shown ? "ffmpeg -nostdin -v error -i " + video + " -vf fps=" + std::to_string(kFps) +
-                  " -f framemd5 - | grep -vc '^#'"
-            : "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-              "stream=nb_read_frames -of csv=p=0 " + video;
-  return std::atoll(Output(command).c_str());
+  if (!shown) return bench::ProbedFrames(video);
+  return std::atoll(bench::CommandOutput("ffmpeg -nostdin -v error -i " + video + " -vf fps=" +
+                                         std::to_string(kFps) + " -f framemd5 - | grep -vc '^#'")
+                        .c_str());
 }
 
 // PSNR (dB, all planes) of the video's frame at seconds against picture, as
@@ -150,19 +138,9 @@ long long FrameCount(const std::string& video, bool shown) {
 // beside the video), so that the filter compares two single pictures.
 double HeldPsnr(const std::string& video, double seconds, const std::string& picture) {
   const std::string held = video + ".held.png";
-  Output("ffmpeg -nostdin -v error -y -ss " + std::to_string(seconds) + " -i " + video +
+  bench::CommandOutput("ffmpeg -nostdin -v error -y -ss " + std::to_string(seconds) + " -i " + video +
          " -frames:v 1 " + held);
-  const std::string text = Output("ffmpeg -nostdin -i " + held + " -i " + picture +
-                                  " -lavfi psnr -f null -");
-  const std::size_t at = text.find("average:");
-  return at == std::string::npos ? 0 : std::atof(text.c_str() + at + 8);
-}
-
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five;
-  in >> one >> five;
-  return one + " " + five;
+  return bench::Psnr("-i " + held, "-i " + picture);
 }
 
 }  // namespace
@@ -203,16 +181,16 @@ int main(int argc, char** argv) {
     const std::string peerOut = (dir / ("xfade-" + std::string(c.File))).string();
     const std::string peerCommand = XfadeCommand(pictures, c.PeerEncoder, peerOut);
     std::vector<double> peer;
-    const std::string loadBefore = LoadAverage();
+    const std::string loadBefore = bench::LoadAverage();
     for (int r = 0; r < rounds; ++r) peer.push_back(Peer(peerCommand));
-    const double p = Median(peer);
+    const double p = bench::Median(peer);
     const long long peerFrames = FrameCount(peerOut, false);
     const double peerPsnr = HeldPsnr(peerOut, heldAt, pictures[1]);
     for (const bool cfr : {true, false}) {
       const std::string out = (dir / ((cfr ? "cfr-" : "") + std::string(c.File))).string();
       std::vector<double> ours;
       for (int r = 0; r < rounds; ++r) ours.push_back(Ours(pictures, out, cfr));
-      const double o = Median(ours);
+      const double o = bench::Median(ours);
       const long long shown = FrameCount(out, !cfr);
       char ratio[16] = "refused";
       if (shown == peerFrames) std::snprintf(ratio, sizeof ratio, "%.2f", o / p);
@@ -220,13 +198,16 @@ int main(int argc, char** argv) {
                   (std::string(c.Name) + (cfr ? " cfr" : "")).c_str(), o, p, double(frames) / o,
                   double(frames) / p, ratio, shown, peerFrames, double(fs::file_size(out)) / 1024,
                   double(fs::file_size(peerOut)) / 1024, HeldPsnr(out, heldAt, pictures[1]), peerPsnr,
-                  loadBefore.c_str(), LoadAverage().c_str());
+                  loadBefore.c_str(), bench::LoadAverage().c_str());
     }
   }
   std::printf("  ratio: our time over xfade's (below 1: faster), printed only when the frame counts "
               "agree; fps: video frames made per second of wall time; frames: ffprobe's count (for the "
               "default, held frames counted at %d a second); PSNR: a held frame against its picture; "
               "load: before and after the row\n", kFps);
+  std::printf("  ours (through its code, not the program): quendle slideshow PICTURES --size %dx%d "
+              "--fps %d --hold %g --step %d --effects %s [--cfr] -o OUT\n",
+              kW, kH, kFps, kHoldTicks / 100.0, kStep, EffectList().c_str());
   std::printf("  xfade: %s\n", XfadeCommand(pictures, codecs[0].PeerEncoder, "OUT").c_str());
   fs::remove_all(dir);
   return 0;

@@ -5,7 +5,8 @@
 # makes its GIF from those same PNG frames with palettegen and paletteuse
 # (its defaults: one palette for the whole, Sierra-2-4A dithering). Both
 # GIFs are decoded by ffmpeg and compared with the frames (its psnr filter,
-# over all frames). The ffmpeg program is a peer here only.
+# over all frames). Times are medians of three runs each, taking turns, with
+# the load average before and after. The ffmpeg program is a peer here only.
 #   bench/gif-vs-ffmpeg.sh BIN_DIR   (scripts/bench --gif builds and runs it)
 set -euo pipefail
 bin="$1"
@@ -25,9 +26,17 @@ seconds() { # the wall time of a command, in seconds
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }'
 }
-ours_s=$(seconds "${show[@]}" -o "$work/ours.gif")
-theirs_s=$(seconds ffmpeg -nostdin -y -framerate 50 -i "$work/frames/frame-%05d.png" \
-  -vf "split[a][b];[a]palettegen[p];[b][p]paletteuse" "$work/ffmpeg.gif")
+median() { sort -n | sed -n 2p; } # of three
+load() { cut -d' ' -f1,2 /proc/loadavg; }
+load_before=$(load)
+ours_runs=() theirs_runs=()
+for _ in 1 2 3; do
+  ours_runs+=("$(seconds "${show[@]}" -o "$work/ours.gif")")
+  theirs_runs+=("$(seconds ffmpeg -nostdin -y -framerate 50 -i "$work/frames/frame-%05d.png" \
+    -vf "split[a][b];[a]palettegen[p];[b][p]paletteuse" "$work/ffmpeg.gif")")
+done
+ours_s=$(printf '%s\n' "${ours_runs[@]}" | median)
+theirs_s=$(printf '%s\n' "${theirs_runs[@]}" | median)
 
 psnr() { # the average PSNR of a GIF against the frames, over every frame
   ffmpeg -nostdin -i "$1" -framerate 50 -i "$work/frames/frame-%05d.png" \
@@ -39,7 +48,8 @@ theirs_db=$(psnr "$work/ffmpeg.gif")
 ours_b=$(stat -c %s "$work/ours.gif")
 theirs_b=$(stat -c %s "$work/ffmpeg.gif")
 
-echo "GIF of a photo show: 4 photos at 640x400, $frames frames at 50 a second"
+echo "GIF of a photo show: 4 photos at 640x400, $frames frames at 50 a second;" \
+  "seconds: median of 3 runs; load 1/5 min before, after: $load_before, $(load)"
 printf '  %-28s %10s %8s %9s\n' "" "bytes" "seconds" "PSNR dB"
 printf '  %-28s %10s %8.2f %9s\n' "quendle slideshow" "$ours_b" "$ours_s" "$ours_db"
 printf '  %-28s %10s %8.2f %9s\n' "ffmpeg palettegen+paletteuse" "$theirs_b" "$theirs_s" "$theirs_db"

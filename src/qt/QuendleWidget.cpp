@@ -1,6 +1,8 @@
 #include "quendle/qt/QuendleWidget.h"
 
 #include <QImageReader>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -55,6 +57,34 @@ void CopyCentred(const TBitmap& source, TBitmap& target) {
               target.Row(y) + x0);
 }
 
+// Writes the box's pixels straight into the image being painted (the
+// window's backing store), with the top byte set as the image's format
+// wants: the paint's one full-frame copy. Only the region being painted is
+// written. False where the painter does not paint into such an image one
+// box pixel to one device pixel (a grab into a pixmap, a scaled painter).
+bool PaintStraight(QPainter& painter, const QRegion& region, const TBitmap& box, qreal ratio) {
+  if (!painter.isActive()) return false;
+  auto* image = dynamic_cast<QImage*>(painter.paintEngine()->paintDevice());
+  if (!image || (image->format() != QImage::Format_RGB32 &&
+                 image->format() != QImage::Format_ARGB32_Premultiplied))
+    return false;
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio ||
+      t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+    return false;
+  const int ox = int(t.dx()), oy = int(t.dy());
+  const QRect boxOnImage = QRect(ox, oy, box.Width(), box.Height()) & image->rect();
+  for (const QRect& logical : region) {
+    const QRect r = t.mapRect(QRectF(logical)).toAlignedRect() & boxOnImage;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const std::uint32_t* from = box.Row(y - oy) + (r.left() - ox);
+      auto* to = reinterpret_cast<std::uint32_t*>(image->scanLine(y)) + r.left();
+      for (int x = 0; x < r.width(); ++x) to[x] = from[x] | 0xFF000000u;
+    }
+  }
+  return true;
+}
+
 const TBitmap* BitmapOf(TImage* image) {
   return image ? dynamic_cast<const TBitmap*>(image->Picture().Graphic()) : nullptr;
 }
@@ -94,7 +124,7 @@ struct QuendleWidget::TImpl : ITickObserver {
   TQuendle* Box = nullptr;
   TImage* Picture = nullptr;
   TImage* Backdrop = nullptr;
-  QImage Shown;  // the box's pixels as last copied for painting
+  QImage Shown;  // the box's pixels as last copied, where a paint cannot take them straight
   bool Dirty = true;
   // The box shows the plain picture (showPicture), not an effect's frame: a
   // resize draws it again.
@@ -174,11 +204,12 @@ void QuendleWidget::resizeEvent(QResizeEvent* event) {
   if (FImpl->ShowsPicture && !isPlaying()) showPicture();
 }
 
-void QuendleWidget::paintEvent(QPaintEvent* /*event*/) {
+void QuendleWidget::paintEvent(QPaintEvent* event) {
   FitBoxToWidget();  // the ratio changes when the window moves to another screen
   const qreal ratio = devicePixelRatioF();
-  if (FImpl->Dirty || FImpl->Shown.devicePixelRatio() != ratio) FImpl->CopyShown(ratio);
   QPainter painter(this);
+  if (PaintStraight(painter, event->region(), FImpl->Box->Surface(), ratio)) return;
+  if (FImpl->Dirty || FImpl->Shown.devicePixelRatio() != ratio) FImpl->CopyShown(ratio);
   painter.drawImage(QPointF(0, 0), FImpl->Shown);
 }
 

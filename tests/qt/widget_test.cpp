@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +289,45 @@ TEST_F(WidgetTest, TheTimerRestsBetweenEffects) {
   ASSERT_TRUE(WaitUntil([&] { return ended.count() == 2; }));
   EXPECT_EQ(Widget->frame(), first) << "the effect played as before, to the same end";
   EXPECT_FALSE(timer.Enabled());
+}
+
+// A paint writes the box's pixels straight into the window's backing store:
+// there they equal the frame, at the widget's place, and the parent's pixels
+// around it stay as the parent painted them.
+TEST(WidgetInAWindow, BackingStoreHoldsTheFrameAtTheWidgetsPlace) {
+  QWidget window;
+  window.resize(70, 60);
+  QPalette palette = window.palette();
+  palette.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+  window.setPalette(palette);
+  window.setAutoFillBackground(true);
+  auto* widget = new QuendleWidget(&window);
+  widget->setGeometry(7, 5, 50, 40);
+  widget->setPicture(Pattern(30, 20));
+  widget->setStep(8);
+  window.show();
+  widget->showPicture();
+  const qreal ratio = widget->devicePixelRatioF();
+  const QRect place(qRound(7 * ratio), qRound(5 * ratio), qRound(50 * ratio), qRound(40 * ratio));
+  const auto stored = [&] {
+    QCoreApplication::processEvents();
+    const auto* image = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+  };
+  QSignalSpy ended(widget, &QuendleWidget::effectEnded);
+  for (const bool playing : {false, true}) {
+    SCOPED_TRACE(playing ? "during an effect" : "the plain picture");
+    if (playing) {
+      ASSERT_TRUE(widget->startEffect(kSpotIn));
+      ASSERT_TRUE(WaitUntil([&] { return widget->component().Count() >= 4; }));
+      widget->stopEffect();
+    }
+    const QImage image = stored();
+    ASSERT_FALSE(image.isNull()) << "the offscreen backing store is an image";
+    EXPECT_EQ(image.copy(place), widget->frame());
+    EXPECT_EQ(Rgb(image, place.left() - 1, place.top() - 1), 0x123456u);
+    EXPECT_EQ(Rgb(image, place.right() + 1, place.bottom() + 1), 0x123456u);
+  }
 }
 
 TEST(WidgetLifetime, WidgetsComeAndGoInAnyOrder) {

@@ -1,0 +1,58 @@
+#include "PeerTools.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+
+namespace bench {
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five;
+  in >> one >> five;
+  return one + " " + five;
+}
+
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+long long ProbedFrames(const std::string& file) {
+  return std::atoll(CommandOutput("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                  "stream=nb_read_frames -of csv=p=0 " + Quoted(file))
+                        .c_str());
+}
+
+double Psnr(const std::string& shownInput, const std::string& referenceInput) {
+  // Frames numbered afresh on both sides, so that they pair by their place
+  // whatever the time stamps of each input.
+  const std::string text = CommandOutput(
+      "ffmpeg -nostdin " + shownInput + " " + referenceInput +
+      " -lavfi '[0:v]settb=1/100,setpts=N,format=rgb24[a];[1:v]settb=1/100,setpts=N,format=rgb24[b];[a][b]psnr' -f null -");
+  const std::size_t at = text.find("average:");
+  if (at == std::string::npos) return 0;
+  if (text.compare(at + 8, 3, "inf") == 0) return std::numeric_limits<double>::infinity();
+  return std::atof(text.c_str() + at + 8);
+}
+
+}  // namespace bench

@@ -41,38 +41,6 @@ namespace {
 constexpr int kFps = 100;  // one frame per 10 ms tick
 constexpr int kStep = 50;  // 51 frames
 
-struct TRun {
-  double Seconds = 0;
-  double PeakMiB = 0;
-  bool Ok = false;
-};
-
-// Runs the program with its output and messages going to log.
-TRun RunProgram(const std::vector<std::string>& args, const std::string& log) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {};
-  TRun run;
-  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.PeakMiB = double(usage.ru_maxrss) / 1024.0;
-  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
-}
-
 std::string Joined(const std::vector<std::string>& args) {
   std::string line;
   for (const std::string& a : args) line += (line.empty() ? "" : " ") + a;

@@ -7,6 +7,21 @@
 
 namespace bench {
 
+// A program's run: wall time, peak memory from the kernel's account of the
+// child, and whether it ended with status 0.
+struct TRun {
+  double Seconds = 0;
+  double PeakMiB = 0;
+  bool Ok = false;
+};
+
+// Runs a program (args[0], a path or a name on PATH) with standard input
+// empty and its output and messages going to the file log.
+TRun RunProgram(const std::vector<std::string>& args, const std::string& log);
+
+// What a file holds (empty when it cannot be read).
+std::string FileText(const std::string& file);
+
 double Median(std::vector<double> v);
 
 // The 1- and 5-minute load averages, "12.34 10.56".

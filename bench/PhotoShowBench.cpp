@@ -28,57 +28,15 @@
 #include <string>
 #include <vector>
 
+#include "PeerTools.h"
 #include "quendle/picture/PictureFile.h"
 #include "showengine/PictureFit.h"
 
 namespace fs = std::filesystem;
 
+using namespace bench;
+
 namespace {
-
-struct TRun {
-  double Seconds = 0;
-  double PeakMiB = 0;
-  std::string Err;  // what the program wrote on its standard error
-  bool Ok = false;
-};
-
-// Runs a program with its standard error kept in errFile; wall time and
-// peak memory from the kernel's account of the child.
-TRun RunProgram(const std::vector<std::string>& args, const fs::path& errFile) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err >= 0) dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  TRun run;
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
-  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.PeakMiB = double(usage.ru_maxrss) / 1024.0;
-  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::ifstream in(errFile);
-  run.Err.assign(std::istreambuf_iterator<char>(in), {});
-  return run;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five;
-  in >> one >> five;
-  return one + " " + five;
-}
 
 // The camera sizes of the photos: 12 and 24 megapixels, four scenes each.
 constexpr const char* kCameraSizes[] = {"4000x3000", "6000x4000"};
@@ -92,7 +50,7 @@ std::vector<fs::path> MakePhotos(const fs::path& bin, const fs::path& dir) {
     fs::create_directories(sub);
     runs.push_back(std::async(std::launch::async, [=] {
       return RunProgram({(bin / "makepictures").string(), "--photos", sub.string(), size},
-                        sub / "err.txt");
+                        (sub / "err.txt").string());
     }));
   }
   for (auto& run : runs)
@@ -141,13 +99,14 @@ TShowFigures Show(const fs::path& bin, const fs::path& folder, const std::string
                                       "--size", size, "-o", out.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     const TRun run = RunProgram(args, out.string() + ".err");
+    const std::string messages = FileText(out.string() + ".err");
     if (!run.Ok) {
-      std::fprintf(stderr, "quendle slideshow failed:\n%s", run.Err.c_str());
+      std::fprintf(stderr, "quendle slideshow failed:\n%s", messages.c_str());
       std::exit(1);
     }
     seconds.push_back(run.Seconds);
     peaks.push_back(run.PeakMiB);
-    figures.VideoSeconds = VideoSeconds(run.Err);
+    figures.VideoSeconds = VideoSeconds(messages);
   }
   figures.Seconds = Median(seconds);
   figures.PeakMiB = Median(peaks);

@@ -46,7 +46,7 @@ void ReadSome(TAudioFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   av_log_set_level(AV_LOG_QUIET);
-  av_max_alloc(kMostFfmpegAllocation);
+  SetMostFfmpegAllocation(kMostFfmpegAllocation);
   try {
     TAudioFile file("input", std::span<const std::uint8_t>(data, size));
     const TAudioFormat& format = file.Format();

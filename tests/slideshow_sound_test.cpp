@@ -233,4 +233,18 @@ TEST_F(SlideshowSoundTest, BadSoundIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// A 229-byte WAV whose INFO chunk claims 1.6 GB (found by the fuzzer, and its
+// seed): refused as a broken track is, without taking the memory it claims.
+TEST_F(SlideshowSoundTest, AHeaderClaimingGigabytesIsRefusedWithLittleMemory) {
+  const std::string claim =
+      std::string(QUENDLE_TEST_DATA) + "/../fuzz/corpus/sound/wav-info-chunk-claiming-1.6GB.wav";
+  ASSERT_TRUE(fs::exists(claim));
+  const std::set<std::string> before = Listing();
+  const TProgramResult r = Show("show.mp4", {"--audio", claim});
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_NE(r.Err.find("cannot read " + claim), std::string::npos) << r.Err;
+  EXPECT_LT(r.MaxRssKiB, kSmallPeakKiB);
+  EXPECT_EQ(Listing(), before);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "media/AudioFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 
@@ -23,6 +24,22 @@ namespace {
 // make the conversion's buffers absurd (a 1 Hz track is 48000 samples a sample).
 constexpr int kLowestRate = 1000, kHighestRate = 768000;
 constexpr int kMostChannels = 64;
+
+// A container's headers may claim any size: a 229-byte WAV whose INFO chunk
+// claims 1.6 GB made FFmpeg take (and fill) that much memory while opening it.
+// While a sound file is opened and probed no single allocation may pass this;
+// the largest honest one is a cover picture. Outside that FFmpeg's own bound
+// (INT_MAX) holds again, so frames of large videos are not refused.
+constexpr std::size_t kMostHeaderAllocation = std::size_t(256) << 20;
+std::size_t mostAllocation = std::size_t(INT_MAX);
+
+class TBoundedAllocations {
+ public:
+  TBoundedAllocations() { av_max_alloc(std::min(kMostHeaderAllocation, mostAllocation)); }
+  ~TBoundedAllocations() { av_max_alloc(mostAllocation); }
+  TBoundedAllocations(const TBoundedAllocations&) = delete;
+  TBoundedAllocations& operator=(const TBoundedAllocations&) = delete;
+};
 
 // A layout of the channel count when the file names none (a bare WAV).
 AVChannelLayout KnownLayout(const AVChannelLayout& layout) {
@@ -72,6 +89,11 @@ int TAudioFile::OpenContainer() {
   return avformat_open_input(&FContainer, nullptr, nullptr, nullptr);
 }
 
+void SetMostFfmpegAllocation(std::size_t bytes) {
+  mostAllocation = bytes;
+  av_max_alloc(bytes);
+}
+
 TAudioFile::~TAudioFile() { Release(); }
 
 void TAudioFile::Release() {
@@ -86,9 +108,13 @@ void TAudioFile::Fail(const std::string& why) const {
 
 void TAudioFile::Open() {
   SilenceAvLog();
-  const int opened = OpenContainer();
-  if (opened < 0) Fail(AvErrorText(opened));
-  if (avformat_find_stream_info(FContainer, nullptr) < 0) Fail("not a sound or video file");
+  {
+    const TBoundedAllocations bounded;
+    const int opened = OpenContainer();
+    if (opened == AVERROR(ENOMEM)) Fail("its headers claim more memory than a sound file takes");
+    if (opened < 0) Fail(AvErrorText(opened));
+    if (avformat_find_stream_info(FContainer, nullptr) < 0) Fail("not a sound or video file");
+  }
   const AVCodec* codec = nullptr;
   FStream = av_find_best_stream(FContainer, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (FStream == AVERROR_DECODER_NOT_FOUND) Fail("no decoder for its sound");

@@ -3,6 +3,7 @@
 // Opus, FLAC, WAV, or the sound of a video file): its best audio stream,
 // decoded and converted by libswresample to float samples, one plane per
 // channel, at the rate and channel count asked for.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,11 @@ struct AVPacket;
 struct AVAudioFifo;
 struct SwrContext;
 }
+
+// The largest single allocation FFmpeg may make outside the opening of a
+// sound file (while one is opened a tighter bound holds): its own INT_MAX
+// unless a caller that reads untrusted bytes in a loop sets a lower one.
+void SetMostFfmpegAllocation(std::size_t bytes);
 
 // The stream's own format, before any conversion.
 struct TAudioFormat {

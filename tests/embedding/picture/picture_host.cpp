@@ -11,7 +11,7 @@
 
 namespace {
 
-bool HasSize(const TDecodedImage& image, int width, int height, const char* what) {
+bool HasSize(const quendle::TDecodedImage& image, int width, int height, const char* what) {
   if (image.Width == width && image.Height == height) return true;
   std::fprintf(stderr, "%s: %d x %d, not %d x %d\n", what, image.Width, image.Height, width, height);
   return false;
@@ -24,16 +24,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: picture_host COLOUR.jpg EXIF8.jpg\n");
     return 2;
   }
-  if (!HasSize(ReadPictureFile(argv[1]), 24, 16, argv[1])) return 1;
-  TPictureOptions upright;
+  if (!HasSize(quendle::ReadPictureFile(argv[1]), 24, 16, argv[1])) return 1;
+  quendle::TPictureOptions upright;
   upright.Upright = true;
-  const TDecodedPicture turned = ReadPicture(argv[2], upright);
+  const quendle::TDecodedPicture turned = quendle::ReadPicture(argv[2], upright);
   if (turned.Orientation != 8 || !HasSize(turned.Image, 11, 17, argv[2])) return 1;
   try {
-    ReadPictureFile(std::string(argv[1]) + ".missing");
+    quendle::ReadPictureFile(std::string(argv[1]) + ".missing");
     std::fprintf(stderr, "a missing file was read\n");
     return 1;
-  } catch (const EFOpenError&) {
+  } catch (const quendle::EFOpenError&) {
   }
   std::printf("decoded %s and %s\n", argv[1], argv[2]);
   return 0;

@@ -76,6 +76,24 @@ const TSequence kSequences[] = {
        BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.C), 0, -4, SRCCOPY);
        StretchBlt(DC(m.C), 0, 0, 23, 61, DC(m.B), 0, 0, 41, 29, SRCCOPY);
      }},
+    {"reads of the rows a call draws, of what earlier calls drew and over what they read",
+     [](TBitmaps& m) {
+       // A mask frame: black, a white figure, the ground kept, the picture
+       // ANDed in, the ground blended, the result shown; then shifted reads.
+       Fill(m.A, 0x000000, TRect{0, 0, 37, 53});
+       m.A.Canvas()->Brush.Color = 0xFFFFFF;
+       m.A.Canvas()->Pen.Color = 0xFFFFFF;
+       m.A.Canvas()->Ellipse(-4, 6, 33, 50);
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.A), 3, 0, SRCCOPY);
+       BitBlt(DC(m.B), 2, 1, 35, 27, DC(m.C), 0, 1, SRCAND);
+       BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.C), 4, 0, SRCAND);
+       BitBlt(DC(m.A), 1, 0, 36, 29, DC(m.B), 0, 0, SRCINVERT);
+       BitBlt(DC(m.C), -2, 3, 30, 60, DC(m.A), 5, 3, SRCCOPY);
+       Fill(m.A, 0x102030, TRect{0, 10, 37, 40});
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.C), 0, 9, SRCINVERT);
+       BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 0, 0, SRCAND);
+       BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.B), 0, -6, SRCCOPY);
+     }},
     {"a pixel read between calls",
      [](TBitmaps& m) {
        Fill(m.A, 0x00FF00, TRect{0, 20, 37, 30});

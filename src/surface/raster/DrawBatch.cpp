@@ -144,6 +144,21 @@ bool TDrawBatch::Reads(const TBitmap* b) const {
   return std::find(FRead, FRead + FReadCount, b) != FRead + FReadCount;
 }
 
+bool TDrawBatch::ReadsAcross(const TBitmap* b) const {
+  const TBitmap* const* at = std::find(FRead, FRead + FReadCount, b);
+  return at != FRead + FReadCount && FReadAcross[at - FRead];
+}
+
+void TDrawBatch::NoteRead(const TBitmap* b, bool across) {
+  const TBitmap* const* at = std::find(FRead, FRead + FReadCount, b);
+  if (at == FRead + FReadCount) {
+    FRead[FReadCount] = b;
+    FReadAcross[FReadCount++] = across;
+  } else {
+    FReadAcross[at - FRead] |= across;
+  }
+}
+
 void TDrawBatch::BeforeRead(const TBitmap& b) {
   if (Writes(&b)) Flush();
 }
@@ -153,7 +168,8 @@ void TDrawBatch::BeforeChange(const TBitmap& b) {
 }
 
 bool TDrawBatch::Admit(TBitmap& dst, const TBitmap* src, std::int64_t top,
-                       std::int64_t bottom, bool needsExtra, const TBitmap* src2) {
+                       std::int64_t bottom, bool needsExtra, const TBitmap* src2,
+                       bool srcRowsAligned) {
   // Shared pixels are copied here, on this thread, not by the first band
   // that writes them.
   if (dst.SharesPixels()) dst.OwnPixels();
@@ -166,8 +182,11 @@ bool TDrawBatch::Admit(TBitmap& dst, const TBitmap* src, std::int64_t top,
     Flush();
     return false;
   }
-  // A call that reads what the batch draws, or draws what it reads, follows it.
-  const bool dependent = (src && Writes(src)) || (src2 && Writes(src2)) || Reads(&dst);
+  // A call that reads what the batch draws, or draws what it reads, follows it;
+  // except where every such read is of the reader's own destination rows: band
+  // b then reads only rows that band b draws, earlier in its list.
+  const bool dependent = (src && !srcRowsAligned && Writes(src)) || (src2 && Writes(src2)) ||
+                         ReadsAcross(&dst);
   const int newReads = (src && !Reads(src)) + (src2 && src2 != src && !Reads(src2));
   const bool full = FUsedChunks + (lastBand - firstBand + 1) > kChunks ||
                     (needsExtra && FExtraCount == kMaxExtras) ||
@@ -175,8 +194,8 @@ bool TDrawBatch::Admit(TBitmap& dst, const TBitmap* src, std::int64_t top,
                     FReadCount + newReads > kMaxBitmaps;
   if (dependent || full) Flush();
   if (!Writes(&dst)) FWritten[FWrittenCount++] = &dst;
-  if (src && !Reads(src)) FRead[FReadCount++] = src;
-  if (src2 && !Reads(src2)) FRead[FReadCount++] = src2;
+  if (src) NoteRead(src, !srcRowsAligned);
+  if (src2) NoteRead(src2, true);
   return true;
 }
 
@@ -221,7 +240,8 @@ void TDrawBatch::BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap&
                         int sy, TRop rop) {
   const TRect clipped = RectFromExtent(x, y, w, h).Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
-  if (!Admit(dst, &src, clipped.Top, clipped.Bottom, false)) {
+  // With sy == y each destination row reads the source row of its own number.
+  if (!Admit(dst, &src, clipped.Top, clipped.Bottom, false, nullptr, sy == y)) {
     BitBltRows(dst, x, y, w, h, src, sx, sy, rop, AllRows(dst));
     return;
   }

@@ -98,13 +98,17 @@ class TDrawBatch final : public IPartedJob {
 
   bool Writes(const TBitmap* b) const;
   bool Reads(const TBitmap* b) const;
+  // Whether a recorded call reads b in rows other than the ones it draws.
+  bool ReadsAcross(const TBitmap* b) const;
+  void NoteRead(const TBitmap* b, bool across);
   // Makes room for a call on rows [top, bottom) of dst that reads src and
   // also (a backdrop) src2, either of them possibly null: plays the batch
   // first where the call depends on it. Returns false when the call must be
   // drawn whole, now (the batch is then empty). Pixels dst shares are made
-  // its own first.
+  // its own first. srcRowsAligned: each destination row reads only the src
+  // row of the same number.
   bool Admit(TBitmap& dst, const TBitmap* src, std::int64_t top, std::int64_t bottom,
-             bool needsExtra, const TBitmap* src2 = nullptr);
+             bool needsExtra, const TBitmap* src2 = nullptr, bool srcRowsAligned = false);
   void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
   void Play(const TCall& call, int band) const;
   void PlayBand(int band) const;
@@ -141,6 +145,7 @@ class TDrawBatch final : public IPartedJob {
   std::int64_t FWork = 0;  // pixels recorded plus a charge per call, to size the crew
   const TBitmap* FWritten[kMaxBitmaps] = {};
   const TBitmap* FRead[kMaxBitmaps] = {};
+  bool FReadAcross[kMaxBitmaps] = {};
   int FWrittenCount = 0, FReadCount = 0;
 };
 

@@ -111,4 +111,51 @@ TEST(PolarRound, FastEqualsExtendedAtTheEdgesOfItsRange) {
   ExpectFastEqualsReference(inputs);
 }
 
+// The angle-sum form as the wheel calls it: a corner's extended angle in
+// (-pi, pi] and the frame's turn, theta the double nearest their sum.
+struct TSumInput {
+  long double Base;
+  double Turn, R;
+};
+
+polar::TRounded SumRounded(const TSumInput& in) {
+  const double theta = static_cast<double>(in.Base + in.Turn);
+  const polar::TTurn base{static_cast<double>(std::cos(in.Base)),
+                          static_cast<double>(std::sin(in.Base))};
+  return polar::RoundedPolarSum(theta, in.R, base, {std::cos(in.Turn), std::sin(in.Turn)});
+}
+
+// Turns up to beyond the angle-sum range, so both of its ways are taken; the
+// near-half inputs are split into a base and a turn that sum to their angle.
+std::vector<TSumInput> SumInputs(std::uint64_t seed, int count) {
+  std::mt19937_64 random(seed);
+  std::vector<TSumInput> inputs;
+  for (const TPolarInput& in : RandomInputs(seed, count)) {
+    const long double base = Uniform(random, -M_PI, M_PI);
+    inputs.push_back({base, Uniform(random, 0.0, 80.0), in.R});
+  }
+  for (const TPolarInput& in : NearHalfInputs(seed, count)) {
+    const double turn = std::floor(Uniform(random, 0.0, 10.0)) * 2.0 * M_PI;
+    inputs.push_back({static_cast<long double>(in.Theta) - turn, turn, in.R});
+  }
+  return inputs;
+}
+
+TEST(PolarRound, AngleSumEqualsExtended) {
+  int wrong = 0;
+  for (std::uint64_t seed : {5u, 6u}) {
+    for (const TSumInput& in : SumInputs(seed, 200000)) {
+      const double theta = static_cast<double>(in.Base + in.Turn);
+      const polar::TRounded sum = SumRounded(in);
+      const polar::TRounded reference = polar::RoundedPolarExtended(theta, in.R);
+      if (Same(sum, reference)) continue;
+      if (++wrong <= 5)
+        ADD_FAILURE() << std::hexfloat << "theta " << theta << ", r " << in.R << ": sum ("
+                      << sum.X << ", " << sum.Y << "), reference (" << reference.X << ", "
+                      << reference.Y << ")";
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace

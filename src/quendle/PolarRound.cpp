@@ -33,6 +33,20 @@ bool Decided(double v, double margin) {
   return std::fabs(v - NearestOf(v)) < 0.5 - margin;
 }
 
+// Up to this |theta| the angle sum is close enough: the cosine and sine of base
+// and turn are within 2^-53 each, the products and sum add three roundings, and
+// theta's own rounding moves the angle by |theta| * 2^-53 at most; with the
+// product's rounding x lies within |r| * 72 * 2^-53 < |r| * 2^-46 of the
+// extended one, inside the margin.
+constexpr double kLargestSumAngle = 64.0;
+
+// The rounded products where both are decided, else the extended reference.
+TRounded RoundedProducts(double theta, double r, double x, double y) {
+  const double margin = Margin(r);
+  if (!Decided(x, margin) || !Decided(y, margin)) return RoundedPolarExtended(theta, r);
+  return {static_cast<std::int64_t>(NearestOf(x)), static_cast<std::int64_t>(NearestOf(y))};
+}
+
 }  // namespace
 
 TRounded RoundedPolarExtended(double theta, double r) {
@@ -41,10 +55,14 @@ TRounded RoundedPolarExtended(double theta, double r) {
 }
 
 TRounded RoundedPolar(double theta, double r) {
-  const double x = std::cos(theta) * r, y = std::sin(theta) * r;
-  const double margin = Margin(r);
-  if (!Decided(x, margin) || !Decided(y, margin)) return RoundedPolarExtended(theta, r);
-  return {static_cast<std::int64_t>(NearestOf(x)), static_cast<std::int64_t>(NearestOf(y))};
+  return RoundedProducts(theta, r, std::cos(theta) * r, std::sin(theta) * r);
+}
+
+TRounded RoundedPolarSum(double theta, double r, TTurn base, TTurn turn) {
+  if (!(std::fabs(theta) <= kLargestSumAngle)) return RoundedPolar(theta, r);
+  const double c = base.Cos * turn.Cos - base.Sin * turn.Sin;
+  const double s = base.Sin * turn.Cos + base.Cos * turn.Sin;
+  return RoundedProducts(theta, r, c * r, s * r);
 }
 
 }  // namespace polar

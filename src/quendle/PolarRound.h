@@ -19,6 +19,17 @@ TRounded RoundedPolar(double theta, double r);
 // The same, always through the extended functions (the reference).
 TRounded RoundedPolarExtended(double theta, double r);
 
+// The cosine and sine of an angle.
+struct TTurn {
+  double Cos, Sin;
+};
+// RoundedPolar(theta, r) where theta is the double nearest to base + turn
+// (base extended), from base's cosine and sine rounded from extended and
+// turn's double ones: the angle-sum products replace a sine and cosine per
+// call. Small angles only (the error grows with theta's last place); others,
+// and undecided roundings, go the way RoundedPolar goes.
+TRounded RoundedPolarSum(double theta, double r, TTurn base, TTurn turn);
+
 }  // namespace polar
 
 }  // namespace quendle

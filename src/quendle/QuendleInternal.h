@@ -198,6 +198,7 @@ class TQuendleCore {
   // Kept between frames to save work; never part of what a frame shows.
   struct TWheelCorner {
     long double Distance, Angle;  // Sqrt(ex * ex + ey * ey), ArcTan2(ey, ex)
+    double Cos, Sin;              // of Angle, in extended, rounded
   };
   std::vector<TWheelCorner> FWheelCorners;  // per tile, columns outer
   // The running tick's banded drawing, while it records.

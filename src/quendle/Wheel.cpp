@@ -12,7 +12,7 @@ namespace quendle {
 
 namespace {
 
-// Grids up to this many tiles keep their corners (32 bytes a tile).
+// Grids up to this many tiles keep their corners (48 bytes a tile).
 constexpr std::int64_t kMaxKeptCorners = std::int64_t(1) << 19;
 
 // The tile corner's polar position about the centre, in extended. The squared
@@ -39,6 +39,7 @@ void TQuendleCore::DrawWheel() {
   const double s = static_cast<double>(t * t);
   const double a = static_cast<double>(rtl::Pi * static_cast<long double>(FEndRate) * s);
   const TWheelCorner* kept = KeepWheelCorners(cx, cy) ? FWheelCorners.data() : nullptr;
+  const polar::TTurn turn{std::cos(a), std::sin(a)};
 
   // Tile (i, j): where it goes and where it comes from.
   auto tile = [&](std::int32_t i, std::int32_t j) {
@@ -47,13 +48,17 @@ void TQuendleCore::DrawWheel() {
     // The push is read first: a call amid the extended arithmetic would make
     // the compiler spill the x87 registers around it.
     const std::int32_t push = FScatterX->GetValue(i, j);
-    const TWheelCorner corner =
-        kept ? kept[std::size_t(i) * std::size_t(FRows) + std::size_t(j)]
-             : TWheelCorner{CornerDistance(ex, ey), CornerAngle(ex, ey)};
-    const double r = static_cast<double>(corner.Distance + static_cast<long double>(push) * s);
-    const double theta = static_cast<double>(corner.Angle + a);
-    // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them.
-    const polar::TRounded p = polar::RoundedPolar(theta, r);
+    const TWheelCorner* corner =
+        kept ? &kept[std::size_t(i) * std::size_t(FRows) + std::size_t(j)] : nullptr;
+    const long double distance = corner ? corner->Distance : CornerDistance(ex, ey);
+    const long double angle = corner ? corner->Angle : CornerAngle(ex, ey);
+    const double r = static_cast<double>(distance + static_cast<long double>(push) * s);
+    const double theta = static_cast<double>(angle + a);
+    // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them;
+    // a kept corner's cosine and sine make the angle sum.
+    const polar::TRounded p =
+        corner ? polar::RoundedPolarSum(theta, r, {corner->Cos, corner->Sin}, turn)
+               : polar::RoundedPolar(theta, r);
     return TTileBlit{rtl::Clamp32(p.X + FOffsetX + cx), rtl::Clamp32(p.Y + FOffsetY + cy),
                      rtl::Clamp32(sx), rtl::Clamp32(sy)};
   };
@@ -77,7 +82,9 @@ bool TQuendleCore::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
     for (std::int32_t j = 0; j < FRows; ++j) {
       const std::int64_t ex = std::int64_t(i) * FTipSize - cx;
       const std::int64_t ey = std::int64_t(j) * FTipSize - cy;
-      *corner++ = TWheelCorner{CornerDistance(ex, ey), CornerAngle(ex, ey)};
+      const long double angle = CornerAngle(ex, ey);
+      *corner++ = TWheelCorner{CornerDistance(ex, ey), angle, static_cast<double>(std::cos(angle)),
+                               static_cast<double>(std::sin(angle))};
     }
   FWheelTip = FTipSize;
   FWheelCols = FCols;

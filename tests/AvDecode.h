@@ -3,12 +3,33 @@
 // that read back what the video and sound writers made.
 #include <gtest/gtest.h>
 
+#include <string>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
 namespace av_decode {
+
+// Opens and probes path and returns its best stream of type, or -1 (format
+// closed): when the file cannot be opened, a failure of the test; when it
+// has no such stream, a failure too if required says so.
+inline int OpenBestStream(const std::string& path, AVMediaType type, AVFormatContext*& format,
+                          bool required) {
+  format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
+    ADD_FAILURE() << "cannot open " << path;
+    return -1;
+  }
+  EXPECT_GE(avformat_find_stream_info(format, nullptr), 0);
+  const int index = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+  if (index < 0) {
+    if (required) ADD_FAILURE() << "no " << av_get_media_type_string(type) << " stream in " << path;
+    avformat_close_input(&format);
+  }
+  return index;
+}
 
 // The stream's decoder, opened.
 inline AVCodecContext* OpenDecoder(const AVStream* stream) {

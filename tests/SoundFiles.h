@@ -99,16 +99,8 @@ inline float SampleOf(const AVFrame* f, int i) {
 inline std::optional<TSound> ReadSound(const std::string& path) {
   av_log_set_level(AV_LOG_ERROR);  // not the decoders' notes on skipped samples
   AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
-    ADD_FAILURE() << "cannot open " << path;
-    return std::nullopt;
-  }
-  EXPECT_GE(avformat_find_stream_info(format, nullptr), 0);
-  const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (index < 0) {
-    avformat_close_input(&format);
-    return std::nullopt;
-  }
+  const int index = av_decode::OpenBestStream(path, AVMEDIA_TYPE_AUDIO, format, false);
+  if (index < 0) return std::nullopt;
   AVStream* stream = format->streams[index];
   AVCodecContext* decoder = av_decode::OpenDecoder(stream);
   TSound sound;

@@ -52,17 +52,8 @@ inline void ToPixels(const AVFrame* frame, std::vector<std::uint32_t>& out) {
 inline TVideo ReadVideo(const std::string& path) {
   TVideo video;
   AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
-    ADD_FAILURE() << "cannot open " << path;
-    return video;
-  }
-  EXPECT_GE(avformat_find_stream_info(format, nullptr), 0);
-  const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  EXPECT_GE(index, 0);
-  if (index < 0) {
-    avformat_close_input(&format);
-    return video;
-  }
+  const int index = av_decode::OpenBestStream(path, AVMEDIA_TYPE_VIDEO, format, true);
+  if (index < 0) return video;
   AVStream* stream = format->streams[index];
   AVCodecContext* decoder = av_decode::OpenDecoder(stream);
   video.Codec = avcodec_get_name(stream->codecpar->codec_id);
@@ -88,17 +79,8 @@ inline TVideo ReadVideo(const std::string& path) {
 inline std::vector<std::uint32_t> FrameAt(const std::string& path, double seconds) {
   std::vector<std::uint32_t> shown;
   AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
-    ADD_FAILURE() << "cannot open " << path;
-    return shown;
-  }
-  EXPECT_GE(avformat_find_stream_info(format, nullptr), 0);
-  const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (index < 0) {
-    ADD_FAILURE() << "no video in " << path;
-    avformat_close_input(&format);
-    return shown;
-  }
+  const int index = av_decode::OpenBestStream(path, AVMEDIA_TYPE_VIDEO, format, true);
+  if (index < 0) return shown;
   const AVStream* stream = format->streams[index];
   const auto target = std::int64_t(std::llround(seconds / av_q2d(stream->time_base)));
   EXPECT_GE(av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD), 0);

@@ -26,6 +26,7 @@
 #include "PictureEncoders.h"
 #include "quendle/Quendle.h"
 #include "quendle/QuendleInternal.h"
+#include "quendle/base/Rtl.h"
 #include "cli/ShowOptions.h"
 #include "show/PictureInfo.h"
 #include "show/ShowWindow.h"
@@ -497,23 +498,28 @@ std::vector<QImage> SlideshowFrames(const fs::path& dir, const std::vector<std::
   return frames;
 }
 
-// With the same pictures and options, the window's frames during a transition
-// are the exported show's frames, pixel for pixel.
+// With the same pictures and options, the window's frames during the
+// transitions are the exported show's frames, pixel for pixel, whatever the
+// program-wide random generator held before (an earlier show, another user of
+// it) or was set to between the transitions: the show keeps its own run of it.
 TEST_F(ShowWindowTest, TheWindowShowsTheFramesTheSlideshowWrites) {
   ASSERT_TRUE(Quadrants(160, 120).save(QString::fromStdString((Dir / "1.png").string())));
   ASSERT_TRUE(Quadrants(90, 140).mirrored(true, false).save(QString::fromStdString((Dir / "2.png").string())));
-  const std::vector<std::string> pictures = {(Dir / "1.png").string(), (Dir / "2.png").string()};
+  ASSERT_TRUE(Quadrants(120, 120).mirrored(false, true).save(QString::fromStdString((Dir / "3.png").string())));
+  const std::vector<std::string> pictures = {(Dir / "1.png").string(), (Dir / "2.png").string(),
+                                             (Dir / "3.png").string()};
   constexpr int kStep = 12;
+  // Ten frames of each held picture (0.1 s of 10 ms ticks), then a transition.
+  constexpr std::size_t kHeld = 10;
+  constexpr std::size_t kTransition = kStep + 1;
   for (const char* effect : {"SpotIn", "BurstOut", "MosaicIn"}) {
     SCOPED_TRACE(effect);
     const fs::path out = Dir / effect;
     fs::create_directories(out);
     const std::vector<QImage> exported = SlideshowFrames(
         out, {"--size", "200x150", "--hold", "0.1", "--step", std::to_string(kStep), "--effects", effect,
-              pictures[0], pictures[1]});
-    // Ten frames of the held picture (0.1 s of 10 ms ticks), then the transition.
-    constexpr std::size_t kHeld = 10;
-    ASSERT_GT(exported.size(), kHeld + kStep + 1);
+              pictures[0], pictures[1], pictures[2]});
+    ASSERT_EQ(exported.size(), 3 * kHeld + 2 * kTransition);
     EXPECT_EQ(exported[kHeld - 1], exported[0]);
     EXPECT_NE(exported[kHeld + kStep], exported[0]);
 
@@ -526,20 +532,28 @@ TEST_F(ShowWindowTest, TheWindowShowsTheFramesTheSlideshowWrites) {
     text.Step = kStep;
     ASSERT_EQ(ReadShowOptions(text, choice), std::nullopt);
     options.Show = choice.Show;
+    rtl::SetRandSeed(0x9E3779B9u);  // as another show would have left it
     Window = std::make_unique<TShowWindow>(options);
     Window->resize(200, 150);
     Window->show();
     ASSERT_TRUE(WaitUntil([&] { return Settled() && Window->View().frame() == exported[0]; }))
         << "the first picture as the show holds it";
-    QTest::qWait(300);  // the next picture made ready
-    Key(Qt::Key_Right);
-    ASSERT_TRUE(Window->View().isPlaying());
-    TQuendle& box = Window->View().component();
-    ASSERT_EQ(box.Count(), 0);
-    // Each tick of the component's timer, as the event loop would deliver it.
-    for (int frame = 0; frame <= kStep; ++frame) {
-      Inside(box).Timer()->Fire();
-      EXPECT_EQ(Window->View().frame(), exported[kHeld + std::size_t(frame)]) << "frame " << frame;
+    for (std::size_t transition = 0; transition < 2; ++transition) {
+      SCOPED_TRACE("transition " + std::to_string(transition + 1));
+      ASSERT_TRUE(WaitUntil([&] { return Window->Prepared(transition + 1) != nullptr; }))
+          << "the next picture made ready";
+      rtl::Random(1000);  // someone else draws between the transitions
+      Key(Qt::Key_Right);
+      ASSERT_TRUE(Window->View().isPlaying());
+      TQuendle& box = Window->View().component();
+      ASSERT_EQ(box.Count(), 0);
+      const std::size_t first = (transition + 1) * kHeld + transition * kTransition;
+      // Each tick of the component's timer, as the event loop would deliver it.
+      for (int frame = 0; frame <= kStep; ++frame) {
+        Inside(box).Timer()->Fire();
+        EXPECT_EQ(Window->View().frame(), exported[first + std::size_t(frame)]) << "frame " << frame;
+      }
+      ASSERT_TRUE(WaitUntil([&] { return Settled(); }));
     }
     Window.reset();
   }

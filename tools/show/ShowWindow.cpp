@@ -25,6 +25,7 @@
 #include "showengine/PictureListing.h"
 #include "quendle/picture/PictureFile.h"
 #include "quendle/Effects.h"
+#include "quendle/base/Rtl.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void TShowWindow::Open(std::vector<std::string> pictures) {
   FFiles = std::move(pictures);
   FNav = TShowNavigator(FFiles.size(), FOptions.Loop);
   FTransitionCount = 0;
+  FShowSeed = 0;
   FOnScreen.reset();
   FPending.reset();
   FRunning.reset();
@@ -153,13 +155,8 @@ const TTransition& TShowWindow::NextTransition() {
 void TShowWindow::Command(TShowCommand command) {
   if (command == TShowCommand::HoldElapsed && (FNav.Paused() || FRunning || FPending || Zoomed())) return;
   FLastCommand = command == TShowCommand::HoldElapsed ? TShowCommand::Next : command;
-  if (FRunning) {
-    // The transition ends at once on its target; the next one starts there.
-    FView->stopEffect();
-    FNav.FinishTransition();
-    FRunning.reset();
-    ShowCurrent();
-  }
+  // The transition ends at once on its target; the next one starts there.
+  StopTransition();
   // The picture a move waits for counts as reached: this press goes on from
   // there, so a run of presses lands where they lead, none lost.
   const bool reached = FPending.has_value();
@@ -199,13 +196,32 @@ void TShowWindow::Begin(TShowMove move) {
   FView->setEndRate(t.EndRate);
   FRunning = move;
   FOnScreen = to;
-  FView->startEffect(int(t.Effect));
+  StartEffect(int(t.Effect));
   UpdateInfo();
+}
+
+void TShowWindow::StartEffect(int code) {
+  rtl::SetRandSeed(FShowSeed);
+  FView->startEffect(code);
+}
+
+void TShowWindow::KeepShowSeed() {
+  if (FRunning) FShowSeed = rtl::RandSeed();
+}
+
+void TShowWindow::StopTransition() {
+  if (!FRunning) return;
+  FView->stopEffect();
+  FNav.FinishTransition();
+  KeepShowSeed();
+  FRunning.reset();
+  ShowCurrent();
 }
 
 void TShowWindow::TransitionEnded() {
   if (!FRunning) return;
   FNav.TransitionEnded();
+  KeepShowSeed();
   FRunning.reset();
   ShowCurrent();
   UpdateTitle();
@@ -349,12 +365,7 @@ void TShowWindow::ChangeHold(bool shorter) {
 }
 
 bool TShowWindow::ChangeView(const std::function<void(TViewTransform&, const TViewSizes&)>& change) {
-  if (FRunning) {
-    FView->stopEffect();
-    FNav.FinishTransition();
-    FRunning.reset();
-    ShowCurrent();
-  }
+  StopTransition();
   if (FPending || !FOnScreen || FFiles.empty()) return false;
   if (!FZoom->HasPicture()) {
     // The original, decoded again: the cache holds only the fitted pictures.

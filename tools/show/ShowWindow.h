@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ class TShowWindow : public QWidget {
   void Command(TShowCommand command);
   void Begin(TShowMove move);
   void TransitionEnded();
+  // A running transition ends at once on its target.
+  void StopTransition();
   void ShowCurrent();
   void PictureReady(const std::string& file);
   // A picture that cannot be read leaves the show, with a notice.
@@ -100,6 +103,12 @@ class TShowWindow : public QWidget {
   // Sizes the window to the first picture, centred on the screen.
   void PlaceFirstWindow(const std::string& firstPicture);
   const TTransition& NextTransition();
+  // The effects draw their random numbers from the program-wide generator on
+  // their first tick. The show keeps its own run of it, begun at 0 as
+  // quendle slideshow begins it, so that the window plays the transitions the
+  // slideshow writes whatever else used the generator in between.
+  void StartEffect(int code);
+  void KeepShowSeed();
 
   TViewerOptions FOptions;
   std::vector<std::string> FFiles;
@@ -116,6 +125,7 @@ class TShowWindow : public QWidget {
   std::unique_ptr<TPictureCache> FCache;
   std::vector<TTransition> FPlan;
   std::size_t FTransitionCount = 0;
+  std::uint32_t FShowSeed = 0;  // the generator where the show left it
   int FWidth = 0, FHeight = 0;  // the pictures' size: the view's, in device pixels
   // What the view shows when no transition runs: that picture, at that size.
   std::shared_ptr<const TPreparedPicture> FOnScreen;

@@ -14,11 +14,23 @@ namespace bench {
 // The slot of the component's tick, in seconds.
 constexpr double kTickSlot = 0.010;
 
-// One transition as it played: times in seconds.
+// One transition as it played: times in seconds. Shown, Paint and the
+// parts of a slot below have one entry per frame shown.
 struct TTransitionTimes {
   std::vector<double> Shown;  // when each frame had been painted and grabbed
   std::vector<double> Tick;   // how long each tick took (drawing the frame)
   std::vector<double> Paint;  // how long each paint took (widget, window, grab)
+  // Where the time between the frame before and this one went besides the
+  // idle wait for the timer: how late the tick came after its due time, the
+  // ticks' drawing, the wait from the tick to the paint, the grab (a part of
+  // Paint), and the GUI thread's other events.
+  std::vector<double> Late, Drawn, Wait, Grab, Other;
+};
+
+// What made slots go without a new frame: for each interval that missed one,
+// the part of it furthest above its usual value.
+struct TMissCauses {
+  int Late = 0, Tick = 0, Wait = 0, Paint = 0, Other = 0;
 };
 
 struct TFrameFigures {
@@ -31,6 +43,10 @@ struct TFrameFigures {
   int Slots = 0, Missed = 0;                // slots the intervals span; those without a frame
   double TickP50 = 0, TickP99 = 0;          // drawing
   double PaintP50 = 0, PaintP99 = 0;        // painting and grabbing
+  double FirstTickP50 = 0;                  // the tick of a transition's first frame
+  double LateP50 = 0, LateP99 = 0;          // the timer's lateness
+  double GrabP50 = 0, OtherP99 = 0;
+  TMissCauses Causes;
   bool Measured() const { return Intervals > 0 && Span > 0; }
   double MissedShare() const { return Slots > 0 ? double(Missed) / double(Slots) : 0.0; }
   double FramesPerSecond() const { return Span > 0 ? double(Intervals) / Span : 0.0; }

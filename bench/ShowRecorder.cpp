@@ -38,10 +38,18 @@ void TShowRecorder::Watch(TShowWindow& window, int count) {
 double TShowRecorder::Since(TClock::time_point t) const { return Seconds(t - FStart); }
 
 bool TShowRecorder::notify(QObject* receiver, QEvent* event) {
-  if (FWindow && IsComponentTick(receiver, event)) return TimedTick(receiver, event);
-  if (FWindow && receiver == FWindow && event->type() == QEvent::UpdateRequest)
-    return TimedUpdate(receiver, event);
-  return QApplication::notify(receiver, event);
+  if (!FWindow || FDepth > 0) return QApplication::notify(receiver, event);
+  ++FDepth;
+  struct TLeave {
+    int& Depth;
+    ~TLeave() { --Depth; }
+  } leave{FDepth};
+  if (IsComponentTick(receiver, event)) return TimedTick(receiver, event);
+  if (receiver == FWindow && event->type() == QEvent::UpdateRequest) return TimedUpdate(receiver, event);
+  const TClock::time_point begin = TClock::now();
+  const bool handled = QApplication::notify(receiver, event);
+  FOther += Seconds(TClock::now() - begin);
+  return handled;
 }
 
 bool TShowRecorder::IsComponentTick(QObject* receiver, const QEvent* event) const {
@@ -57,14 +65,25 @@ bool TShowRecorder::TimedTick(QObject* receiver, QEvent* event) {
   const bool handled = QApplication::notify(receiver, event);
   const TClock::time_point end = TClock::now();
   if (effect == 0 || FEnded > FWanted) return handled;
-  if (FPlayed.size() == transition) {
+  const bool first = FPlayed.size() == transition;
+  if (first) {
     TPlayedTransition& added = FPlayed.emplace_back();
     added.Effect = effect;
-    for (auto* v : {&added.Times.Shown, &added.Times.Tick, &added.Times.Paint})
+    TTransitionTimes& t = added.Times;
+    for (auto* v : {&t.Shown, &t.Tick, &t.Paint, &t.Late, &t.Drawn, &t.Wait, &t.Grab, &t.Other})
       v->reserve(kFramesReserved);
   }
+  if (first) FLate = FDrawn = FOther = 0;  // the hold before is no slot
   if (transition < FPlayed.size()) {
+    // The first tick's due time is not known here (the timer started with the
+    // transition): it counts as on time.
+    const TClock::time_point due = first ? begin : FNextDue;
+    FNextDue = due + std::chrono::milliseconds(kTickMs);
+    if (FNextDue < begin) FNextDue = begin + std::chrono::milliseconds(kTickMs);
     FPlayed[transition].Times.Tick.push_back(Seconds(end - begin));
+    FLate += std::max(0.0, Seconds(begin - due));
+    FDrawn += Seconds(end - begin);
+    FTickEnd = end;
     FUnshown = transition;
   }
   return handled;
@@ -73,14 +92,21 @@ bool TShowRecorder::TimedTick(QObject* receiver, QEvent* event) {
 bool TShowRecorder::TimedUpdate(QObject* receiver, QEvent* event) {
   const TClock::time_point begin = TClock::now();
   const bool handled = QApplication::notify(receiver, event);
+  const TClock::time_point painted = TClock::now();
   Grab();
   const TClock::time_point end = TClock::now();
   if (FUnshown) {
     TTransitionTimes& times = FPlayed[*FUnshown].Times;
     times.Shown.push_back(Since(end));
     times.Paint.push_back(Seconds(end - begin));
+    times.Grab.push_back(Seconds(end - painted));
+    times.Late.push_back(FLate);
+    times.Drawn.push_back(FDrawn);
+    times.Wait.push_back(Seconds(begin - FTickEnd));
+    times.Other.push_back(FOther);
     FUnshown.reset();
   }
+  FLate = FDrawn = FOther = 0;
   return handled;
 }
 

@@ -4,7 +4,10 @@
 // window (the widget painted into the window's backing store, flushed, and
 // then grabbed into a screen-sized image, the copy a display server makes of
 // a shared-memory window). A frame counts as shown when the paint after its
-// tick is done.
+// tick is done. Each slot is taken apart: how late the timer's event came
+// after its due time (the timer keeps a 10 ms grid from its start, as Qt's
+// precise timers do), the tick, the wait for the paint, the paint and grab,
+// and the GUI thread's other events in between.
 #include <QApplication>
 #include <QImage>
 #include <chrono>
@@ -54,6 +57,11 @@ class TShowRecorder : public QApplication {
   std::optional<std::size_t> FUnshown;  // the transition whose frame awaits its paint
   QImage FScreen;
   TClock::time_point FStart = TClock::now();
+  // Where the frame awaiting its paint stands: its ticks' lateness and
+  // drawing, when the last of them ended, and the time in other events.
+  TClock::time_point FNextDue, FTickEnd;
+  double FLate = 0, FDrawn = 0, FOther = 0;
+  int FDepth = 0;  // events being delivered inside the one timed
 };
 
 }  // namespace bench

@@ -17,6 +17,35 @@ void PrintRow(std::FILE* out, const TFrameFigures& f) {
                f.MissedShare() * 100, Ms(f.TickP50), Ms(f.TickP99), Ms(f.PaintP50), Ms(f.PaintP99));
 }
 
+void PrintParts(std::FILE* out, const TFrameFigures& f) {
+  const TMissCauses& c = f.Causes;
+  std::fprintf(out, "  %-10s %7.2f %7.2f %6.2f %6.2f %6.2f %7.2f   %4d %4d %4d %4d %4d\n", f.Effect.c_str(),
+               Ms(f.FirstTickP50), Ms(f.TickP99), Ms(f.LateP50), Ms(f.LateP99), Ms(f.GrabP50),
+               Ms(f.OtherP99), c.Late, c.Tick, c.Wait, c.Paint, c.Other);
+}
+
+// Where the slots' time went, and what each missed slot is put down to.
+void PrintBreakdown(std::FILE* out, const std::vector<TFrameFigures>& effects) {
+  std::fprintf(out, "Each slot taken apart (ms): the first frame's tick, the ticks' p99, how late the timer\n"
+                    "came (p50, p99), the grab, the GUI thread's other events (p99); then the missed\n"
+                    "slots by the part furthest above its usual value.\n");
+  std::fprintf(out, "  %-10s %7s %7s %6s %6s %6s %7s   %4s %4s %4s %4s %4s\n", "effect", "first", "tick99",
+               "late50", "late99", "grab50", "other99", "late", "tick", "wait", "pnt", "othr");
+  TMissCauses all;
+  for (const TFrameFigures& f : effects) {
+    if (!f.Measured()) continue;
+    PrintParts(out, f);
+    all.Late += f.Causes.Late;
+    all.Tick += f.Causes.Tick;
+    all.Wait += f.Causes.Wait;
+    all.Paint += f.Causes.Paint;
+    all.Other += f.Causes.Other;
+  }
+  std::fprintf(out, "  missed slots put down to: the timer %d, the tick %d, the wait for the paint %d, "
+                    "the paint %d, other events %d\n",
+               all.Late, all.Tick, all.Wait, all.Paint, all.Other);
+}
+
 struct TTotals {
   int Effects = 0, Frames = 0, Intervals = 0, Slots = 0, Missed = 0;
   double Span = 0, WorstP99 = 0, Max = 0;
@@ -69,6 +98,7 @@ bool PrintShowSummary(const TShowSetting& setting, const std::vector<TFrameFigur
                       "%d of %d slots missed (%.1f%%)\n",
                  t.Effects, t.Frames, t.Intervals / t.Span, Ms(t.WorstP99),
                  Ms(t.Max), t.Missed, t.Slots, t.Slots ? 100.0 * t.Missed / t.Slots : 0.0);
+    PrintBreakdown(out, effects);
   }
   for (const std::string& name : t.NotMeasured)
     std::fprintf(out, "  not measured: %s (fewer than two frames shown)\n", name.c_str());

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "OpaqueRows.h"
+
 namespace quendle {
 
 TQtBitmapView::TQtBitmapView(TSource source, QWidget* parent)
@@ -10,12 +12,8 @@ TQtBitmapView::TQtBitmapView(TSource source, QWidget* parent)
 void TQtBitmapView::CopyPixels(const TBitmap& bitmap) {
   if (FImage.width() != bitmap.Width() || FImage.height() != bitmap.Height())
     FImage = QImage(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-  // Bitmap pixels are 0x00RRGGBB; the image format wants the top byte set.
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const std::uint32_t* from = bitmap.Row(y);
-    auto* to = reinterpret_cast<std::uint32_t*>(FImage.scanLine(y));
-    for (int x = 0; x < bitmap.Width(); ++x) to[x] = from[x] | 0xFF000000u;
-  }
+  CopyOpaqueRows({bitmap.Data(), bitmap.Width(), reinterpret_cast<std::uint32_t*>(FImage.bits()),
+                  FImage.bytesPerLine() / 4, bitmap.Width(), bitmap.Height()});
 }
 
 void TQtBitmapView::paintEvent(QPaintEvent* /*event*/) {

@@ -12,6 +12,7 @@
 #include "quendle/Quendle.h"
 #include "quendle/TickObserver.h"
 #include "quendle/qt/QtScheduler.h"
+#include "OpaqueRows.h"
 
 namespace quendle {
 
@@ -74,15 +75,21 @@ bool PaintStraight(QPainter& painter, const QRegion& region, const TBitmap& box,
     return false;
   const int ox = int(t.dx()), oy = int(t.dy());
   const QRect boxOnImage = QRect(ox, oy, box.Width(), box.Height()) & image->rect();
+  auto* pixels = reinterpret_cast<std::uint32_t*>(image->bits());
+  const std::intptr_t stride = image->bytesPerLine() / 4;
   for (const QRect& logical : region) {
     const QRect r = t.mapRect(QRectF(logical)).toAlignedRect() & boxOnImage;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      const std::uint32_t* from = box.Row(y - oy) + (r.left() - ox);
-      auto* to = reinterpret_cast<std::uint32_t*>(image->scanLine(y)) + r.left();
-      for (int x = 0; x < r.width(); ++x) to[x] = from[x] | 0xFF000000u;
-    }
+    if (r.isEmpty()) continue;
+    CopyOpaqueRows({box.Row(r.top() - oy) + (r.left() - ox), box.Width(),
+                    pixels + r.top() * stride + r.left(), stride, r.width(), r.height()});
   }
   return true;
+}
+
+// The whole box into an RGB32 image of its size.
+void CopyBox(const TBitmap& box, QImage& image) {
+  CopyOpaqueRows({box.Data(), box.Width(), reinterpret_cast<std::uint32_t*>(image.bits()),
+                  image.bytesPerLine() / 4, box.Width(), box.Height()});
 }
 
 const TBitmap* BitmapOf(TImage* image) {
@@ -151,12 +158,7 @@ struct QuendleWidget::TImpl : ITickObserver {
     TBitmap& surface = Box->Surface();
     if (Shown.width() != surface.Width() || Shown.height() != surface.Height())
       Shown = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    // Bitmap pixels are 0x00RRGGBB; the image format wants the top byte set.
-    for (int y = 0; y < surface.Height(); ++y) {
-      const std::uint32_t* from = surface.Row(y);
-      auto* to = reinterpret_cast<std::uint32_t*>(Shown.scanLine(y));
-      for (int x = 0; x < surface.Width(); ++x) to[x] = from[x] | 0xFF000000u;
-    }
+    CopyBox(surface, Shown);
     Shown.setDevicePixelRatio(ratio);
     Dirty = false;
   }
@@ -307,11 +309,7 @@ TQuendle& QuendleWidget::component() { return *FImpl->Box; }
 QImage QuendleWidget::frame() const {
   TBitmap& surface = FImpl->Box->Surface();
   QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < surface.Height(); ++y) {
-    const std::uint32_t* from = surface.Row(y);
-    auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < surface.Width(); ++x) to[x] = from[x] | 0xFF000000u;
-  }
+  CopyBox(surface, image);
   return image;
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Copies of the box's pixels (0x00RRGGBB) into Qt images, whose RGB32 format
+// wants the top byte set: the one full-frame copy a paint makes, cut into
+// bands of rows on the drawing threads.
+#include <cstdint>
+
+namespace quendle {
+
+// A block of rows: the first pixel of each row is stride pixels after the one before.
+struct TPixelRows {
+  const std::uint32_t* From;
+  std::intptr_t FromStride;
+  std::uint32_t* To;
+  std::intptr_t ToStride;
+  int Width, Height;
+};
+
+// Copies the rows with the top byte of every pixel set. Several drawing
+// threads share the work when the block is large enough to be worth it.
+void CopyOpaqueRows(const TPixelRows& rows);
+
+}  // namespace quendle

@@ -116,3 +116,29 @@ TEST(GifFrames, PhotosAreDitheredToAnAdaptivePaletteAndDifferenced) {
   EXPECT_EQ(rectangles[0][1][2] * rectangles[0][1][3], 1);  // held
   EXPECT_EQ(rectangles[0][2], std::vector<int>({60, 40, 10, 4, 256}));  // the same palette
 }
+
+// The graphs kept from frame to frame give what a graph built for each frame
+// alone gives: the same palettes and the same indices, through changes of
+// size and of palette.
+TEST(PhotoPalettes, GraphsKeptForAShowGiveWhatAGraphForEachFrameGives) {
+  constexpr int kW = 96, kH = 64;
+  const std::vector<std::uint32_t> photos[] = {Pixels(PhotoPicture(kW, kH, 0)), Pixels(PhotoPicture(kW, kH, 1)),
+                                               Pixels(PhotoPicture(kW, kH, 2))};
+  struct {
+    int Photo, Left, Top, Width, Height;
+  } blocks[] = {{0, 0, 0, kW, kH}, {1, 0, 0, kW, kH}, {1, 10, 5, 30, 20}, {2, 12, 7, 30, 20},
+                {2, 0, 0, kW, kH}, {0, 40, 30, 50, 33}, {0, 0, 0, kW, kH}};
+  TPhotoPalettes kept;
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(std::to_string(b.Photo) + " at " + std::to_string(b.Left) + "," + std::to_string(b.Top));
+    const TPixelBlock block{photos[b.Photo].data() + b.Top * kW + b.Left, b.Width, b.Height, kW};
+    const TPhotoPalette palette = kept.Make(block);
+    const TPhotoPalette alone = TPhotoPalettes().Make(block);
+    EXPECT_EQ(palette.Colours, alone.Colours);
+    EXPECT_EQ(palette.Transparent, alone.Transparent);
+    std::vector<std::uint8_t> indices(std::size_t(b.Width * b.Height)), aloneIndices(indices.size());
+    kept.Dither(block, palette, indices.data());
+    TPhotoPalettes().Dither(block, palette, aloneIndices.data());
+    EXPECT_EQ(indices, aloneIndices);
+  }
+}

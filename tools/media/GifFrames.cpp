@@ -80,13 +80,13 @@ void TGifFrames::Photo(const std::uint32_t* pixels) {
   }
   const TPixelBlock all{pixels, FWidth, FHeight, FWidth};
   if (!FHasPhotoPalette) {
-    FPhoto = MakePhotoPalette(all);
+    FPhoto = FPalettes.Make(all);
     FPhotoError = PaletteError(pixels, r);
     FHasPhotoPalette = true;
   }
   CopyBlock(pixels, r);
   FIndices.resize(FBlock.size());
-  DitherToPalette({FBlock.data(), r.Right - r.Left, r.Bottom - r.Top, r.Right - r.Left}, FPhoto, FIndices.data());
+  FPalettes.Dither({FBlock.data(), r.Right - r.Left, r.Bottom - r.Top, r.Right - r.Left}, FPhoto, FIndices.data());
   std::size_t i = 0;
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x, ++i) {

@@ -51,6 +51,7 @@ class TGifFrames {
   // The frame the current photo palette's indices were dithered from.
   std::vector<std::uint32_t> FDithered;
   bool FHasPhotoPalette = false;
+  TPhotoPalettes FPalettes;
   TPhotoPalette FPhoto;
   double FPhotoError = 0;  // its mean squared error on the frame it was made for
   TGifPalette FExact;

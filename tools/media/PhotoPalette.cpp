@@ -52,86 +52,135 @@ TFrame NewFrame(int w, int h) {
   return frame;
 }
 
-TFrame FrameOf(const TPixelBlock& block) {
-  TFrame frame = NewFrame(block.Width, block.Height);
+// The sizes of the frames a graph takes, one per input.
+struct TInputSize {
+  int Width, Height;
+  bool operator==(const TInputSize&) const = default;
+};
+
+}  // namespace
+
+// A filter graph from buffer sources (the description's inputs "in0", "in1",
+// ...) to one sink, for frames of the sizes it was built for. Each Run gives
+// every input one frame, the next in time, and takes the frame that comes out.
+class TPhotoPalettes::TGraph {
+ public:
+  TGraph(const std::string& description, const std::vector<TInputSize>& sizes) : FSizes(sizes) {
+    FGraph.reset(avfilter_graph_alloc());
+    if (!FGraph) throw std::bad_alloc();
+    FGraph->nb_threads = 1;
+    AVFilterInOut* outputs = nullptr;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      const std::string name = "in" + std::to_string(i);
+      const std::string args = "video_size=" + std::to_string(sizes[i].Width) + "x" +
+                               std::to_string(sizes[i].Height) + ":pix_fmt=" + std::to_string(int(kFormat)) +
+                               ":time_base=1/100:pixel_aspect=1/1";
+      AVFilterContext* source = nullptr;
+      Check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), name.c_str(), args.c_str(),
+                                         nullptr, FGraph.get()),
+            "source");
+      FSources.push_back(source);
+      AVFilterInOut* out = avfilter_inout_alloc();
+      if (!out) {
+        avfilter_inout_free(&outputs);
+        throw std::bad_alloc();
+      }
+      out->name = av_strdup(name.c_str());
+      out->filter_ctx = source;
+      out->next = outputs;
+      outputs = out;
+    }
+    std::unique_ptr<AVFilterInOut, TInOutFree> openOutputs(outputs);
+    Check(avfilter_graph_create_filter(&FSink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                       FGraph.get()),
+          "sink");
+    std::unique_ptr<AVFilterInOut, TInOutFree> inputs(avfilter_inout_alloc());
+    if (!inputs) throw std::bad_alloc();
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = FSink;
+    AVFilterInOut* in = inputs.release();
+    AVFilterInOut* out = openOutputs.release();
+    const int parsed = avfilter_graph_parse_ptr(FGraph.get(), description.c_str(), &in, &out, nullptr);
+    avfilter_inout_free(&in);
+    avfilter_inout_free(&out);
+    Check(parsed, "filter");
+    Check(avfilter_graph_config(FGraph.get(), nullptr), "filter graph");
+    for (const TInputSize& size : sizes) FFrames.push_back(NewFrame(size.Width, size.Height));
+    FResult.reset(av_frame_alloc());
+    if (!FResult) throw std::bad_alloc();
+  }
+
+  bool Takes(const std::vector<TInputSize>& sizes) const { return sizes == FSizes; }
+
+  // The frame for input i, to be filled before Run (a buffer of its own
+  // again when the graph still holds the last one).
+  AVFrame* Input(std::size_t i) {
+    Check(av_frame_make_writable(FFrames[i].get()), "frame");
+    return FFrames[i].get();
+  }
+
+  // The frame out, valid until the next Run.
+  const AVFrame* Run() {
+    for (std::size_t i = 0; i < FSources.size(); ++i) {
+      FFrames[i]->pts = FNextPts;
+      Check(av_buffersrc_write_frame(FSources[i], FFrames[i].get()), "frame in");
+    }
+    ++FNextPts;
+    av_frame_unref(FResult.get());
+    Check(av_buffersink_get_frame(FSink, FResult.get()), "frame out");
+    return FResult.get();
+  }
+
+ private:
+  std::unique_ptr<AVFilterGraph, TGraphFree> FGraph;
+  std::vector<AVFilterContext*> FSources;
+  AVFilterContext* FSink = nullptr;
+  std::vector<TInputSize> FSizes;
+  std::vector<TFrame> FFrames;
+  TFrame FResult;
+  std::int64_t FNextPts = 0;
+};
+
+namespace {
+
+void Fill(AVFrame* frame, const TPixelBlock& block) {
   for (int y = 0; y < block.Height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0]);
     const std::uint32_t* in = block.Pixels + std::ptrdiff_t(y) * block.Stride;
     for (int x = 0; x < block.Width; ++x) row[x] = in[x] | kOpaque;
   }
-  return frame;
 }
 
 // The palette as paletteuse takes it: 16 x 16 entries, the free one clear.
-TFrame FrameOf(const TPhotoPalette& palette) {
-  TFrame frame = NewFrame(16, 16);
+void Fill(AVFrame* frame, const TPhotoPalette& palette) {
   for (int i = 0; i < 256; ++i) {
     auto* row = reinterpret_cast<std::uint32_t*>(frame->data[0] + std::ptrdiff_t(i / 16) * frame->linesize[0]);
     const bool used = i < palette.Count && i != palette.Transparent;
     row[i % 16] = used ? palette.Colours[std::size_t(i)] | kOpaque : 0;
   }
-  return frame;
 }
 
-// A filter graph from buffer sources (one per frame given, in the order of
-// the description's inputs "in0", "in1", ...) to one sink; runs each frame
-// through it and returns the first frame out.
-TFrame RunGraph(const std::string& description, const std::vector<AVFrame*>& frames) {
-  std::unique_ptr<AVFilterGraph, TGraphFree> graph(avfilter_graph_alloc());
-  if (!graph) throw std::bad_alloc();
-  graph->nb_threads = 1;
-  std::vector<AVFilterContext*> sources;
-  AVFilterInOut* outputs = nullptr;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const std::string name = "in" + std::to_string(i);
-    const std::string args = "video_size=" + std::to_string(frames[i]->width) + "x" +
-                             std::to_string(frames[i]->height) + ":pix_fmt=" + std::to_string(int(kFormat)) +
-                             ":time_base=1/100:pixel_aspect=1/1";
-    AVFilterContext* source = nullptr;
-    Check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), name.c_str(), args.c_str(),
-                                       nullptr, graph.get()),
-          "source");
-    sources.push_back(source);
-    AVFilterInOut* out = avfilter_inout_alloc();
-    if (!out) throw std::bad_alloc();
-    out->name = av_strdup(name.c_str());
-    out->filter_ctx = source;
-    out->next = outputs;
-    outputs = out;
+// The graph kept in graph, built again when the sizes change.
+template <class TGraphType>
+TGraphType& GraphFor(std::unique_ptr<TGraphType>& graph, const char* description,
+                     const std::vector<TInputSize>& sizes) {
+  if (!graph || !graph->Takes(sizes)) {
+    graph.reset();  // a failed build leaves none
+    graph = std::make_unique<TGraphType>(description, sizes);
   }
-  std::unique_ptr<AVFilterInOut, TInOutFree> openOutputs(outputs);
-  AVFilterContext* sink = nullptr;
-  Check(avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
-                                     graph.get()),
-        "sink");
-  std::unique_ptr<AVFilterInOut, TInOutFree> inputs(avfilter_inout_alloc());
-  if (!inputs) throw std::bad_alloc();
-  inputs->name = av_strdup("out");
-  inputs->filter_ctx = sink;
-  AVFilterInOut* in = inputs.release();
-  AVFilterInOut* out = openOutputs.release();
-  const int parsed = avfilter_graph_parse_ptr(graph.get(), description.c_str(), &in, &out, nullptr);
-  avfilter_inout_free(&in);
-  avfilter_inout_free(&out);
-  Check(parsed, "filter");
-  Check(avfilter_graph_config(graph.get(), nullptr), "filter graph");
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    frames[i]->pts = 0;
-    Check(av_buffersrc_write_frame(sources[i], frames[i]), "frame in");
-    Check(av_buffersrc_close(sources[i], 1, AV_BUFFERSRC_FLAG_PUSH), "end of frames");
-  }
-  TFrame result(av_frame_alloc());
-  if (!result) throw std::bad_alloc();
-  Check(av_buffersink_get_frame(sink, result.get()), "frame out");
-  return result;
+  return *graph;
 }
 
 }  // namespace
 
-TPhotoPalette MakePhotoPalette(const TPixelBlock& block) {
-  TFrame frame = FrameOf(block);
-  const TFrame out = RunGraph("[in0] palettegen=max_colors=256:reserve_transparent=1:stats_mode=full [out]",
-                              {frame.get()});
+TPhotoPalettes::TPhotoPalettes() = default;
+TPhotoPalettes::~TPhotoPalettes() = default;
+
+TPhotoPalette TPhotoPalettes::Make(const TPixelBlock& block) {
+  TGraph& graph = GraphFor(FMaker, "[in0] palettegen=max_colors=256:reserve_transparent=1:stats_mode=single [out]",
+                           {{block.Width, block.Height}});
+  Fill(graph.Input(0), block);
+  const AVFrame* out = graph.Run();
   TPhotoPalette palette;
   palette.Count = 256;
   palette.Transparent = -1;
@@ -145,11 +194,12 @@ TPhotoPalette MakePhotoPalette(const TPixelBlock& block) {
   return palette;
 }
 
-void DitherToPalette(const TPixelBlock& block, const TPhotoPalette& palette, std::uint8_t* indices) {
-  TFrame frame = FrameOf(block);
-  TFrame colours = FrameOf(palette);
-  const TFrame out = RunGraph("[in0][in1] paletteuse=dither=sierra2_4a:diff_mode=none [out]",
-                              {frame.get(), colours.get()});
+void TPhotoPalettes::Dither(const TPixelBlock& block, const TPhotoPalette& palette, std::uint8_t* indices) {
+  TGraph& graph = GraphFor(FDitherer, "[in0][in1] paletteuse=dither=sierra2_4a:diff_mode=none:new=1 [out]",
+                           {{block.Width, block.Height}, {16, 16}});
+  Fill(graph.Input(0), block);
+  Fill(graph.Input(1), palette);
+  const AVFrame* out = graph.Run();
   for (int y = 0; y < block.Height; ++y)
     std::memcpy(indices + std::ptrdiff_t(y) * block.Width, out->data[0] + std::ptrdiff_t(y) * out->linesize[0],
                 std::size_t(block.Width));

@@ -6,6 +6,7 @@
 // on one thread and are deterministic: the same pixels give the same indices.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 struct TPhotoPalette {
   std::array<std::uint32_t, 256> Colours{};  // 0x00RRGGBB
@@ -20,7 +21,24 @@ struct TPixelBlock {
   int Width, Height, Stride;
 };
 
-// Throws std::runtime_error when libavfilter cannot run the filter.
-TPhotoPalette MakePhotoPalette(const TPixelBlock& block);
-// Writes block.Width * block.Height indices, rows one after the other.
-void DitherToPalette(const TPixelBlock& block, const TPhotoPalette& palette, std::uint8_t* indices);
+// The two filters, each in a graph built for one block size and kept while
+// the blocks keep that size: the frames of a show go through the same graphs
+// (palettegen then makes a palette for each frame on its own, and paletteuse
+// takes a new palette with each frame), which give the same palettes and
+// indices as a graph built for each frame alone.
+class TPhotoPalettes {
+ public:
+  TPhotoPalettes();
+  ~TPhotoPalettes();
+  TPhotoPalettes(const TPhotoPalettes&) = delete;
+  TPhotoPalettes& operator=(const TPhotoPalettes&) = delete;
+
+  // Throws std::runtime_error when libavfilter cannot run the filter.
+  TPhotoPalette Make(const TPixelBlock& block);
+  // Writes block.Width * block.Height indices, rows one after the other.
+  void Dither(const TPixelBlock& block, const TPhotoPalette& palette, std::uint8_t* indices);
+
+ private:
+  class TGraph;
+  std::unique_ptr<TGraph> FMaker, FDitherer;
+};

@@ -1,7 +1,6 @@
 #pragma once
 // Copies of the box's pixels (0x00RRGGBB) into Qt images, whose RGB32 format
-// wants the top byte set: the one full-frame copy a paint makes, cut into
-// bands of rows on the drawing threads.
+// wants the top byte set: the one full-frame copy a paint makes.
 #include <cstdint>
 
 namespace quendle {
@@ -15,8 +14,9 @@ struct TPixelRows {
   int Width, Height;
 };
 
-// Copies the rows with the top byte of every pixel set. Several drawing
-// threads share the work when the block is large enough to be worth it.
+// Copies the rows with the top byte of every pixel set, on the calling thread:
+// the copy is bound by memory, and handed round the drawing threads its
+// slowest band (a thread the system runs late) would hold up the paint.
 void CopyOpaqueRows(const TPixelRows& rows);
 
 }  // namespace quendle

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "FrameThreads.h"
 #include "HoldSteps.h"
 #include "WindowFit.h"
 #include "quendle/surface/text/PrintableText.h"
@@ -417,6 +418,7 @@ void TShowWindow::FitToWindow() {
   if (w == FWidth && h == FHeight) return;
   FWidth = w;
   FHeight = h;
+  UseFrameThreadsFor(w, h);
   FPlan.clear();  // tile sizes follow the frame size
   FCache->SetSize(w, h);
 }

@@ -1,5 +1,6 @@
 // quendle slideshow on a folder as people have one: pictures found by their
-// content in natural order, a truncated JPEG left out with one notice, the
+// content in natural order, a truncated JPEG left out with one notice (and a
+// PNG, WebP or BMP whose header is whole but whose data is cut short), the
 // subfolder with --recursive, --strict, paths from standard input, and the
 // frame size the pictures call for.
 #include <gtest/gtest.h>
@@ -111,6 +112,39 @@ TEST_F(SlideshowFolderTest, ListFromStandardInput) {
   const TProgramResult nul = Show({"--list", "paths0.txt", "--null", "-o", "nul"});
   ASSERT_EQ(nul.Status, 0) << nul.Err;
   EXPECT_EQ(Shown("nul"), std::vector<std::uint32_t>({kColours[3], kColours[0]}));
+}
+
+// Every picture is decoded whole before anything is written, so one whose
+// header is whole but whose data is cut short is left out at once, the show
+// then being the one of the others, or ends a --strict show with nothing
+// written; its size alone does not let it in.
+TEST_F(SlideshowFolderTest, DataCutShortBehindAWholeHeaderIsFoundBeforeAnythingIsWritten) {
+  WriteShowPicture("first.png", PhotoPicture(64, 36, 0));
+  WriteShowPicture("last.png", PhotoPicture(64, 36, 2));
+  ASSERT_EQ(Show({"--size", "64x36", "first.png", "last.png", "-o", "without"}).Status, 0);
+  for (const char* format : {"png", "webp", "bmp"}) {
+    SCOPED_TRACE(format);
+    const std::string whole = std::string("whole.") + format, cut = std::string("cut.") + format;
+    WriteShowPicture(whole, PhotoPicture(64, 36, 1));
+    std::vector<std::uint8_t> bytes = ReadWholeFile(whole);
+    bytes.resize(bytes.size() * 2 / 3);
+    WriteFileBytes(cut, bytes);
+    const std::string out = std::string("left_out_") + format;
+    const TProgramResult r = Show({"--size", "64x36", "first.png", cut, "last.png", "-o", out});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Err.find(cut), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("(left out)"), std::string::npos) << r.Err;
+    ASSERT_EQ(Listing(out), Listing("without"));
+    for (const std::string& frame : Listing(out))
+      EXPECT_EQ(ReadWholeFile(out + "/" + frame), ReadWholeFile("without/" + frame)) << frame;
+
+    const std::set<std::string> before = Listing();
+    const TProgramResult strict =
+        Show({"--strict", "--size", "64x36", "first.png", cut, "last.png", "-o", "strict.mp4"});
+    EXPECT_EQ(strict.Status, 1);
+    EXPECT_NE(strict.Err.find(cut), std::string::npos) << strict.Err;
+    EXPECT_EQ(Listing(), before);
+  }
 }
 
 // Landscape photos after a portrait one: the video is landscape, full HD, and

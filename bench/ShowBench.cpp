@@ -5,7 +5,9 @@
 // viewer reads and fits itself. The real path is timed: the component's 10 ms
 // timer, its drawing, the widget's paint into the window and a grab of what a
 // screen would get (no display: a copy stands in for it). Prints the interval between frames shown (p50, p99, max)
-// and the share of ticks that missed their slot, per effect.
+// and the share of ticks that missed their slot, per effect, then each slot
+// taken apart (timer lateness, first and later ticks, paint, grab, other
+// events) with what each missed slot is put down to.
 //   show_bench [ROUNDS]   each effect ROUNDS times (default 3)
 // A measurement, not a test.
 #include <unistd.h>

@@ -69,48 +69,20 @@ class TPhotoPalettes::TGraph {
     FGraph.reset(avfilter_graph_alloc());
     if (!FGraph) throw std::bad_alloc();
     FGraph->nb_threads = 1;
-    AVFilterInOut* outputs = nullptr;
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-      const std::string name = "in" + std::to_string(i);
-      const std::string args = "video_size=" + std::to_string(sizes[i].Width) + "x" +
-                               std::to_string(sizes[i].Height) + ":pix_fmt=" + std::to_string(int(kFormat)) +
-                               ":time_base=1/100:pixel_aspect=1/1";
-      AVFilterContext* source = nullptr;
-      Check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), name.c_str(), args.c_str(),
-                                         nullptr, FGraph.get()),
-            "source");
-      FSources.push_back(source);
-      AVFilterInOut* out = avfilter_inout_alloc();
-      if (!out) {
-        avfilter_inout_free(&outputs);
-        throw std::bad_alloc();
-      }
-      out->name = av_strdup(name.c_str());
-      out->filter_ctx = source;
-      out->next = outputs;
-      outputs = out;
-    }
-    std::unique_ptr<AVFilterInOut, TInOutFree> openOutputs(outputs);
+    TInOut outputs;
+    for (std::size_t i = 0; i < sizes.size(); ++i) outputs = AddSource(i, std::move(outputs));
     Check(avfilter_graph_create_filter(&FSink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
                                        FGraph.get()),
           "sink");
-    std::unique_ptr<AVFilterInOut, TInOutFree> inputs(avfilter_inout_alloc());
-    if (!inputs) throw std::bad_alloc();
-    inputs->name = av_strdup("out");
-    inputs->filter_ctx = FSink;
-    AVFilterInOut* in = inputs.release();
-    AVFilterInOut* out = openOutputs.release();
-    const int parsed = avfilter_graph_parse_ptr(FGraph.get(), description.c_str(), &in, &out, nullptr);
-    avfilter_inout_free(&in);
-    avfilter_inout_free(&out);
-    Check(parsed, "filter");
-    Check(avfilter_graph_config(FGraph.get(), nullptr), "filter graph");
+    Connect(description, std::move(outputs));
     for (const TInputSize& size : sizes) FFrames.push_back(NewFrame(size.Width, size.Height));
     FResult.reset(av_frame_alloc());
     if (!FResult) throw std::bad_alloc();
   }
 
-  bool Takes(const std::vector<TInputSize>& sizes) const { return sizes == FSizes; }
+  // Whether the graph takes frames of these sizes; one that failed a run
+  // takes none (frames may be left inside it).
+  bool Takes(const std::vector<TInputSize>& sizes) const { return !FFailed && sizes == FSizes; }
 
   // The frame for input i, to be filled before Run (a buffer of its own
   // again when the graph still holds the last one).
@@ -121,6 +93,7 @@ class TPhotoPalettes::TGraph {
 
   // The frame out, valid until the next Run.
   const AVFrame* Run() {
+    FFailed = true;  // until the frame is out
     for (std::size_t i = 0; i < FSources.size(); ++i) {
       FFrames[i]->pts = FNextPts;
       Check(av_buffersrc_write_frame(FSources[i], FFrames[i].get()), "frame in");
@@ -128,10 +101,47 @@ class TPhotoPalettes::TGraph {
     ++FNextPts;
     av_frame_unref(FResult.get());
     Check(av_buffersink_get_frame(FSink, FResult.get()), "frame out");
+    FFailed = false;
     return FResult.get();
   }
 
  private:
+  using TInOut = std::unique_ptr<AVFilterInOut, TInOutFree>;
+
+  // Source i, named "in<i>", put before the open outputs so far.
+  TInOut AddSource(std::size_t i, TInOut outputs) {
+    const std::string name = "in" + std::to_string(i);
+    const std::string args = "video_size=" + std::to_string(FSizes[i].Width) + "x" +
+                             std::to_string(FSizes[i].Height) + ":pix_fmt=" + std::to_string(int(kFormat)) +
+                             ":time_base=1/100:pixel_aspect=1/1";
+    AVFilterContext* source = nullptr;
+    Check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), name.c_str(), args.c_str(),
+                                       nullptr, FGraph.get()),
+          "source");
+    FSources.push_back(source);
+    TInOut out(avfilter_inout_alloc());
+    if (!out) throw std::bad_alloc();
+    out->name = av_strdup(name.c_str());
+    out->filter_ctx = source;
+    out->next = outputs.release();
+    return out;
+  }
+
+  // The description between the sources and the sink, the graph then checked.
+  void Connect(const std::string& description, TInOut outputs) {
+    TInOut inputs(avfilter_inout_alloc());
+    if (!inputs) throw std::bad_alloc();
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = FSink;
+    AVFilterInOut* in = inputs.release();
+    AVFilterInOut* out = outputs.release();
+    const int parsed = avfilter_graph_parse_ptr(FGraph.get(), description.c_str(), &in, &out, nullptr);
+    avfilter_inout_free(&in);
+    avfilter_inout_free(&out);
+    Check(parsed, "filter");
+    Check(avfilter_graph_config(FGraph.get(), nullptr), "filter graph");
+  }
+
   std::unique_ptr<AVFilterGraph, TGraphFree> FGraph;
   std::vector<AVFilterContext*> FSources;
   AVFilterContext* FSink = nullptr;
@@ -139,6 +149,7 @@ class TPhotoPalettes::TGraph {
   std::vector<TFrame> FFrames;
   TFrame FResult;
   std::int64_t FNextPts = 0;
+  bool FFailed = false;
 };
 
 namespace {

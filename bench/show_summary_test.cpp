@@ -77,6 +77,31 @@ TEST(ShowBenchFigures, IntervalsAreTakenWithinEachTransition) {
   EXPECT_FALSE(FigureFrames("Pause", {}).Measured());
 }
 
+// A missed slot is put down to the part of it furthest above its usual value:
+// a late timer, a long tick, a long wait for the paint, a long paint, or the
+// GUI thread's other events.
+TEST(ShowBenchFigures, EachMissedSlotIsPutDownToItsLongestPart) {
+  const auto slow = [](int part) {
+    TTransitionTimes t = Played({0, 10, 20, 40, 50});
+    for (auto* v : {&t.Late, &t.Wait, &t.Grab, &t.Other}) v->assign(t.Shown.size(), 0.0);
+    t.Drawn = t.Tick;
+    std::vector<double>* parts[] = {&t.Late, &t.Drawn, &t.Wait, &t.Paint, &t.Other};
+    (*parts[part])[3] += 0.012;  // the frame after the missed slot
+    return t;
+  };
+  const int TMissCauses::*causes[] = {&TMissCauses::Late, &TMissCauses::Tick, &TMissCauses::Wait,
+                                      &TMissCauses::Paint, &TMissCauses::Other};
+  for (int part = 0; part < 5; ++part) {
+    const TFrameFigures f = FigureFrames("SpotIn", {slow(part), slow(part)});
+    EXPECT_EQ(f.Missed, 2) << part;
+    for (int cause = 0; cause < 5; ++cause)
+      EXPECT_EQ(f.Causes.*causes[cause], cause == part ? 2 : 0) << part << " " << cause;
+  }
+  const std::string s = Table({FigureFrames("SpotIn", {slow(1)})});
+  EXPECT_TRUE(Has(s, "put down to: the timer 0, the tick 1, the wait for the paint 0, the paint 0, other events 0"))
+      << s;
+}
+
 TEST(ShowBenchSummary, EveryEffectSteadyAtTheTickMeetsTheGoal) {
   bool met = false;
   const std::string s =

@@ -1,5 +1,6 @@
 #include "surface/raster/OwedPixels.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include "surface/raster/DrawBatch.h"
@@ -17,6 +18,7 @@ struct TDebt {
   TBitmap* Owed[2] = {};
   const TBitmap* Read[2] = {};
   bool Live = false;
+  std::uint64_t Age = 0;  // when it was booked
 
   bool Owes(const TBitmap* b) const { return b && (Owed[0] == b || Owed[1] == b); }
   bool Reads(const TBitmap* b) const { return b && (Read[0] == b || Read[1] == b); }
@@ -25,7 +27,14 @@ struct TDebt {
 constexpr int kMaxDebts = 8;
 std::mutex gDebtsLock;
 TDebt gDebts[kMaxDebts];
-unsigned gNextSlot = 0;  // the oldest slot when all are taken
+std::uint64_t gBooked = 0;  // debts booked so far
+
+TDebt& Oldest() {
+  TDebt* oldest = &gDebts[0];
+  for (TDebt& d : gDebts)
+    if (d.Age < oldest->Age) oldest = &d;
+  return *oldest;
+}
 
 // Takes the debt off the books: its bitmaps lose their marks. Under the lock.
 TDebt Unbook(TDebt& d) {
@@ -99,6 +108,7 @@ void OweMaskedFrame(const TMaskCalls& calls, const TMaskedFrame& frame) {
       slot->Read[0] = frame.Picture;
       slot->Read[1] = frame.Backdrop;
       slot->Live = true;
+      slot->Age = ++gBooked;
       for (TBitmap* b : owed)
         if (b) b->SetOwed(true);
       for (const TBitmap* b : slot->Read)
@@ -106,7 +116,7 @@ void OweMaskedFrame(const TMaskCalls& calls, const TMaskedFrame& frame) {
       return;
     }
     // Every slot taken: the oldest is drawn.
-    d = Unbook(other ? *other : gDebts[gNextSlot++ % kMaxDebts]);
+    d = Unbook(other ? *other : Oldest());
     hold.unlock();
     Draw(d);
   }

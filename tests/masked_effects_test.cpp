@@ -46,13 +46,7 @@ TMaskedRun Play(const TMaskedCase& c) {
   TQuendle& box = host.Box();
   host.SetBoxSize(c.BoxW, c.BoxH);
   host.BindPicture(GeneratedPicture(c.PictureW, c.PictureH));
-  if (c.Backdrop) {
-    auto* backdrop = new TImage(&host.Form());
-    backdrop->SetVisible(false);
-    backdrop->AutoSize = true;
-    backdrop->Picture().SetGraphic(BackdropPicture(c.BoxW - 7, c.BoxH + 5));
-    box.SetBackdrop(backdrop);
-  }
+  if (c.Backdrop) AddBackdrop(host.Form(), box, c.BoxW - 7, c.BoxH + 5);
   PlayAsButton(box, *EffectOfCode(c.Effect));
   TMaskedRun run;
   for (int tick = 0; box.Effect() != kIdle && tick < 200; ++tick) {

@@ -151,15 +151,20 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MaskedFrame, ::testing::ValuesIn(kScenes),
                            return name;
                          });
 
-const TMaskScene& WithBackdrop() { return kScenes[1]; }
+// One frame with a backdrop drawn at once and in bands.
+struct OwedPixels : ::testing::Test {
+  const TMaskScene& Scene = kScenes[1];
+  TMaskBitmaps Once{Scene}, Banded{Scene};
+  const TDrawThreadsScope Threads{3, 1};
+  OwedPixels() {
+    DrawMaskedFrame(Once, Scene, 1);
+    DrawBanded(Banded, Scene, 1);
+  }
+};
 
-TEST(OwedPixels, AreThoseOfThePicturesBeforeTheyChange) {
-  const TMaskScene& s = WithBackdrop();
-  TMaskBitmaps once(s), banded(s);
-  const TDrawThreadsScope threads(3, 1);
-  DrawMaskedFrame(once, s, 1);
-  DrawBanded(banded, s, 1);
-  const TFramePixels want(once);
+TEST_F(OwedPixels, AreThoseOfThePicturesBeforeTheyChange) {
+  const TFramePixels want(Once);
+  TMaskBitmaps& banded = Banded;
   ASSERT_TRUE(banded.Work.Owed());
   // Written directly, then drawn over: the owed pixels are drawn first.
   banded.Picture->Row(3)[4] ^= 0xFFFFFF;
@@ -169,20 +174,16 @@ TEST(OwedPixels, AreThoseOfThePicturesBeforeTheyChange) {
   ExpectSame(want, banded);
 }
 
-TEST(OwedPixels, AreDrawnBeforeThePictureGoes) {
-  const TMaskScene& s = WithBackdrop();
-  TMaskBitmaps once(s), banded(s);
-  const TDrawThreadsScope threads(3, 1);
-  DrawMaskedFrame(once, s, 2);
-  DrawBanded(banded, s, 2);
+TEST_F(OwedPixels, AreDrawnBeforeThePictureGoes) {
+  TMaskBitmaps& banded = Banded;
   ASSERT_TRUE(banded.Ground.Owed());
   banded.Picture.reset();
   banded.Backdrop.SetSize(1, 1);
   EXPECT_FALSE(banded.Ground.Owed());
-  ExpectSame(TFramePixels(once), banded);
+  ExpectSame(TFramePixels(Once), banded);
 }
 
-TEST(OwedPixels, AreDrawnInBandsBeforeALaterCallThatReadsThem) {
+TEST(OwedPixelsLater, AreDrawnInBandsBeforeALaterCallThatReadsThem) {
   const TMaskScene& s = kScenes[0];
   TMaskBitmaps once(s), banded(s);
   const TDrawThreadsScope threads(4, 2);
@@ -199,7 +200,7 @@ TEST(OwedPixels, AreDrawnInBandsBeforeALaterCallThatReadsThem) {
   ExpectSame(TFramePixels(once), banded);
 }
 
-TEST(OwedPixels, MoreWorkImagesThanTheBooksHoldAllGetTheirPixels) {
+TEST(OwedPixelsLater, MoreWorkImagesThanTheBooksHoldAllGetTheirPixels) {
   const TMaskScene& s = kScenes[0];
   const TDrawThreadsScope threads(2, 3);
   std::vector<std::unique_ptr<TMaskBitmaps>> once, banded;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BandedKit.h"
@@ -200,20 +201,46 @@ TEST(OwedPixelsLater, AreDrawnInBandsBeforeALaterCallThatReadsThem) {
   ExpectSame(TFramePixels(once), banded);
 }
 
-TEST(OwedPixelsLater, MoreWorkImagesThanTheBooksHoldAllGetTheirPixels) {
-  const TMaskScene& s = kScenes[0];
-  const TDrawThreadsScope threads(2, 3);
-  std::vector<std::unique_ptr<TMaskBitmaps>> once, banded;
-  for (int i = 0; i < 12; ++i) {
+// More frames than the books of owed pixels hold (32).
+constexpr int kManyFrames = 40;
+
+using TManyBitmaps = std::vector<std::unique_ptr<TMaskBitmaps>>;
+
+// Frame i % 3 drawn at once and in bands on bitmaps of their own.
+void DrawMany(const TMaskScene& s, TManyBitmaps& once, TManyBitmaps& banded) {
+  for (int i = 0; i < kManyFrames; ++i) {
     once.push_back(std::make_unique<TMaskBitmaps>(s));
     banded.push_back(std::make_unique<TMaskBitmaps>(s));
     DrawMaskedFrame(*once.back(), s, i % 3);
     DrawBanded(*banded.back(), s, i % 3);
   }
+}
+
+void ExpectAllSame(const TManyBitmaps& once, const TManyBitmaps& banded) {
+  for (std::size_t i = 0; i < once.size(); ++i) ExpectSame(TFramePixels(*once[i]), *banded[i]);
+}
+
+TEST(OwedPixelsLater, MoreWorkImagesThanTheBooksHoldAllGetTheirPixels) {
+  const TDrawThreadsScope threads(2, 3);
+  TManyBitmaps once, banded;
+  DrawMany(kScenes[0], once, banded);
   // The newest are still owed, the oldest were drawn to make room.
   EXPECT_TRUE(banded.back()->Work.Owed());
   EXPECT_FALSE(banded.front()->Work.Owed());
-  for (int i = 0; i < 12; ++i) ExpectSame(TFramePixels(*once[i]), *banded[i]);
+  ExpectAllSame(once, banded);
+}
+
+TEST(OwedPixelsLater, BooksFullOfAnotherThreadsFramesLeaveThemOwedAndDrawCallByCall) {
+  const TDrawThreadsScope threads(2, 3);
+  TManyBitmaps onceThere, bandedThere;
+  std::thread([&] { DrawMany(kScenes[0], onceThere, bandedThere); }).join();
+  TMaskBitmaps once(kScenes[0]), banded(kScenes[0]);
+  DrawMaskedFrame(once, kScenes[0], 1);
+  DrawBanded(banded, kScenes[0], 1);
+  EXPECT_FALSE(banded.Work.Owed());
+  EXPECT_TRUE(bandedThere.back()->Work.Owed());
+  ExpectSame(TFramePixels(once), banded);
+  ExpectAllSame(onceThere, bandedThere);
 }
 
 }  // namespace

@@ -55,8 +55,10 @@ void TDrawBatch::EndMasked() {
   bool first = Writes(frame.Picture) || (frame.Backdrop && Writes(frame.Backdrop));
   for (const TBitmap* b : touched) first = first || (b && (Writes(b) || Reads(b)));
   if (first) Flush();
-  OweMaskedFrame(*FKept, frame);
-  RecordMasked(frame);
+  if (OweMaskedFrame(*FKept, frame))
+    RecordMasked(frame);
+  else
+    RecordKeptCalls();
 }
 
 }  // namespace raster

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "surface/raster/DrawBatch.h"
 
@@ -19,21 +20,25 @@ struct TDebt {
   const TBitmap* Read[2] = {};
   bool Live = false;
   std::uint64_t Age = 0;  // when it was booked
+  std::thread::id Owner;  // the thread that drew the frame
 
   bool Owes(const TBitmap* b) const { return b && (Owed[0] == b || Owed[1] == b); }
   bool Reads(const TBitmap* b) const { return b && (Read[0] == b || Read[1] == b); }
 };
 
-constexpr int kMaxDebts = 8;
+constexpr int kMaxDebts = 32;
 std::mutex gDebtsLock;
 TDebt gDebts[kMaxDebts];
 std::uint64_t gBooked = 0;  // debts booked so far
 
-TDebt& Oldest() {
-  TDebt* oldest = &gDebts[0];
+// The oldest debt of this thread's frames, or null. Another thread's debts
+// are left alone: that thread may be drawing on their bitmaps right now.
+TDebt* OldestOfThisThread() {
+  TDebt* oldest = nullptr;
   for (TDebt& d : gDebts)
-    if (d.Age < oldest->Age) oldest = &d;
-  return *oldest;
+    if (d.Live && d.Owner == std::this_thread::get_id() && (!oldest || d.Age < oldest->Age))
+      oldest = &d;
+  return oldest;
 }
 
 // Takes the debt off the books: its bitmaps lose their marks. Under the lock.
@@ -79,7 +84,7 @@ void SettleDebtsOf(const TBitmap& b, TDrawBatch* into) {
   }
 }
 
-void OweMaskedFrame(const TMaskCalls& calls, const TMaskedFrame& frame) {
+bool OweMaskedFrame(const TMaskCalls& calls, const TMaskedFrame& frame) {
   TBitmap* const owed[2] = {frame.Work, frame.Ground};
   auto covered = [&](const TDebt& d) {
     for (TBitmap* b : d.Owed)
@@ -109,14 +114,17 @@ void OweMaskedFrame(const TMaskCalls& calls, const TMaskedFrame& frame) {
       slot->Read[1] = frame.Backdrop;
       slot->Live = true;
       slot->Age = ++gBooked;
+      slot->Owner = std::this_thread::get_id();
       for (TBitmap* b : owed)
         if (b) b->SetOwed(true);
       for (const TBitmap* b : slot->Read)
         if (b) b->CountOwedReader(1);
-      return;
+      return true;
     }
     // Every slot taken: the oldest is drawn.
-    d = Unbook(other ? *other : Oldest());
+    TDebt* drawn = other ? other : OldestOfThisThread();
+    if (!drawn) return false;
+    d = Unbook(*drawn);
     hold.unlock();
     Draw(d);
   }

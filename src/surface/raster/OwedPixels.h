@@ -15,8 +15,9 @@ class TDrawBatch;
 
 // Leaves the frame's work image and scratch owing what all of calls but the
 // last draw on them. A debt the frame covers whole is dropped; another debt of
-// either bitmap is drawn first.
-void OweMaskedFrame(const TMaskCalls& calls, const TMaskedFrame& frame);
+// either bitmap is drawn first, and so is this thread's oldest when the books
+// are full. False (nothing owed) when they are full of other threads' debts.
+bool OweMaskedFrame(const TMaskCalls& calls, const TMaskedFrame& frame);
 
 // Draws the pixels b owes and those owed by any bitmap drawn from b: at once,
 // or recorded into a batch, to be drawn before what it records next.

@@ -52,10 +52,19 @@ TDebt Unbook(TDebt& d) {
   return taken;
 }
 
-// Outside the lock: what the batch recorded is drawn first (it may draw on
-// the bitmaps the debt reads), then the calls, whole.
+void Record(const TDebt& d, TDrawBatch& into) {
+  for (int i = 0; i < d.Calls.Count; ++i) into.RecordCall(d.Calls.Items[i]);
+}
+
+// Outside the lock, now: after what the batch recorded (it may draw on the
+// bitmaps the debt reads) and in bands where more threads draw.
 void Draw(const TDebt& d) {
-  if (TDrawBatch* batch = RecordingBatch()) batch->Flush();
+  const TBandedDrawing banded;  // within an open scope its batch records the calls
+  if (TDrawBatch* batch = RecordingBatch()) {
+    Record(d, *batch);
+    batch->Flush();
+    return;
+  }
   for (int i = 0; i < d.Calls.Count; ++i) d.Calls.Items[i].Draw();
 }
 
@@ -76,11 +85,10 @@ bool TakeOne(const F& match, TDebt& out) {
 void SettleDebtsOf(const TBitmap& b, TDrawBatch* into) {
   TDebt d;
   while (TakeOne([&](const TDebt& x) { return x.Owes(&b) || x.Reads(&b); }, d)) {
-    if (!into) {
+    if (into)
+      Record(d, *into);
+    else
       Draw(d);
-      continue;
-    }
-    for (int i = 0; i < d.Calls.Count; ++i) into->RecordCall(d.Calls.Items[i]);
   }
 }
 

@@ -235,9 +235,7 @@ void TDrawBatch::Add(const TCall& call, std::int64_t top, std::int64_t bottom,
 }
 
 void TDrawBatch::FillRect(TBitmap& dst, const TRect& r, TColor color) {
-  if (FKeeping && KeepMasked(TMaskCall{TMaskCall::TKind::Fill, &dst, nullptr, r, 0, 0, 0, 0, 0,
-                                       0, TRop::SRCCOPY, false, {}, {}, color, 0}))
-    return;
+  if (FKeeping && KeepMasked(TMaskCall::Fill(dst, r, color))) return;
   const TRect clipped = r.Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
   if (!Admit(dst, nullptr, clipped.Top, clipped.Bottom, false)) {
@@ -253,9 +251,7 @@ void TDrawBatch::FillRect(TBitmap& dst, const TRect& r, TColor color) {
 
 void TDrawBatch::BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx,
                         int sy, TRop rop) {
-  if (FKeeping && KeepMasked(TMaskCall{TMaskCall::TKind::Blit, &dst, &src, {}, x, y, w, h, sx,
-                                       sy, rop, false, {}, {}, 0, 0}))
-    return;
+  if (FKeeping && KeepMasked(TMaskCall::Blit(dst, x, y, w, h, src, sx, sy, rop))) return;
   const TRect clipped = RectFromExtent(x, y, w, h).Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
   // With sy == y each destination row reads the source row of its own number.
@@ -296,9 +292,7 @@ void TDrawBatch::StretchBlt(TBitmap& dst, int x, int y, int w, int h, const TBit
 
 void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4,
                        TColor pen, TColor brush) {
-  if (FKeeping && KeepMasked(TMaskCall{TMaskCall::TKind::Shape, &dst, nullptr, box, 0, 0, 0, 0, 0,
-                                       0, TRop::SRCCOPY, pie, p3, p4, brush, pen}))
-    return;
+  if (FKeeping && KeepMasked(TMaskCall::Shape(dst, box, pie, p3, p4, pen, brush))) return;
   const TRect clipped = box.Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
   if (!Admit(dst, nullptr, clipped.Top, clipped.Bottom, pie)) {

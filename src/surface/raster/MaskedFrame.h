@@ -30,6 +30,42 @@ struct TMaskCall {
   TPoint P3, P4;
   TColor Color = 0, Pen = 0;  // Fill's colour; Shape's brush and pen
 
+  static TMaskCall Fill(TBitmap& dst, const TRect& r, TColor color) {
+    TMaskCall c;
+    c.Dst = &dst;
+    c.Rect = r;
+    c.Color = color;
+    return c;
+  }
+  static TMaskCall Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4,
+                         TColor pen, TColor brush) {
+    TMaskCall c;
+    c.Kind = TKind::Shape;
+    c.Dst = &dst;
+    c.Rect = box;
+    c.Pie = pie;
+    c.P3 = p3;
+    c.P4 = p4;
+    c.Color = brush;
+    c.Pen = pen;
+    return c;
+  }
+  static TMaskCall Blit(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx,
+                        int sy, TRop rop) {
+    TMaskCall c;
+    c.Kind = TKind::Blit;
+    c.Dst = &dst;
+    c.Src = &src;
+    c.X = x;
+    c.Y = y;
+    c.W = w;
+    c.H = h;
+    c.SX = sx;
+    c.SY = sy;
+    c.Rop = rop;
+    return c;
+  }
+
   // Draws the call whole, as it would be drawn at once.
   void Draw() const;
 };

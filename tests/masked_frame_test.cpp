@@ -201,6 +201,21 @@ TEST(OwedPixelsLater, AreDrawnInBandsBeforeALaterCallThatReadsThem) {
   ExpectSame(TFramePixels(once), banded);
 }
 
+TEST(OwedPixelsLater, AScratchResizedWithinTheNextFrameGetsItsPixelsFirst) {
+  const TMaskScene& s = kScenes[2];
+  TMaskScene narrower = s;
+  narrower.BoxW -= 9;
+  TMaskBitmaps once(s), banded(s);
+  const TDrawThreadsScope threads(4, 2);
+  DrawMaskedFrame(once, s, 0);
+  DrawBanded(banded, s, 0);
+  ASSERT_TRUE(banded.Ground.Owed());
+  for (TMaskBitmaps* m : {&once, &banded}) m->Box.SetSize(narrower.BoxW, narrower.BoxH);
+  DrawMaskedFrame(once, narrower, 1);
+  DrawBanded(banded, narrower, 1);
+  ExpectSame(TFramePixels(once), banded);
+}
+
 // More frames than the books of owed pixels hold (32).
 constexpr int kManyFrames = 40;
 

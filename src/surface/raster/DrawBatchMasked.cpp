@@ -28,11 +28,15 @@ bool TDrawBatch::KeepMasked(const TMaskCall& call) {
 }
 
 void TDrawBatch::RecordCall(const TMaskCall& c) {
+  // Owed pixels drawn while a frame's calls are kept aside go before them.
+  const bool keeping = FKeeping;
+  FKeeping = false;
   switch (c.Kind) {
     case TMaskCall::TKind::Fill: FillRect(*c.Dst, c.Rect, c.Color); break;
     case TMaskCall::TKind::Shape: Shape(*c.Dst, c.Rect, c.Pie, c.P3, c.P4, c.Pen, c.Color); break;
     case TMaskCall::TKind::Blit: BitBlt(*c.Dst, c.X, c.Y, c.W, c.H, *c.Src, c.SX, c.SY, c.Rop); break;
   }
+  FKeeping = keeping;
 }
 
 void TDrawBatch::RecordKeptCalls() {

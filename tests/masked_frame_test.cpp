@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -214,6 +215,47 @@ TEST(OwedPixelsLater, AScratchResizedWithinTheNextFrameGetsItsPixelsFirst) {
   DrawMaskedFrame(once, narrower, 1);
   DrawBanded(banded, narrower, 1);
   ExpectSame(TFramePixels(once), banded);
+}
+
+// Calls on the box before a masked frame: the frame draws over those it
+// covers; a call between that reads the box, or keeps part of its pixels
+// through its raster operation, sees them drawn.
+TEST(MaskedFrameOverdraw, CallsTheFrameCoversAreSeenByCallsThatReadThemFirst) {
+  const TMaskScene& s = kScenes[2];
+  struct TCase {
+    const char* Name;
+    std::function<void(TMaskBitmaps&, TBitmap&)> Between;
+  } cases[] = {
+      {"nothing", [](TMaskBitmaps&, TBitmap&) {}},
+      // Row for row: the batch need not draw first.
+      {"a copy from the box", [](TMaskBitmaps& m, TBitmap& seen) {
+         BitBlt(DC(seen), 0, 3, 30, 25, DC(m.Box), 3, 3, SRCCOPY);
+       }},
+      {"an AND into the box, then a copy from it", [](TMaskBitmaps& m, TBitmap& seen) {
+         BitBlt(DC(m.Box), 0, 0, 41, 33, DC(m.Backdrop), 0, 0, SRCAND);
+         BitBlt(DC(seen), 0, 0, 30, 30, DC(m.Box), 0, 0, SRCCOPY);
+       }},
+  };
+  const TDrawThreadsScope threads(4, 2);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMaskBitmaps once(s), banded(s);
+    TBitmap seenOnce(30, 30), seenBanded(30, 30);
+    auto draw = [&](TMaskBitmaps& m, TBitmap& seen, bool inBands) {
+      TBandedDrawing scope(inBands ? INT64_MAX : 0);
+      // Both inside the picture's block in the box, (2, 2) to (39, 31).
+      m.Box.Canvas()->Brush.Color = clRed;
+      m.Box.Canvas()->FillRect(TRect{2, 2, 39, 31});
+      BitBlt(DC(m.Box), 3, 3, 30, 25, DC(m.Backdrop), 0, 0, SRCCOPY);
+      c.Between(m, seen);
+      const TMaskedSequence masked;
+      DrawMaskedFrame(m, s, 0);
+    };
+    draw(once, seenOnce, false);
+    draw(banded, seenBanded, true);
+    EXPECT_EQ(PixelsOf(seenBanded), PixelsOf(seenOnce));
+    ExpectSame(TFramePixels(once), banded);
+  }
 }
 
 // More frames than the books of owed pixels hold (32).

@@ -494,10 +494,56 @@ void TDrawBatch::Play(const TCall& c, int band) const {
   }
 }
 
+namespace {
+
+// How far a band looks ahead for a masked pass that draws over a call.
+constexpr int kOverdrawLookAhead = 8;
+
+bool Contains(const TRect& outer, const TRect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
+}  // namespace
+
+// A fill or block transfer whose pixels in the band a masked pass recorded
+// soon after draws over, with no call between reading them (as a source or
+// through a raster operation that keeps the destination), changes nothing.
+bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const {
+  if (c.Kind != std::uint8_t(TDrawOp::FillRect) && c.Kind != std::uint8_t(TDrawOp::BitBlt))
+    return false;
+  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
+                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+  const TRect bounds = BandBounds(*c.Dst, rows);
+  const TRect drawn = (c.Op() == TDrawOp::FillRect ? TRect{c.A[0], c.A[1], c.A[2], c.A[3]}
+                                                    : RectFromExtent(c.A[0], c.A[1], c.A[2], c.A[3]))
+                          .Intersected(bounds);
+  int seen = 0;
+  for (int k = chunk, j = index + 1; k >= 0; k = FChunks[k].Next, j = 0)
+    for (; j < FChunks[k].Count; ++j) {
+      const TCall& next = FChunks[k].Calls[j];
+      if (++seen > kOverdrawLookAhead || next.Src == c.Dst) return false;
+      if (next.Kind == kMaskedKind) {
+        const TMaskedFrame& m = FMasked[next.Extra];
+        if (m.Backdrop == c.Dst) return false;
+        if (next.Dst == c.Dst) return Contains(m.Block.Intersected(bounds), drawn);
+        continue;
+      }
+      const bool opaque = next.Kind == std::uint8_t(TDrawOp::FillRect) ||
+                          next.Kind == std::uint8_t(TDrawOp::Ellipse) ||
+                          next.Kind == std::uint8_t(TDrawOp::Pie) ||
+                          (next.Kind == std::uint8_t(TDrawOp::BitBlt) && next.Rop() == TRop::SRCCOPY);
+      if (next.Kind == kTilesKind || next.Kind == kBlocksKind || (next.Dst == c.Dst && !opaque))
+        return false;
+    }
+  return false;
+}
+
 void TDrawBatch::PlayBand(int band) const {
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
     const TChunk& c = FChunks[chunk];
-    for (int i = 0; i < c.Count; ++i) Play(c.Calls[i], band);
+    for (int i = 0; i < c.Count; ++i)
+      if (FMaskedCount == 0 || !Overdrawn(c.Calls[i], chunk, i, band)) Play(c.Calls[i], band);
   }
 }
 

@@ -134,6 +134,9 @@ class TDrawBatch final : public IPartedJob {
   bool KeepMasked(const TMaskCall& call);
   void RecordKeptCalls();
   void RecordMasked(const TMaskedFrame& frame);
+  // Whether call `index` of chunk `chunk` in the band is drawn over by a
+  // masked pass after it (it is then left out).
+  bool Overdrawn(const TCall& call, int chunk, int index, int band) const;
 
   static constexpr int kChunkCalls = 64;
   static constexpr int kChunks = 1024;

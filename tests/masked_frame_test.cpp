@@ -258,6 +258,32 @@ TEST(MaskedFrameOverdraw, CallsTheFrameCoversAreSeenByCallsThatReadThemFirst) {
   }
 }
 
+// A copy after a masked frame over its whole block, as the circle wipe's
+// closing copy: the box shows the copy, a call between that reads the box
+// sees the frame.
+TEST(MaskedFrameOverdraw, AFrameACopyCoversIsSeenByCallsThatReadItFirst) {
+  const TMaskScene& s = kScenes[2];
+  const TDrawThreadsScope threads(4, 2);
+  for (const bool readBetween : {false, true}) {
+    SCOPED_TRACE(readBetween ? "read between" : "nothing between");
+    TMaskBitmaps once(s), banded(s);
+    TBitmap seenOnce(30, 30), seenBanded(30, 30);
+    auto draw = [&](TMaskBitmaps& m, TBitmap& seen, bool inBands) {
+      TBandedDrawing scope(inBands ? INT64_MAX : 0);
+      {
+        const TMaskedSequence masked;
+        DrawMaskedFrame(m, s, 0);
+      }
+      if (readBetween) BitBlt(DC(seen), 0, 3, 30, 25, DC(m.Box), 3, 3, SRCCOPY);
+      BitBlt(DC(m.Box), 0, 0, s.BoxW, s.BoxH, DC(*m.Picture), 1, 0, SRCCOPY);
+    };
+    draw(once, seenOnce, false);
+    draw(banded, seenBanded, true);
+    EXPECT_EQ(PixelsOf(seenBanded), PixelsOf(seenOnce));
+    ExpectSame(TFramePixels(once), banded);
+  }
+}
+
 // More frames than the books of owed pixels hold (32).
 constexpr int kManyFrames = 40;
 

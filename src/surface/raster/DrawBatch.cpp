@@ -506,35 +506,52 @@ bool Contains(const TRect& outer, const TRect& inner) {
 
 }  // namespace
 
-// A fill or block transfer whose pixels in the band a masked pass recorded
-// soon after draws over, with no call between reading them (as a source or
+bool TDrawBatch::DrawnIn(const TCall& c, const TRect& bounds, TRect& drawn) const {
+  const std::int32_t* a = c.A;
+  if (c.Kind == kMaskedKind)
+    drawn = FMasked[c.Extra].Block;
+  else if (c.Kind == std::uint8_t(TDrawOp::FillRect))
+    drawn = TRect{a[0], a[1], a[2], a[3]};
+  else if (c.Kind == std::uint8_t(TDrawOp::BitBlt))
+    drawn = RectFromExtent(a[0], a[1], a[2], a[3]);
+  else
+    return false;
+  drawn = drawn.Intersected(bounds);
+  return true;
+}
+
+namespace {
+
+// Whether the call sets every pixel it draws without reading it.
+bool Opaque(std::uint8_t kind, TRop rop) {
+  return kind == kMaskedKind || kind == std::uint8_t(TDrawOp::FillRect) ||
+         kind == std::uint8_t(TDrawOp::Ellipse) || kind == std::uint8_t(TDrawOp::Pie) ||
+         (kind == std::uint8_t(TDrawOp::BitBlt) && rop == TRop::SRCCOPY);
+}
+
+}  // namespace
+
+// In a batch with a masked pass, a fill, block transfer or masked pass whose
+// pixels in the band a call soon after sets again (a fill, a copy or a masked
+// pass), with no call between reading them (as a source, a backdrop, or
 // through a raster operation that keeps the destination), changes nothing.
 bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const {
-  if (c.Kind != std::uint8_t(TDrawOp::FillRect) && c.Kind != std::uint8_t(TDrawOp::BitBlt))
-    return false;
   const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
                       int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
   const TRect bounds = BandBounds(*c.Dst, rows);
-  const TRect drawn = (c.Op() == TDrawOp::FillRect ? TRect{c.A[0], c.A[1], c.A[2], c.A[3]}
-                                                    : RectFromExtent(c.A[0], c.A[1], c.A[2], c.A[3]))
-                          .Intersected(bounds);
+  TRect drawn, over;
+  if (!DrawnIn(c, bounds, drawn)) return false;
   int seen = 0;
   for (int k = chunk, j = index + 1; k >= 0; k = FChunks[k].Next, j = 0)
     for (; j < FChunks[k].Count; ++j) {
       const TCall& next = FChunks[k].Calls[j];
-      if (++seen > kOverdrawLookAhead || next.Src == c.Dst) return false;
-      if (next.Kind == kMaskedKind) {
-        const TMaskedFrame& m = FMasked[next.Extra];
-        if (m.Backdrop == c.Dst) return false;
-        if (next.Dst == c.Dst) return Contains(m.Block.Intersected(bounds), drawn);
-        continue;
-      }
-      const bool opaque = next.Kind == std::uint8_t(TDrawOp::FillRect) ||
-                          next.Kind == std::uint8_t(TDrawOp::Ellipse) ||
-                          next.Kind == std::uint8_t(TDrawOp::Pie) ||
-                          (next.Kind == std::uint8_t(TDrawOp::BitBlt) && next.Rop() == TRop::SRCCOPY);
-      if (next.Kind == kTilesKind || next.Kind == kBlocksKind || (next.Dst == c.Dst && !opaque))
+      if (++seen > kOverdrawLookAhead || next.Src == c.Dst || next.Kind == kTilesKind ||
+          next.Kind == kBlocksKind)
         return false;
+      if (next.Kind == kMaskedKind && FMasked[next.Extra].Backdrop == c.Dst) return false;
+      if (next.Dst != c.Dst) continue;
+      if (!Opaque(next.Kind, next.Rop())) return false;
+      if (DrawnIn(next, bounds, over) && Contains(over, drawn)) return true;
     }
   return false;
 }

@@ -134,9 +134,11 @@ class TDrawBatch final : public IPartedJob {
   bool KeepMasked(const TMaskCall& call);
   void RecordKeptCalls();
   void RecordMasked(const TMaskedFrame& frame);
-  // Whether call `index` of chunk `chunk` in the band is drawn over by a
-  // masked pass after it (it is then left out).
+  // Whether call `index` of chunk `chunk` in the band is drawn over by a call
+  // soon after it (it is then left out), and the rectangle of the band that
+  // a fill, block transfer or masked pass draws (false for other calls).
   bool Overdrawn(const TCall& call, int chunk, int index, int band) const;
+  bool DrawnIn(const TCall& call, const TRect& bounds, TRect& drawn) const;
 
   static constexpr int kChunkCalls = 64;
   static constexpr int kChunks = 1024;

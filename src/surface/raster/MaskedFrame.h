@@ -31,39 +31,18 @@ struct TMaskCall {
   TColor Color = 0, Pen = 0;  // Fill's colour; Shape's brush and pen
 
   static TMaskCall Fill(TBitmap& dst, const TRect& r, TColor color) {
-    TMaskCall c;
-    c.Dst = &dst;
-    c.Rect = r;
-    c.Color = color;
-    return c;
+    return TMaskCall{
+        .Kind = TKind::Fill, .Dst = &dst, .Rect = r, .P3 = {}, .P4 = {}, .Color = color};
   }
   static TMaskCall Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4,
                          TColor pen, TColor brush) {
-    TMaskCall c;
-    c.Kind = TKind::Shape;
-    c.Dst = &dst;
-    c.Rect = box;
-    c.Pie = pie;
-    c.P3 = p3;
-    c.P4 = p4;
-    c.Color = brush;
-    c.Pen = pen;
-    return c;
+    return TMaskCall{.Kind = TKind::Shape, .Dst = &dst, .Rect = box, .Pie = pie, .P3 = p3,
+                     .P4 = p4, .Color = brush, .Pen = pen};
   }
   static TMaskCall Blit(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx,
                         int sy, TRop rop) {
-    TMaskCall c;
-    c.Kind = TKind::Blit;
-    c.Dst = &dst;
-    c.Src = &src;
-    c.X = x;
-    c.Y = y;
-    c.W = w;
-    c.H = h;
-    c.SX = sx;
-    c.SY = sy;
-    c.Rop = rop;
-    return c;
+    return TMaskCall{.Kind = TKind::Blit, .Dst = &dst, .Src = &src, .Rect = {}, .X = x, .Y = y,
+                     .W = w, .H = h, .SX = sx, .SY = sy, .Rop = rop, .P3 = {}, .P4 = {}};
   }
 
   // Draws the call whole, as it would be drawn at once.

@@ -33,6 +33,15 @@ inline std::unique_ptr<TBitmap> BackdropPicture(int w, int h) {
   return b;
 }
 
+// Gives the box a backdrop of BackdropPicture(w, h), in an image the form owns.
+inline void AddBackdrop(TComponent& form, TQuendle& box, int w, int h) {
+  auto* backdrop = new TImage(&form);
+  backdrop->SetVisible(false);
+  backdrop->AutoSize = true;
+  backdrop->Picture().SetGraphic(BackdropPicture(w, h));
+  box.SetBackdrop(backdrop);
+}
+
 // The twenty effects as the backdrop tests play them: the table's effect with
 // the tile size, step and end rate of the test's own.
 struct TEffectCase {

@@ -99,13 +99,7 @@ TRun Play(const TEffect& effect, const TScene& scene) {
   host.SetBoxSize(scene.BoxW, scene.BoxH);
   box.SetDrawObserver(&rec);
   host.BindPicture(GeneratedPicture(scene.PictureW, scene.PictureH), &rec);
-  if (scene.Backdrop) {
-    auto* backdrop = new TImage(&host.Form());
-    backdrop->SetVisible(false);
-    backdrop->AutoSize = true;
-    backdrop->Picture().SetGraphic(BackdropPicture(scene.BoxW - 7, scene.BoxH + 5));
-    box.SetBackdrop(backdrop);
-  }
+  if (scene.Backdrop) AddBackdrop(host.Form(), box, scene.BoxW - 7, scene.BoxH + 5);
   PlayAsButton(box, effect);
   TRun run;
   for (int frame = 0; box.Effect() != kIdle && frame < 200; ++frame) {

@@ -1,12 +1,14 @@
 // The circle wipes (CirWipeIn, CirWipeOut): the picture seen through a pie
 // sector about its centre. One edge stays on the 3 o'clock ray, the other turns
 // counter-clockwise on screen as the wipe opens (In) and back as it closes (Out).
-// Each frame is a white sector on the black work image, ANDed with the picture.
+// Each frame is a white sector on the black work image, ANDed with the picture
+// (one masked sequence: see MaskedSequence.h).
 #include <cmath>
 
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/MaskedSequence.h"
 
 namespace quendle {
 
@@ -37,9 +39,12 @@ void TQuendleCore::DrawCirWipe() {
   const std::int32_t px = rtl::Clamp32(rtl::Trunc(std::cos(angle) * c) + ww / 2);
   const std::int32_t py = rtl::Clamp32(rtl::Trunc(-std::sin(angle) * c) + wh / 2);
 
-  PrepareMask();
-  FWork->Canvas()->Pie(0, 0, ww, wh, ww, wh / 2, px, py);
-  ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
+  {
+    const TMaskedSequence masked;
+    PrepareMask();
+    FWork->Canvas()->Pie(0, 0, ww, wh, ww, wh / 2, px, py);
+    ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
+  }
 
   // The next frame number is formed wide, as AdvanceFrame does (Step INT32_MAX).
   const std::int64_t next = std::int64_t(FCount) + 1;

@@ -64,6 +64,7 @@ class TQuendleCore {
   const TLintDim2& ScatterX() const { return *FScatterX; }
   const TLintDim2& ScatterY() const { return *FScatterY; }
   TImage* Work() const { return FWork; }
+  const TBitmap& Ground() const { return FGround; }
   TTimer* Timer() const { return FTimer; }
 
  private:

@@ -5,6 +5,7 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/MaskedSequence.h"
 
 namespace quendle {
 
@@ -20,12 +21,15 @@ void TQuendleCore::DrawSpot() {
   const std::int64_t d = std::int64_t(ww) * n / FStep;
   const std::int64_t ex = (ww - d) / 2, ey = (wh - d) / 2;
 
-  PrepareMask();
-  // The device-context call, drawn with the brush and pen just set on the canvas.
-  TCanvas* work = FWork->Canvas();
-  quendle::Ellipse(work->Handle(), rtl::Clamp32(ex), rtl::Clamp32(ey), rtl::Clamp32(ex + d),
-          rtl::Clamp32(ey + d));
-  ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
+  {
+    const TMaskedSequence masked;
+    PrepareMask();
+    // The device-context call, drawn with the brush and pen just set on the canvas.
+    TCanvas* work = FWork->Canvas();
+    quendle::Ellipse(work->Handle(), rtl::Clamp32(ex), rtl::Clamp32(ey), rtl::Clamp32(ex + d),
+                     rtl::Clamp32(ey + d));
+    ShowMasked((ww - FImage->Width()) / 2, (wh - FImage->Height()) / 2);
+  }
   AdvanceFrame();
 }
 

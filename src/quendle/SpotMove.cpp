@@ -4,6 +4,7 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/MaskedSequence.h"
 
 namespace quendle {
 
@@ -51,10 +52,13 @@ void TQuendleCore::DrawSpotMove() {
   MoveAxis(FPosX, FDeltaX, FTipSize, FOffsetX, w);
   MoveAxis(FPosY, FDeltaY, FTipSize, FOffsetY, h);
 
-  PrepareMask();
-  FWork->Canvas()->Ellipse(FPosX, FPosY, rtl::Clamp32(std::int64_t(FPosX) + FTipSize),
-                           rtl::Clamp32(std::int64_t(FPosY) + FTipSize));
-  ShowMasked(FOffsetX, FOffsetY);
+  {
+    const TMaskedSequence masked;
+    PrepareMask();
+    FWork->Canvas()->Ellipse(FPosX, FPosY, rtl::Clamp32(std::int64_t(FPosX) + FTipSize),
+                             rtl::Clamp32(std::int64_t(FPosY) + FTipSize));
+    ShowMasked(FOffsetX, FOffsetY);
+  }
   AdvanceFrame();
 }
 

@@ -4,6 +4,7 @@
 #include "quendle/surface/bitmapfile/BmpReader.h"
 #include "quendle/surface/raster/Canvas.h"
 #include "surface/raster/DrawBatch.h"
+#include "surface/raster/OwedPixels.h"
 
 namespace quendle {
 
@@ -11,6 +12,7 @@ namespace {
 
 // Calls recorded for later drawing may refer to this bitmap: they are drawn first.
 void BeforeChange(const TBitmap& b) {
+  if (b.Owed() || b.OwedReaders()) raster::SettleDebtsOf(b);
   if (raster::TDrawBatch* batch = raster::RecordingBatch()) batch->BeforeChange(b);
 }
 
@@ -72,6 +74,13 @@ void TBitmap::OwnPixels() {
   FPixels = FShared->Pixels;
   FShared.reset();
 }
+
+void TBitmap::BeforeWrite() {
+  if (FOwed || FOwedReaders) raster::SettleDebtsOf(*this);
+  OwnPixels();
+}
+
+void TBitmap::SettleOwed() const { raster::SettleDebtsOf(*this); }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
   // Read and decode completely before touching this bitmap, so a failure

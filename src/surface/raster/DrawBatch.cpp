@@ -10,6 +10,8 @@
 #include "quendle/surface/raster/DrawThreads.h"
 #include "surface/raster/DrawPool.h"
 #include "surface/raster/DrawRows.h"
+#include "surface/raster/MaskedFrame.h"
+#include "surface/raster/OwedPixels.h"
 #include "quendle/surface/raster/Trace.h"
 
 namespace quendle {
@@ -106,6 +108,7 @@ namespace {
 // The kind of a BitBltTiles call, beyond the drawing operations a trace names.
 constexpr std::uint8_t kTilesKind = 0xFF;
 constexpr std::uint8_t kBlocksKind = 0xFE;
+constexpr std::uint8_t kMaskedKind = 0xFD;
 }  // namespace
 
 TDrawBatch::TDrawBatch() = default;
@@ -119,6 +122,8 @@ void TDrawBatch::Arm(int threads) {
     FBinned = std::make_unique<std::uint32_t[]>(kMaxBinned);
     FBinStart = std::make_unique<std::uint32_t[]>(kMaxBands + 1);
     FBinCount = std::make_unique<std::uint32_t[]>(std::size_t(kBinParts) * kMaxBands);
+    FKept = std::make_unique<TMaskCalls>();
+    FMasked = std::make_unique<TMaskedFrame[]>(kMaxMasked);
   }
   FThreads = threads;
   const int shift = gBandShift.load(std::memory_order_relaxed);
@@ -160,16 +165,23 @@ void TDrawBatch::NoteRead(const TBitmap* b, bool across) {
 }
 
 void TDrawBatch::BeforeRead(const TBitmap& b) {
+  if (FKeeping && FKept->Refers(&b)) RecordKeptCalls();
   if (Writes(&b)) Flush();
 }
 
 void TDrawBatch::BeforeChange(const TBitmap& b) {
+  if (FKeeping && FKept->Refers(&b)) RecordKeptCalls();
   if (Writes(&b) || Reads(&b)) Flush();
 }
 
 bool TDrawBatch::Admit(TBitmap& dst, const TBitmap* src, std::int64_t top,
                        std::int64_t bottom, bool needsExtra, const TBitmap* src2,
                        bool srcRowsAligned) {
+  // Owed pixels the call reads or draws over are drawn first, and so are
+  // those drawn from the bitmap it changes.
+  if (dst.Owed() || dst.OwedReaders()) SettleDebtsOf(dst, this);
+  if (src && src->Owed()) SettleDebtsOf(*src, this);
+  if (src2 && src2->Owed()) SettleDebtsOf(*src2, this);
   // Shared pixels are copied here, on this thread, not by the first band
   // that writes them.
   if (dst.SharesPixels()) dst.OwnPixels();
@@ -223,6 +235,7 @@ void TDrawBatch::Add(const TCall& call, std::int64_t top, std::int64_t bottom,
 }
 
 void TDrawBatch::FillRect(TBitmap& dst, const TRect& r, TColor color) {
+  if (FKeeping && KeepMasked(TMaskCall::Fill(dst, r, color))) return;
   const TRect clipped = r.Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
   if (!Admit(dst, nullptr, clipped.Top, clipped.Bottom, false)) {
@@ -238,6 +251,7 @@ void TDrawBatch::FillRect(TBitmap& dst, const TRect& r, TColor color) {
 
 void TDrawBatch::BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src, int sx,
                         int sy, TRop rop) {
+  if (FKeeping && KeepMasked(TMaskCall::Blit(dst, x, y, w, h, src, sx, sy, rop))) return;
   const TRect clipped = RectFromExtent(x, y, w, h).Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
   // With sy == y each destination row reads the source row of its own number.
@@ -256,6 +270,7 @@ void TDrawBatch::BitBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap&
 
 void TDrawBatch::StretchBlt(TBitmap& dst, int x, int y, int w, int h, const TBitmap& src,
                             int sx, int sy, int sw, int sh, TRop rop) {
+  if (FKeeping) RecordKeptCalls();
   const TRect clipped = StretchedBlock(x, y, w, h).Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
   if (!Admit(dst, &src, clipped.Top, clipped.Bottom, true)) {
@@ -277,6 +292,7 @@ void TDrawBatch::StretchBlt(TBitmap& dst, int x, int y, int w, int h, const TBit
 
 void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoint p4,
                        TColor pen, TColor brush) {
+  if (FKeeping && KeepMasked(TMaskCall::Shape(dst, box, pie, p3, p4, pen, brush))) return;
   const TRect clipped = box.Intersected(BoundsOf(dst));
   if (clipped.IsEmpty()) return;
   if (!Admit(dst, nullptr, clipped.Top, clipped.Bottom, pie)) {
@@ -299,6 +315,7 @@ void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoi
 
 void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
                        const TBitmap& src, TRop rop, const TBackdropPlane& backdrop) {
+  if (FKeeping) RecordKeptCalls();
   if (count == 0 || dst.Width() == 0 || dst.Height() == 0) return;
   if (!Admit(dst, &src, 0, dst.Height(), true, backdrop.Bitmap)) {
     BitBltTilesRows(dst, tiles, count, w, h, src, rop, backdrop, AllRows(dst));
@@ -393,8 +410,25 @@ void TDrawBatch::PlayBinnedTiles(const TCall& c, int band, TRowBand rows) const 
   }
 }
 
+void TDrawBatch::RecordMasked(const TMaskedFrame& f) {
+  if (FMaskedCount == kMaxMasked) Flush();
+  const TRect& block = f.Block;
+  if (!Admit(*f.Box, f.Picture, block.Top, block.Bottom, false, f.Backdrop, f.PictureDY == 0)) {
+    PlayMaskedRows(f, AllRows(*f.Box));
+    return;
+  }
+  TCall call;
+  call.Kind = kMaskedKind;
+  call.Dst = f.Box;
+  call.Src = f.Picture;
+  call.Extra = std::uint32_t(FMaskedCount);
+  FMasked[FMaskedCount++] = f;
+  Add(call, block.Top, block.Bottom, block.Width() * block.Height());
+}
+
 void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
                         const TBitmap& sample, const TBackdropPlane& backdrop) {
+  if (FKeeping) RecordKeptCalls();
   if (cols <= 0 || rows <= 0 || dst.Width() == 0 || dst.Height() == 0) return;
   if (!Admit(dst, &sample, 0, dst.Height(), true, backdrop.Bitmap)) {
     FillBlocksRows(dst, x, y, w, h, cols, rows, sample, backdrop, AllRows(dst));
@@ -415,6 +449,10 @@ void TDrawBatch::Play(const TCall& c, int band) const {
   const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
                       int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
   const std::int32_t* a = c.A;
+  if (c.Kind == kMaskedKind) {
+    PlayMaskedRows(FMasked[c.Extra], rows);
+    return;
+  }
   if (c.Kind == kBlocksKind) {
     FillBlocksRows(*c.Dst, a[0], a[1], a[2], a[3], a[4], a[5], *c.Src, FExtras[c.Extra].Backdrop,
                    rows);
@@ -456,14 +494,78 @@ void TDrawBatch::Play(const TCall& c, int band) const {
   }
 }
 
+namespace {
+
+// How far a band looks ahead for a masked pass that draws over a call.
+constexpr int kOverdrawLookAhead = 8;
+
+bool Contains(const TRect& outer, const TRect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
+}  // namespace
+
+bool TDrawBatch::DrawnIn(const TCall& c, const TRect& bounds, TRect& drawn) const {
+  const std::int32_t* a = c.A;
+  if (c.Kind == kMaskedKind)
+    drawn = FMasked[c.Extra].Block;
+  else if (c.Kind == std::uint8_t(TDrawOp::FillRect))
+    drawn = TRect{a[0], a[1], a[2], a[3]};
+  else if (c.Kind == std::uint8_t(TDrawOp::BitBlt))
+    drawn = RectFromExtent(a[0], a[1], a[2], a[3]);
+  else
+    return false;
+  drawn = drawn.Intersected(bounds);
+  return true;
+}
+
+namespace {
+
+// Whether the call sets every pixel it draws without reading it.
+bool Opaque(std::uint8_t kind, TRop rop) {
+  return kind == kMaskedKind || kind == std::uint8_t(TDrawOp::FillRect) ||
+         kind == std::uint8_t(TDrawOp::Ellipse) || kind == std::uint8_t(TDrawOp::Pie) ||
+         (kind == std::uint8_t(TDrawOp::BitBlt) && rop == TRop::SRCCOPY);
+}
+
+}  // namespace
+
+// In a batch with a masked pass, a fill, block transfer or masked pass whose
+// pixels in the band a call soon after sets again (a fill, a copy or a masked
+// pass), with no call between reading them (as a source, a backdrop, or
+// through a raster operation that keeps the destination), changes nothing.
+bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const {
+  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
+                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+  const TRect bounds = BandBounds(*c.Dst, rows);
+  TRect drawn, over;
+  if (!DrawnIn(c, bounds, drawn)) return false;
+  int seen = 0;
+  for (int k = chunk, j = index + 1; k >= 0; k = FChunks[k].Next, j = 0)
+    for (; j < FChunks[k].Count; ++j) {
+      const TCall& next = FChunks[k].Calls[j];
+      if (++seen > kOverdrawLookAhead || next.Src == c.Dst || next.Kind == kTilesKind ||
+          next.Kind == kBlocksKind)
+        return false;
+      if (next.Kind == kMaskedKind && FMasked[next.Extra].Backdrop == c.Dst) return false;
+      if (next.Dst != c.Dst) continue;
+      if (!Opaque(next.Kind, next.Rop())) return false;
+      if (DrawnIn(next, bounds, over) && Contains(over, drawn)) return true;
+    }
+  return false;
+}
+
 void TDrawBatch::PlayBand(int band) const {
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
     const TChunk& c = FChunks[chunk];
-    for (int i = 0; i < c.Count; ++i) Play(c.Calls[i], band);
+    for (int i = 0; i < c.Count; ++i)
+      if (FMaskedCount == 0 || !Overdrawn(c.Calls[i], chunk, i, band)) Play(c.Calls[i], band);
   }
 }
 
 void TDrawBatch::Flush() {
+  if (FKeeping) RecordKeptCalls();
   if (FBandCount == 0) return;
   // Emptied also when a band throws: what is recorded is never played twice.
   struct TEmptyAtEnd {
@@ -481,6 +583,7 @@ void TDrawBatch::Reset() {
   FBandCount = 0;
   FUsedChunks = 0;
   FExtraCount = 0;
+  FMaskedCount = 0;
   FHasBinned = false;
   FWork = 0;
   FWrittenCount = 0;

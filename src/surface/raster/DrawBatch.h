@@ -30,6 +30,9 @@ namespace quendle {
 namespace raster {
 
 class TDrawBatch;
+struct TMaskCall;
+struct TMaskCalls;
+struct TMaskedFrame;
 
 // Threads recording now, in the whole process: while there are none, a drawing
 // call asks no thread-local question.
@@ -72,6 +75,14 @@ class TDrawBatch final : public IPartedJob {
   // BitBltTiles: one call in every band, the tiles read when it is drawn.
   void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
              const TBitmap& src, TRop rop, const TBackdropPlane& backdrop);
+
+  // The calls of one masked frame (TMaskedSequence), from Begin to End: kept
+  // aside, then recorded as one pass over the box when they form one
+  // (MaskedFrame.h), else as they came.
+  void BeginMasked();
+  void EndMasked();
+  // Records one of a masked frame's calls as its drawing call would.
+  void RecordCall(const TMaskCall& call);
 
   // Before b's pixels are read outside a drawing call.
   void BeforeRead(const TBitmap& b);
@@ -118,6 +129,16 @@ class TDrawBatch final : public IPartedJob {
   bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int h);
   void PlayBinnedTiles(const TCall& call, int band, TRowBand rows) const;
   void Reset();
+  // The masked frame's calls while they are kept aside: false when a call
+  // cannot be kept (the kept ones are then recorded first, and it follows).
+  bool KeepMasked(const TMaskCall& call);
+  void RecordKeptCalls();
+  void RecordMasked(const TMaskedFrame& frame);
+  // Whether call `index` of chunk `chunk` in the band is drawn over by a call
+  // soon after it (it is then left out), and the rectangle of the band that
+  // a fill, block transfer or masked pass draws (false for other calls).
+  bool Overdrawn(const TCall& call, int chunk, int index, int band) const;
+  bool DrawnIn(const TCall& call, const TRect& bounds, TRect& drawn) const;
 
   static constexpr int kChunkCalls = 64;
   static constexpr int kChunks = 1024;
@@ -126,6 +147,7 @@ class TDrawBatch final : public IPartedJob {
   static constexpr int kMaxExtras = 1024;
   static constexpr int kBinParts = 32;
   static constexpr std::size_t kMaxBinned = std::size_t(1) << 21;
+  static constexpr int kMaxMasked = 4;
 
   std::unique_ptr<TChunk[]> FChunks;
   std::unique_ptr<TBandList[]> FBands;
@@ -136,6 +158,10 @@ class TDrawBatch final : public IPartedJob {
   std::unique_ptr<std::uint32_t[]> FBinStart;
   std::unique_ptr<std::uint32_t[]> FBinCount;
   bool FHasBinned = false;
+  std::unique_ptr<TMaskCalls> FKept;  // a masked frame's calls kept aside
+  std::unique_ptr<TMaskedFrame[]> FMasked;
+  bool FKeeping = false;
+  int FMaskedCount = 0;
   int FBinBands = 0;
   int FUsedChunks = 0, FBandCount = 0, FExtraCount = 0;
   int FShift = 5;

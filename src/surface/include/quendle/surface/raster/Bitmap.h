@@ -53,10 +53,13 @@ class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
   std::uint32_t* Row(int y) { return Data() + std::size_t(y) * std::size_t(FWidth); }
   const std::uint32_t* Row(int y) const { return Data() + std::size_t(y) * std::size_t(FWidth); }
   std::uint32_t* Data() {
-    if (FShared) [[unlikely]] OwnPixels();
+    if (FShared || FOwed || FOwedReaders) [[unlikely]] BeforeWrite();
     return FPixels.data();
   }
-  const std::uint32_t* Data() const { return FShared ? FShared->Pixels.data() : FPixels.data(); }
+  const std::uint32_t* Data() const {
+    if (FOwed) [[unlikely]] SettleOwed();
+    return FShared ? FShared->Pixels.data() : FPixels.data();
+  }
 
   TCanvas* Canvas() { return FCanvas.get(); }
 
@@ -80,11 +83,24 @@ class QUENDLE_SURFACE_EXPORT TBitmap final : public TGraphic {
   // draw on it).
   void OwnPixels();
 
+  // Marks the raster layer keeps: the bitmap owes pixels that a drawing left
+  // to be drawn when they are asked for, or such owed pixels are drawn from
+  // it. Either way they are drawn before the bitmap is read (owed) or changed.
+  void SetOwed(bool owed) { FOwed = owed; }
+  bool Owed() const { return FOwed; }
+  void CountOwedReader(int delta) const { FOwedReaders += delta; }
+  int OwedReaders() const { return FOwedReaders; }
+
  private:
+  void BeforeWrite();
+  void SettleOwed() const;
+
   int FWidth = 0;
   int FHeight = 0;
   std::vector<std::uint32_t> FPixels;
   TSharedImage FShared;  // the pixels shown, when set; FPixels is then empty
+  bool FOwed = false;
+  mutable int FOwedReaders = 0;
   std::unique_ptr<TCanvas> FCanvas;
 };
 

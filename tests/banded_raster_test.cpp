@@ -162,6 +162,15 @@ const TSequence kSequences[] = {
        m.A.Canvas()->FillBlocks(-2, 3, 7, 6, 7, 12, *m.C.Canvas(), &backdrop);
        m.C.Canvas()->FillBlocks(1, -4, 5, 9, 6, 4, *m.B.Canvas(), &backdrop);
      }},
+    {"mosaic blocks of one and two pixels, blocks off every edge, and far corners",
+     [](TBitmaps& m) {
+       const TBackdropSource backdrop{DC(m.C), -1, 3};
+       m.A.Canvas()->FillBlocks(0, 0, 1, 1, 38, 54, *m.B.Canvas(), nullptr);
+       m.A.Canvas()->FillBlocks(-3, -1, 2, 2, 21, 28, *m.B.Canvas(), &backdrop);
+       m.B.Canvas()->FillBlocks(5, 7, 3, 2, 40, 9, *m.A.Canvas(), &backdrop);
+       m.C.Canvas()->FillBlocks(INT32_MIN + 6, -5, 1 << 30, 4, 3, 20, *m.A.Canvas(), &backdrop);
+       m.C.Canvas()->FillBlocks(-7, INT32_MAX - 20, 4, 1 << 29, 9, 2, *m.B.Canvas(), nullptr);
+     }},
     {"text between calls",
      [](TBitmaps& m) {
        Fill(m.A, 0x202020, TRect{0, 0, 37, 53});

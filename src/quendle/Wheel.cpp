@@ -7,6 +7,7 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/DrawThreads.h"
 
 namespace quendle {
 
@@ -75,10 +76,18 @@ bool TQuendleCore::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
                      FWheelRows == FRows && FWheelCx == cx && FWheelCy == cy;
   if (fresh) return true;
   FWheelDistances.resize(std::size_t(tiles));
-  long double* distance = FWheelDistances.data();
-  for (std::int32_t i = 0; i < FCols; ++i)
-    for (std::int32_t j = 0; j < FRows; ++j)
-      *distance++ = CornerDistance(std::int64_t(i) * FTipSize - cx, std::int64_t(j) * FTipSize - cy);
+  // Column ranges on the drawing threads: at 8K the square roots would hold up
+  // the first frame.
+  const int parts = FCols < 256 ? FCols : 256;
+  ForEachPart(parts, [&](int part) {
+    const std::int32_t first = std::int32_t(std::int64_t(FCols) * part / parts);
+    const std::int32_t last = std::int32_t(std::int64_t(FCols) * (part + 1) / parts);
+    long double* distance = FWheelDistances.data() + std::size_t(first) * std::size_t(FRows);
+    for (std::int32_t i = first; i < last; ++i)
+      for (std::int32_t j = 0; j < FRows; ++j)
+        *distance++ =
+            CornerDistance(std::int64_t(i) * FTipSize - cx, std::int64_t(j) * FTipSize - cy);
+  });
   FWheelTip = FTipSize;
   FWheelCols = FCols;
   FWheelRows = FRows;

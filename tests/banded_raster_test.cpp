@@ -145,12 +145,13 @@ const TSequence kSequences[] = {
          BitBlt(DC(m.A), int(i) * 3, 0, 9, 53, DC(more[i]), 0, -int(i), SRCINVERT);
        }
      }},
-    {"tiles over a backdrop, overlapping, reading beyond their source on every side",
+    {"tiles over a backdrop, overlapping, reading beyond their source on every side, some wholly off the bitmap",
      [](TBitmaps& m) {
        // Read when the scope ends: they must outlive the call.
        static const TTileBlit kTiles[] = {
            {0, 0, -4, -5}, {5, 9, 0, 0},   {12, 20, 15, 55}, {20, 3, 20, 70},
-           {-3, 40, 30, 10}, {28, 44, 8, -20}, {6, 30, 18, 52}, {14, 14, -9, 58}};
+           {-3, 40, 30, 10}, {28, 44, 8, -20}, {6, 30, 18, 52}, {14, 14, -9, 58},
+           {-12, 20, 3, 3},  {41, 10, 0, 0},   {37, 0, 2, 2},   {-9, 50, -4, 4}};
        const TBackdropSource backdrop{DC(m.B), -3, 4};
        BitBltTiles(DC(m.A), kTiles, std::size(kTiles), 9, 11, DC(m.C), SRCCOPY, &backdrop);
        BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 2, -3, SRCINVERT);

@@ -171,6 +171,8 @@ const TSequence kSequences[] = {
        m.B.Canvas()->FillBlocks(5, 7, 3, 2, 40, 9, *m.A.Canvas(), &backdrop);
        m.C.Canvas()->FillBlocks(INT32_MIN + 6, -5, 1 << 30, 4, 3, 20, *m.A.Canvas(), &backdrop);
        m.C.Canvas()->FillBlocks(-7, INT32_MAX - 20, 4, 1 << 29, 9, 2, *m.B.Canvas(), nullptr);
+       TBitmap empty(0, 9);  // a sample without columns reads black
+       m.B.Canvas()->FillBlocks(-1, 2, 3, 3, 15, 12, *empty.Canvas(), &backdrop);
      }},
     {"text between calls",
      [](TBitmaps& m) {

@@ -32,8 +32,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 void FillBlockRow(Pixel* row, std::int64_t x, int w, std::int64_t first, std::int64_t last,
                   const Pixel* sampleRow, int sampleWidth, int width) {
   auto clipped = [&](std::int64_t v) { return std::clamp<std::int64_t>(v, 0, width); };
-  const std::int64_t sampled =
-      sampleRow ? std::min<std::int64_t>(last, (std::int64_t(sampleWidth) - 1) / w) : first - 1;
+  const std::int64_t sampled = sampleRow && sampleWidth > 0
+                                   ? std::min<std::int64_t>(last, (std::int64_t(sampleWidth) - 1) / w)
+                                   : first - 1;
   for (std::int64_t i = first; i <= sampled; ++i) {
     const std::int64_t left = clipped(x + i * w), right = clipped(x + i * w + w);
     FillRow(row + left, std::size_t(right - left), sampleRow[i * w] & 0xFFFFFFu);

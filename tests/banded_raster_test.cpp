@@ -145,12 +145,13 @@ const TSequence kSequences[] = {
          BitBlt(DC(m.A), int(i) * 3, 0, 9, 53, DC(more[i]), 0, -int(i), SRCINVERT);
        }
      }},
-    {"tiles over a backdrop, overlapping, reading beyond their source on every side",
+    {"tiles over a backdrop, overlapping, reading beyond their source on every side, some wholly off the bitmap",
      [](TBitmaps& m) {
        // Read when the scope ends: they must outlive the call.
        static const TTileBlit kTiles[] = {
            {0, 0, -4, -5}, {5, 9, 0, 0},   {12, 20, 15, 55}, {20, 3, 20, 70},
-           {-3, 40, 30, 10}, {28, 44, 8, -20}, {6, 30, 18, 52}, {14, 14, -9, 58}};
+           {-3, 40, 30, 10}, {28, 44, 8, -20}, {6, 30, 18, 52}, {14, 14, -9, 58},
+           {-12, 20, 3, 3},  {41, 10, 0, 0},   {37, 0, 2, 2},   {-9, 50, -4, 4}};
        const TBackdropSource backdrop{DC(m.B), -3, 4};
        BitBltTiles(DC(m.A), kTiles, std::size(kTiles), 9, 11, DC(m.C), SRCCOPY, &backdrop);
        BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 2, -3, SRCINVERT);
@@ -161,6 +162,17 @@ const TSequence kSequences[] = {
        const TBackdropSource backdrop{DC(m.B), 5, -2};
        m.A.Canvas()->FillBlocks(-2, 3, 7, 6, 7, 12, *m.C.Canvas(), &backdrop);
        m.C.Canvas()->FillBlocks(1, -4, 5, 9, 6, 4, *m.B.Canvas(), &backdrop);
+     }},
+    {"mosaic blocks of one and two pixels, blocks off every edge, and far corners",
+     [](TBitmaps& m) {
+       const TBackdropSource backdrop{DC(m.C), -1, 3};
+       m.A.Canvas()->FillBlocks(0, 0, 1, 1, 38, 54, *m.B.Canvas(), nullptr);
+       m.A.Canvas()->FillBlocks(-3, -1, 2, 2, 21, 28, *m.B.Canvas(), &backdrop);
+       m.B.Canvas()->FillBlocks(5, 7, 3, 2, 40, 9, *m.A.Canvas(), &backdrop);
+       m.C.Canvas()->FillBlocks(INT32_MIN + 6, -5, 1 << 30, 4, 3, 20, *m.A.Canvas(), &backdrop);
+       m.C.Canvas()->FillBlocks(-7, INT32_MAX - 20, 4, 1 << 29, 9, 2, *m.B.Canvas(), nullptr);
+       TBitmap empty(0, 9);  // a sample without columns reads black
+       m.B.Canvas()->FillBlocks(-1, 2, 3, 3, 15, 12, *empty.Canvas(), &backdrop);
      }},
     {"text between calls",
      [](TBitmaps& m) {

@@ -111,51 +111,92 @@ TEST(PolarRound, FastEqualsExtendedAtTheEdgesOfItsRange) {
   ExpectFastEqualsReference(inputs);
 }
 
-// The angle-sum form as the wheel calls it: a corner's extended angle in
-// (-pi, pi] and the frame's turn, theta the double nearest their sum.
-struct TSumInput {
-  long double Base;
+// The corner form as the wheel calls it: a tile corner (ex, ey) about the
+// centre, the frame's turn a, r the corner's distance pushed outward, theta the
+// double nearest the extended ArcTan2(ey, ex) + a.
+struct TCornerInput {
+  std::int64_t Ex, Ey;
   double Turn, R;
 };
 
-polar::TRounded SumRounded(const TSumInput& in) {
-  const double theta = static_cast<double>(in.Base + in.Turn);
-  const polar::TTurn base{static_cast<double>(std::cos(in.Base)),
-                          static_cast<double>(std::sin(in.Base))};
-  return polar::RoundedPolarSum(theta, in.R, base, {std::cos(in.Turn), std::sin(in.Turn)});
+long double DistanceOf(const TCornerInput& in) {
+  return std::sqrt(static_cast<long double>(in.Ex * in.Ex + in.Ey * in.Ey));
 }
 
-// Turns up to beyond the angle-sum range, so both of its ways are taken; the
-// near-half inputs are split into a base and a turn that sum to their angle.
-std::vector<TSumInput> SumInputs(std::uint64_t seed, int count) {
+double ThetaOf(const TCornerInput& in) {
+  return static_cast<double>(
+      std::atan2(static_cast<long double>(in.Ey), static_cast<long double>(in.Ex)) + in.Turn);
+}
+
+// Corners of grids up to 8K and beyond, turns up to past the corner form's
+// range; and turns chosen so that x or y lands beside a half-way value.
+std::vector<TCornerInput> CornerInputs(std::uint64_t seed, int count) {
   std::mt19937_64 random(seed);
-  std::vector<TSumInput> inputs;
-  for (const TPolarInput& in : RandomInputs(seed, count)) {
-    const long double base = Uniform(random, -M_PI, M_PI);
-    inputs.push_back({base, Uniform(random, 0.0, 80.0), in.R});
+  std::vector<TCornerInput> inputs;
+  auto coordinate = [&](int scale) {
+    return std::int64_t(std::floor(Uniform(random, -1.0, 1.0) * std::ldexp(1.0, scale)));
+  };
+  for (int i = 0; i < count; ++i) {
+    const int scale = 1 + int(random() % 24);
+    TCornerInput in{coordinate(scale), coordinate(scale), Uniform(random, -70.0, 70.0), 0.0};
+    const double push = std::floor(Uniform(random, 0.0, 8000.0)) * Uniform(random, 0.0, 1.0);
+    in.R = static_cast<double>(DistanceOf(in) + static_cast<long double>(push));
+    if (i % 2 == 1 && in.R >= 2.0) {
+      // A turn that brings x (or y) beside k + 1/2.
+      const double k = std::floor(Uniform(random, -in.R + 1.0, in.R - 1.0));
+      const double ratio = (k + 0.5) / in.R;
+      const double phi = static_cast<double>(std::atan2(static_cast<long double>(in.Ey),
+                                                        static_cast<long double>(in.Ex)));
+      in.Turn = (i % 4 == 1 ? std::acos(ratio) : std::asin(ratio)) - phi +
+                2.0 * M_PI * double(random() % 8);
+    }
+    inputs.push_back(in);
   }
-  for (const TPolarInput& in : NearHalfInputs(seed, count)) {
-    const double turn = std::floor(Uniform(random, 0.0, 10.0)) * 2.0 * M_PI;
-    inputs.push_back({static_cast<long double>(in.Theta) - turn, turn, in.R});
-  }
+  for (const std::int64_t e : {0, 1, -1, 3840, -2160})
+    for (const double turn : {0.0, 1e-300, M_PI, -M_PI / 2, 59.9, 60.0, 60.5, 1e300})
+      for (const double r : {0.0, 0.5, 2.5, 1e6, 0x1p50}) {
+        inputs.push_back({e, 0, turn, r});
+        inputs.push_back({0, e, turn, r});
+        inputs.push_back({e, -e, turn, r});
+      }
   return inputs;
 }
 
-TEST(PolarRound, AngleSumEqualsExtended) {
-  int wrong = 0;
+TEST(PolarRound, CornerFormEqualsExtendedWhereItDecides) {
+  int wrong = 0, undecided = 0, decided = 0;
   for (std::uint64_t seed : {5u, 6u}) {
-    for (const TSumInput& in : SumInputs(seed, 200000)) {
-      const double theta = static_cast<double>(in.Base + in.Turn);
-      const polar::TRounded sum = SumRounded(in);
+    for (const TCornerInput& in : CornerInputs(seed, 200000)) {
+      polar::TRounded corner;
+      if (!polar::RoundedCornerTurn(in.R, in.Ex, in.Ey, DistanceOf(in), polar::TurnOf(in.Turn),
+                                    corner)) {
+        ++undecided;
+        continue;
+      }
+      ++decided;
+      const double theta = ThetaOf(in);
       const polar::TRounded reference = polar::RoundedPolarExtended(theta, in.R);
-      if (Same(sum, reference)) continue;
+      if (Same(corner, reference)) continue;
       if (++wrong <= 5)
-        ADD_FAILURE() << std::hexfloat << "theta " << theta << ", r " << in.R << ": sum ("
-                      << sum.X << ", " << sum.Y << "), reference (" << reference.X << ", "
-                      << reference.Y << ")";
+        ADD_FAILURE() << std::hexfloat << "corner (" << in.Ex << ", " << in.Ey << "), turn "
+                      << in.Turn << ", r " << in.R << ": corner form (" << corner.X << ", "
+                      << corner.Y << "), reference (" << reference.X << ", " << reference.Y
+                      << ")";
     }
   }
   EXPECT_EQ(wrong, 0);
+  // Most of the random inputs are decided by the corner form (half of them lie
+  // beside half-way values); many are left to the caller.
+  EXPECT_GT(decided, 150000);
+  EXPECT_GT(undecided, 1000);
+}
+
+TEST(PolarRound, CornerFormLeavesTheCentreAndFarTurnsToTheCaller) {
+  polar::TRounded unused;
+  EXPECT_FALSE(polar::RoundedCornerTurn(5.0, 0, 0, 0.0L, polar::TurnOf(1.0), unused));
+  EXPECT_FALSE(polar::RoundedCornerTurn(5.0, 3, 4, 5.0L, polar::TurnOf(60.5), unused));
+  EXPECT_TRUE(polar::RoundedCornerTurn(5.0, 3, 4, 5.0L, polar::TurnOf(0.0), unused));
+  EXPECT_EQ(unused.X, 3);
+  EXPECT_EQ(unused.Y, 4);
 }
 
 }  // namespace

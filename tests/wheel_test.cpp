@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "GeneratorReplay.h"
 #include "PictureCheck.h"
 #include "QuendleFixture.h"
+#include "quendle/PolarRound.h"
 #include "quendle/surface/raster/DrawThreads.h"
 
 namespace {
@@ -143,6 +146,56 @@ TEST_F(WheelTest, PositiveRateWindsClockwise) {
     EXPECT_EQ(Landing(24, 8), (std::array{60, 40 + 60 + push})) << c.frame;
     Tick(2 - c.frame);
   }
+}
+
+// Every tile of every frame lands where the extended arithmetic puts it:
+// distance, angle, sine and cosine all in extended, at several thread counts.
+// Turns beyond the corner form's range (EndRate 25) take the other way.
+TEST_F(WheelTest, EveryTileLandsWhereExtendedArithmeticPutsIt) {
+  struct Case {
+    void (TQuendle::*start)();
+    float endRate;
+    int w, h, threads;
+  } cases[] = {
+      {&TQuendle::WheelOut, 4.0f, 400, 300, 1}, {&TQuendle::WheelIn, 4.0f, 401, 299, 3},
+      {&TQuendle::WheelOut, 25.0f, 300, 200, 2}, {&TQuendle::WheelIn, -3.0f, 300, 200, 0},
+  };
+  constexpr int kStep = 20;
+  for (const auto& c : cases) {
+    SetDrawThreads(c.threads);
+    BindPicture(c.w, c.h);
+    Box->SetStep(kStep);
+    Box->SetEndRate(c.endRate);
+    std::invoke(c.start, *Box);
+    const int cx = c.w / 2, cy = c.h / 2, rows = Inside(*Box).Rows();
+    int wrong = 0;
+    for (int frame = 0; frame <= kStep; ++frame) {
+      Rec.Clear();
+      Tick();
+      const int count = c.start == &TQuendle::WheelIn ? kStep - frame : frame;
+      const long double t = static_cast<long double>(count) / kStep;
+      const double s = static_cast<double>(t * t);
+      const double a = static_cast<double>(rtl::Pi * static_cast<long double>(c.endRate) * s);
+      const std::vector<TDrawCall> blits = BoxBlits(*this);
+      ASSERT_EQ(blits.size(), std::size_t(Inside(*Box).Cols()) * std::size_t(rows));
+      for (std::size_t k = 0; k < blits.size(); ++k) {
+        const int i = int(k) / rows, j = int(k) % rows;
+        const std::int64_t ex = 5 * i - cx, ey = 5 * j - cy;
+        const long double distance = std::sqrt(static_cast<long double>(ex * ex + ey * ey));
+        const long double angle =
+            std::atan2(static_cast<long double>(ey), static_cast<long double>(ex));
+        const double r = static_cast<double>(
+            distance + static_cast<long double>(Inside(*Box).ScatterX().GetValue(i, j)) * s);
+        const double theta = static_cast<double>(angle + a);
+        const polar::TRounded want = polar::RoundedPolarExtended(theta, r);
+        const TDrawCall& b = blits[k];
+        wrong += b.X - Inside(*Box).OffsetX() != want.X + cx ||
+                 b.Y - Inside(*Box).OffsetY() != want.Y + cy;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << ", EndRate " << c.endRate;
+  }
+  SetDrawThreads(0);
 }
 
 // s = 0 puts every full-size tile home, so the picture shows whole; s = 1 draws

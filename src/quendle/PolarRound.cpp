@@ -33,12 +33,16 @@ bool Decided(double v, double margin) {
   return std::fabs(v - NearestOf(v)) < 0.5 - margin;
 }
 
-// Up to this |theta| the angle sum is close enough: the cosine and sine of base
-// and turn are within 2^-53 each, the products and sum add three roundings, and
-// theta's own rounding moves the angle by |theta| * 2^-53 at most; with the
-// product's rounding x lies within |r| * 72 * 2^-53 < |r| * 2^-46 of the
-// extended one, inside the margin.
-constexpr double kLargestSumAngle = 64.0;
+// Up to this |turn| the corner form is close enough. With the corner's true
+// angle phi, the turn's angle a, and d the distance: theta lies within
+// |theta| * 2^-53 + 2^-63 of phi + a, and |theta| < |a| + 4. The form computes
+// u = ex cos a - ey sin a and v = ey cos a + ex sin a (the turn's cosine and
+// sine within 2^-52, three roundings; both within 6.3 d 2^-53 of their true
+// values, as |ex|, |ey| <= d), k = r / d (within 2.1 2^-53 relative: the
+// distance rounded to double, the quotient rounded) and x = u k (one more
+// rounding): x lies within |r| (9.4 + 64 + 4) 2^-53 < |r| 2^-46 of
+// r cos(theta), well inside the margin, as does y of r sin(theta).
+constexpr double kLargestCornerTurn = 60.0;
 
 // The rounded products where both are decided, else the extended reference.
 TRounded RoundedProducts(double theta, double r, double x, double y) {
@@ -58,11 +62,19 @@ TRounded RoundedPolar(double theta, double r) {
   return RoundedProducts(theta, r, std::cos(theta) * r, std::sin(theta) * r);
 }
 
-TRounded RoundedPolarSum(double theta, double r, TTurn base, TTurn turn) {
-  if (!(std::fabs(theta) <= kLargestSumAngle)) return RoundedPolar(theta, r);
-  const double c = base.Cos * turn.Cos - base.Sin * turn.Sin;
-  const double s = base.Sin * turn.Cos + base.Cos * turn.Sin;
-  return RoundedProducts(theta, r, c * r, s * r);
+TTurn TurnOf(double angle) { return {angle, std::cos(angle), std::sin(angle)}; }
+
+bool RoundedCornerTurn(double r, std::int64_t ex, std::int64_t ey, long double distance,
+                       const TTurn& turn, TRounded& rounded) {
+  if ((ex == 0 && ey == 0) || !(std::fabs(turn.Angle) <= kLargestCornerTurn)) return false;
+  const double dx = static_cast<double>(ex), dy = static_cast<double>(ey);
+  const double k = r / static_cast<double>(distance);
+  const double x = (dx * turn.Cos - dy * turn.Sin) * k;
+  const double y = (dy * turn.Cos + dx * turn.Sin) * k;
+  const double margin = Margin(r);
+  if (!Decided(x, margin) || !Decided(y, margin)) return false;
+  rounded = {static_cast<std::int64_t>(NearestOf(x)), static_cast<std::int64_t>(NearestOf(y))};
+  return true;
 }
 
 }  // namespace polar

@@ -19,16 +19,22 @@ TRounded RoundedPolar(double theta, double r);
 // The same, always through the extended functions (the reference).
 TRounded RoundedPolarExtended(double theta, double r);
 
-// The cosine and sine of an angle.
+// A turn: its angle and that angle's double cosine and sine.
 struct TTurn {
-  double Cos, Sin;
+  double Angle, Cos, Sin;
 };
-// RoundedPolar(theta, r) where theta is the double nearest to base + turn
-// (base extended), from base's cosine and sine rounded from extended and
-// turn's double ones: the angle-sum products replace a sine and cosine per
-// call. Small angles only (the error grows with theta's last place); others,
-// and undecided roundings, go the way RoundedPolar goes.
-TRounded RoundedPolarSum(double theta, double r, TTurn base, TTurn turn);
+TTurn TurnOf(double angle);
+
+// RoundedPolar(theta, r) where theta is the double nearest to the extended
+// ArcTan2(ey, ex) + turn.Angle, for the corner (ex, ey) at the extended
+// distance Sqrt(ex * ex + ey * ey): the corner's cosine and sine are ex and ey
+// over the distance, so neither the corner's angle nor a sine and cosine per
+// call is needed. False where the rounding is not decided that way (then the
+// caller goes the extended way): a corner at the centre, turns beyond a small
+// range (the error grows with theta's last place), or a product too near a
+// half-way point.
+bool RoundedCornerTurn(double r, std::int64_t ex, std::int64_t ey, long double distance,
+                       const TTurn& turn, TRounded& rounded);
 
 }  // namespace polar
 

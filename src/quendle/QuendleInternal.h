@@ -136,9 +136,9 @@ class TQuendleCore {
   void ScatterTiles();  // burst: a new random displacement per tile (frame 0)
   void PushTiles();     // wheel: a new random outward push per tile (frame 0)
   void PaintBlocks();   // mosaic: one frame of single-coloured blocks
-  // wheel: the distance and angle of every tile corner from the picture's
-  // centre (they do not change during a run), kept for the grid and centre they
-  // were made for. Returns false when the grid is too large to keep them.
+  // wheel: the distance of every tile corner from the picture's centre (it
+  // does not change during a run), kept for the grid and centre it was made
+  // for. Returns false when the grid is too large to keep them.
   bool KeepWheelCorners(std::int32_t cx, std::int32_t cy);
   // Tiles placed at once on the drawing threads (Tiles.cpp): whether this
   // frame may (the tick records, a grid the scatter arrays hold;
@@ -197,11 +197,7 @@ class TQuendleCore {
   ITickObserver* FTickObserver = nullptr;
 
   // Kept between frames to save work; never part of what a frame shows.
-  struct TWheelCorner {
-    long double Distance, Angle;  // Sqrt(ex * ex + ey * ey), ArcTan2(ey, ex)
-    double Cos, Sin;              // of Angle, in extended, rounded
-  };
-  std::vector<TWheelCorner> FWheelCorners;  // per tile, columns outer
+  std::vector<long double> FWheelDistances;  // Sqrt(ex * ex + ey * ey) per tile, columns outer
   // The running tick's banded drawing, while it records.
   TBandedDrawing* FBanded = nullptr;
   std::vector<TTileBlit> FTiles;  // the tiles placed at once, columns outer

@@ -7,13 +7,14 @@
 #include "quendle/QuendleInternal.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/DrawThreads.h"
 
 namespace quendle {
 
 namespace {
 
-// Grids up to this many tiles keep their corners (48 bytes a tile).
-constexpr std::int64_t kMaxKeptCorners = std::int64_t(1) << 19;
+// Grids up to this many tiles keep their corners' distances (16 bytes a tile).
+constexpr std::int64_t kMaxKeptCorners = std::int64_t(1) << 21;
 
 // The tile corner's polar position about the centre, in extended. The squared
 // distance is summed wide: large pictures would overflow 32 bits.
@@ -38,8 +39,8 @@ void TQuendleCore::DrawWheel() {
                           : static_cast<long double>(FCount) / FStep;
   const double s = static_cast<double>(t * t);
   const double a = static_cast<double>(rtl::Pi * static_cast<long double>(FEndRate) * s);
-  const TWheelCorner* kept = KeepWheelCorners(cx, cy) ? FWheelCorners.data() : nullptr;
-  const polar::TTurn turn{std::cos(a), std::sin(a)};
+  const long double* kept = KeepWheelCorners(cx, cy) ? FWheelDistances.data() : nullptr;
+  const polar::TTurn turn = polar::TurnOf(a);
 
   // Tile (i, j): where it goes and where it comes from.
   auto tile = [&](std::int32_t i, std::int32_t j) {
@@ -48,17 +49,15 @@ void TQuendleCore::DrawWheel() {
     // The push is read first: a call amid the extended arithmetic would make
     // the compiler spill the x87 registers around it.
     const std::int32_t push = FScatterX->GetValue(i, j);
-    const TWheelCorner* corner =
-        kept ? &kept[std::size_t(i) * std::size_t(FRows) + std::size_t(j)] : nullptr;
-    const long double distance = corner ? corner->Distance : CornerDistance(ex, ey);
-    const long double angle = corner ? corner->Angle : CornerAngle(ex, ey);
+    const long double distance =
+        kept ? kept[std::size_t(i) * std::size_t(FRows) + std::size_t(j)] : CornerDistance(ex, ey);
     const double r = static_cast<double>(distance + static_cast<long double>(push) * s);
-    const double theta = static_cast<double>(angle + a);
-    // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them;
-    // a kept corner's cosine and sine make the angle sum.
-    const polar::TRounded p =
-        corner ? polar::RoundedPolarSum(theta, r, {corner->Cos, corner->Sin}, turn)
-               : polar::RoundedPolar(theta, r);
+    // Round(Cos(theta) * r) and Round(Sin(theta) * r) as extended gives them,
+    // theta = ArcTan2(ey, ex) + a; mostly decided from the corner itself, the
+    // angle taken only where it is not.
+    polar::TRounded p;
+    if (!polar::RoundedCornerTurn(r, ex, ey, distance, turn, p))
+      p = polar::RoundedPolar(static_cast<double>(CornerAngle(ex, ey) + a), r);
     return TTileBlit{rtl::Clamp32(p.X + FOffsetX + cx), rtl::Clamp32(p.Y + FOffsetY + cy),
                      rtl::Clamp32(sx), rtl::Clamp32(sy)};
   };
@@ -73,19 +72,22 @@ bool TQuendleCore::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
   if (tiles > kMaxKeptCorners) return false;
   // The corners follow from the tile size, the grid and the centre alone, so
   // they stay right across frames and runs until one of these changes.
-  const bool fresh = !FWheelCorners.empty() && FWheelTip == FTipSize && FWheelCols == FCols &&
+  const bool fresh = !FWheelDistances.empty() && FWheelTip == FTipSize && FWheelCols == FCols &&
                      FWheelRows == FRows && FWheelCx == cx && FWheelCy == cy;
   if (fresh) return true;
-  FWheelCorners.resize(std::size_t(tiles));
-  TWheelCorner* corner = FWheelCorners.data();
-  for (std::int32_t i = 0; i < FCols; ++i)
-    for (std::int32_t j = 0; j < FRows; ++j) {
-      const std::int64_t ex = std::int64_t(i) * FTipSize - cx;
-      const std::int64_t ey = std::int64_t(j) * FTipSize - cy;
-      const long double angle = CornerAngle(ex, ey);
-      *corner++ = TWheelCorner{CornerDistance(ex, ey), angle, static_cast<double>(std::cos(angle)),
-                               static_cast<double>(std::sin(angle))};
-    }
+  FWheelDistances.resize(std::size_t(tiles));
+  // Column ranges on the drawing threads: at 8K the square roots would hold up
+  // the first frame.
+  const int parts = FCols < 256 ? FCols : 256;
+  ForEachPart(parts, [&](int part) {
+    const std::int32_t first = std::int32_t(std::int64_t(FCols) * part / parts);
+    const std::int32_t last = std::int32_t(std::int64_t(FCols) * (part + 1) / parts);
+    long double* distance = FWheelDistances.data() + std::size_t(first) * std::size_t(FRows);
+    for (std::int32_t i = first; i < last; ++i)
+      for (std::int32_t j = 0; j < FRows; ++j)
+        *distance++ =
+            CornerDistance(std::int64_t(i) * FTipSize - cx, std::int64_t(j) * FTipSize - cy);
+  });
   FWheelTip = FTipSize;
   FWheelCols = FCols;
   FWheelRows = FRows;

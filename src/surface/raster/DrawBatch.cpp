@@ -333,7 +333,7 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
   extra.Tiles = tiles;
   extra.TileCount = count;
   extra.Backdrop = backdrop;
-  extra.Binned = BinTiles(dst, tiles, count, h);
+  extra.Binned = BinTiles(dst, tiles, count, w, h);
   const std::int64_t pixels = std::int64_t(std::min<std::size_t>(count, INT32_MAX)) *
                               std::min<std::int64_t>(std::int64_t(w) * h, INT32_MAX);
   Add(call, 0, dst.Height(), pixels + std::int64_t(std::min<std::size_t>(count, INT32_MAX)) * kCallCharge);
@@ -341,9 +341,13 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
 
 namespace {
 
-// The rows of dst a tile of height h at y covers, as bands [first, last]; false
-// when it covers none.
-bool TileBands(std::int64_t y, int h, int height, int shift, int& first, int& last) {
+// The rows of dst a tile of w x h at (x, y) covers, as bands [first, last];
+// false when it covers none (also when it lies wholly left or right of dst).
+bool TileBands(const TTileBlit& t, int w, int h, const TBitmap& dst, int shift, int& first,
+               int& last) {
+  const std::int64_t x = t.X, y = t.Y;
+  if (x >= dst.Width() || x + w <= 0) return false;
+  const int height = dst.Height();
   const std::int64_t top = std::max<std::int64_t>(y, 0);
   const std::int64_t bottom = std::min<std::int64_t>(y + h, height);
   if (top >= bottom) return false;
@@ -354,10 +358,11 @@ bool TileBands(std::int64_t y, int h, int height, int shift, int& first, int& la
 
 }  // namespace
 
-bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int h) {
+bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w,
+                          int h) {
   const int bands = int(((std::int64_t(dst.Height()) - 1) >> FShift) + 1);
   if (FHasBinned || h <= 0 || bands > kMaxBands || count > kMaxBinned) return false;
-  const int height = dst.Height(), shift = FShift;
+  const int shift = FShift;
   std::uint32_t* counts = FBinCount.get();
   auto partRange = [count](int part, std::size_t& first, std::size_t& last) {
     first = count * std::size_t(part) / kBinParts;
@@ -371,7 +376,7 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
     partRange(part, first, last);
     int b0, b1;
     for (std::size_t i = first; i < last; ++i)
-      if (TileBands(tiles[i].Y, h, height, shift, b0, b1))
+      if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
         for (int b = b0; b <= b1; ++b) ++mine[b];
   });
   // Band-major: band b holds part 0's tiles in it, then part 1's, ...: call order.
@@ -394,7 +399,7 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
     partRange(part, first, last);
     int b0, b1;
     for (std::size_t i = first; i < last; ++i)
-      if (TileBands(tiles[i].Y, h, height, shift, b0, b1))
+      if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
         for (int b = b0; b <= b1; ++b) binned[next[b]++] = std::uint32_t(i);
   });
   FBinBands = bands;

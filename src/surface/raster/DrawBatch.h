@@ -124,9 +124,9 @@ class TDrawBatch final : public IPartedJob {
   void Play(const TCall& call, int band) const;
   void PlayBand(int band) const;
   // Sorts the tiles of one BitBltTiles call into the bands of dst, on the
-  // drawing threads; false when the batch has sorted a call already or the
+  // drawing threads, leaving out those that miss dst; false when the batch has sorted a call already or the
   // sorted lists would not fit (its bands then look through every tile).
-  bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int h);
+  bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h);
   void PlayBinnedTiles(const TCall& call, int band, TRowBand rows) const;
   void Reset();
   // The masked frame's calls while they are kept aside: false when a call

@@ -47,6 +47,14 @@ void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, in
                      const TBitmap& src, TRop rop, const TBackdropPlane& backdrop, TRowBand band);
 // Whether mosaic block (i, j) of w x h samples beyond sample's bitmap.
 bool SampleBeyond(const TBitmap& sample, std::int64_t i, std::int64_t j, int w, int h);
+// Whether a grid of blocks lies well inside 32-bit coordinates (and has blocks).
+bool BlocksFitPlainRange(int x, int y, int w, int h, int cols, int rows);
+// The grid's fills in the band, row by row; for a grid that fits the plain range.
+void FillBlockRowsInOrder(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
+                          const TBitmap& sample, TRowBand band);
+// The backdrop over each block of the grid sampled beyond sample, in the band.
+void ShowBackdropBeyond(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
+                        const TBitmap& sample, const TBackdropPlane& backdrop, TRowBand band);
 // TCanvas::FillBlocks' blocks in the band, over the backdrop if any.
 void FillBlocksRows(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
                     const TBitmap& sample, const TBackdropPlane& backdrop, TRowBand band);

@@ -201,6 +201,11 @@ void FillBlocksRows(TBitmap& dst, int x, int y, int w, int h, int cols, int rows
                     const TBitmap& sample, const TBackdropPlane& backdrop, TRowBand band) {
   const TRect bounds = BandBounds(dst, band);
   if (bounds.IsEmpty() || cols <= 0 || rows <= 0) return;
+  if (BlocksFitPlainRange(x, y, w, h, cols, rows)) {
+    FillBlockRowsInOrder(dst, x, y, w, h, cols, rows, sample, band);
+    if (backdrop.Bitmap) ShowBackdropBeyond(dst, x, y, w, h, cols, rows, sample, backdrop, band);
+    return;
+  }
   // Block row j covers [y + j h, y + j h + h): those that reach into the band.
   const std::int64_t first =
       std::max<std::int64_t>(0, FloorDiv(std::int64_t(bounds.Top) - y - h, h) + 1);

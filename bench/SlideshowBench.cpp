@@ -26,6 +26,7 @@
 
 #include "PeerTools.h"
 #include "PhotoPicture.h"
+#include "XfadeShow.h"
 #include "media/FrameWriter.h"
 #include "slideshow/Slideshow.h"
 
@@ -85,33 +86,14 @@ double Ours(const std::vector<std::string>& pictures, const std::string& out, bo
   return s;
 }
 
-// The same show through xfade: input i lasts its hold plus the transitions
-// it takes part in; transition k starts after k + 1 holds and k transitions.
-std::string XfadeCommand(const std::vector<std::string>& pictures, const std::string& encoder,
-                         const std::string& out) {
-  const double hold = kHoldTicks / 100.0, fade = (kStep + 1) / 100.0;
-  std::ostringstream cmd;
-  cmd << "ffmpeg -nostdin -loglevel error -y";
-  // Each picture decoded once, its frame repeated for the input's length.
-  for (const std::string& picture : pictures) cmd << " -framerate " << kFps << " -i " << picture;
-  cmd << " -filter_complex \"";
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const bool inner = i > 0 && i + 1 < pictures.size();
-    cmd << '[' << i << "]fps=" << kFps << ",tpad=stop_mode=clone:stop_duration="
-        << hold + fade * (inner ? 2 : 1) - 1.0 / kFps << "[p" << i << "];";
-  }
-  std::string last = "[p0]";
-  for (int k = 0; k < kTransitions; ++k) {
-    cmd << last << "[p" << k + 1 << "]xfade=transition=" << kPairs[k].Xfade << ":duration=" << fade
-        << ":offset=" << (k + 1) * hold + k * fade;
-    last = "[v" + std::to_string(k) + "]";
-    cmd << (k + 1 < kTransitions ? last + ";"
-                                 : ",scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[out]");
-  }
-  // The last fade's rounding can make one frame more than the show has.
-  cmd << "\" -map \"[out]\" -frames:v " << FramesAtRate(ShowTicks(), kFps) << ' ' << encoder << ' '
-      << out;
-  return cmd.str();
+bench::TXfadeShow XfadeShow(const std::vector<std::string>& pictures) {
+  bench::TXfadeShow show;
+  show.Pictures = pictures;
+  for (const TPair& p : kPairs) show.Transitions.push_back(p.Xfade);
+  show.HoldTicks = kHoldTicks;
+  show.TransitionTicks = kStep + 1;
+  show.Fps = kFps;
+  return show;
 }
 
 double Peer(const std::string& command) {
@@ -124,13 +106,10 @@ double Peer(const std::string& command) {
   return s;
 }
 
-// Frames ffprobe reads from the video, or with shown the frames ffmpeg
-// decodes from it at the show's rate (a held frame counts for its length).
+// Frames ffprobe reads from the video, or with shown the frames a player
+// shows at the show's rate.
 long long FrameCount(const std::string& video, bool shown) {
-  if (!shown) return bench::ProbedFrames(video);
-  return std::atoll(bench::CommandOutput("ffmpeg -nostdin -v error -i " + video + " -vf fps=" +
-                                         std::to_string(kFps) + " -f framemd5 - | grep -vc '^#'")
-                        .c_str());
+  return shown ? bench::ShownFrames(video, kFps) : bench::ProbedFrames(video);
 }
 
 // PSNR (dB, all planes) of the video's frame at seconds against picture, as
@@ -169,17 +148,14 @@ int main(int argc, char** argv) {
     const char* File;
     const char* PeerEncoder;  // the settings our encoder uses
   };
-  const TCodec codecs[] = {
-      {"H.264", "show.mp4", "-c:v libx264 -preset fast -crf 20 -g 100 -movflags +faststart"},
-      {"VP9", "show.webm",
-       "-c:v libvpx-vp9 -crf 31 -b:v 0 -row-mt 1 -tile-columns 2 -deadline realtime -cpu-used 8 "
-       "-threads 16 -g 100"}};
+  const TCodec codecs[] = {{"H.264", "show.mp4", bench::kX264Options},
+                           {"VP9", "show.webm", bench::kVp9Options}};
   // The second hold's first frame (the ffmpeg program's -ss drops a frame
   // that starts before the time asked for, even one shown at that time).
   const double heldAt = double(FramesAtRate(kHoldTicks + kStep + 1, kFps)) / kFps;
   for (const TCodec& c : codecs) {
     const std::string peerOut = (dir / ("xfade-" + std::string(c.File))).string();
-    const std::string peerCommand = XfadeCommand(pictures, c.PeerEncoder, peerOut);
+    const std::string peerCommand = bench::XfadeCommand(XfadeShow(pictures), c.PeerEncoder, peerOut);
     std::vector<double> peer;
     const std::string loadBefore = bench::LoadAverage();
     for (int r = 0; r < rounds; ++r) peer.push_back(Peer(peerCommand));
@@ -208,7 +184,7 @@ int main(int argc, char** argv) {
   std::printf("  ours (through its code, not the program): quendle slideshow PICTURES --size %dx%d "
               "--fps %d --hold %g --step %d --effects %s [--cfr] -o OUT\n",
               kW, kH, kFps, kHoldTicks / 100.0, kStep, EffectList().c_str());
-  std::printf("  xfade: %s\n", XfadeCommand(pictures, codecs[0].PeerEncoder, "OUT").c_str());
+  std::printf("  xfade: %s\n", bench::XfadeCommand(XfadeShow(pictures), codecs[0].PeerEncoder, "OUT").c_str());
   fs::remove_all(dir);
   return 0;
 }

@@ -14,9 +14,11 @@ rows=$(printf '%s\n' "$out" | awk '$1 == "draw" || $1 == "PNG" || $1 == "WebP" |
                                    $1 == "H.264" || $1 == "VP9"')
 expected=10  # four drawings, six formats
 got=$(printf '%s\n' "$rows" | awk '{
-  # columns from the end of the name: seconds, seconds, ratio, MB, MB, frames, frames
+  # columns from the end of the name: seconds, seconds, ratio, spread, cpu
+  # seconds, cpu seconds, cpu ratio, MB, MB, frames, frames
   for (i = 1; i <= NF; ++i) if ($i ~ /\/[a-z]+$/) break
-  if ($(i + 3) ~ /^[0-9.]+$/ && $(i + 6) == $(i + 7) && $(i + 6) == 51) n++
+  if ($(i + 3) ~ /^[0-9.]+$/ && $(i + 4) ~ /^[0-9.]+-[0-9.]+$/ && $(i + 7) ~ /^[0-9.]+$/ &&
+      $(i + 10) == $(i + 11) && $(i + 10) == 51) n++
 } END { print n + 0 }')
 if [ "$got" != "$expected" ]; then
   echo "peer_bench_test: $got of $expected rows compared equal frame counts with a ratio" >&2

@@ -41,7 +41,12 @@ using namespace bench;
 namespace {
 
 constexpr int kFps = 100;  // one frame per 10 ms tick
-constexpr int kStep = 50;  // 51 frames
+constexpr int kStep = 50;  // 51 frames for an export
+// The drawing alone takes a fraction of a second at kStep: four times as many
+// frames, so that start-up and the machine's moments weigh less in the ratio.
+constexpr int kDrawStep = 200;
+
+int StepOf(const TPeerWork& work) { return work.Count == TFrameCount::Drawn ? kDrawStep : kStep; }
 
 std::string Joined(const std::vector<std::string>& args) {
   std::string line;
@@ -94,7 +99,8 @@ class TBench {
 
   // Picture B comes in over its backdrop A, as xfade goes from A to B.
   std::string Script(const std::string& effect, int step, int repeats, int w, int h) const {
-    const fs::path file = FDir / (effect + "-" + std::to_string(repeats) + ".txt");
+    const fs::path file =
+        FDir / (effect + "-" + std::to_string(step) + "-" + std::to_string(repeats) + ".txt");
     std::ofstream s(file);
     s << "box " << w << ' ' << h << "\nbackdrop " << FA << "\npicture " << FB << "\nset Step "
       << step << '\n';
@@ -105,7 +111,8 @@ class TBench {
   // Each picture decoded once and its frame repeated (not -loop 1, which
   // decodes it again for every frame), then the transition over the whole.
   std::vector<std::string> Xfade(const char* transition, const TPeerWork& work) const {
-    const double seconds = double(kStep + 1) / kFps, padding = double(kStep) / kFps;
+    const int step = StepOf(work);
+    const double seconds = double(step + 1) / kFps, padding = double(step) / kFps;
     const std::string pad = "fps=" + std::to_string(kFps) +
                             ",tpad=stop_mode=clone:stop_duration=" + std::to_string(padding);
     std::vector<std::string> args{"ffmpeg", "-nostdin", "-y", "-progress", (FDir / "progress.txt").string(),
@@ -115,7 +122,7 @@ class TBench {
                                   "[0]" + pad + "[a];[1]" + pad + "[b];[a][b]xfade=transition=" +
                                       transition + ":duration=" + std::to_string(seconds) +
                                       ":offset=0" + work.PeerFilter + "[x]",
-                                  "-map", "[x]", "-frames:v", std::to_string(kStep + 1)};
+                                  "-map", "[x]", "-frames:v", std::to_string(step + 1)};
     args.insert(args.end(), work.PeerOptions.begin(), work.PeerOptions.end());
     args.push_back(work.PeerOutput);
     return args;
@@ -182,7 +189,7 @@ class TBench {
   // first of them taking turns; the ratio is taken within each round, where
   // both saw nearly the same load, and its median and spread printed.
   bool Row(const char* effect, const char* transition, const TPeerWork& work) {
-    const std::string script = Script(effect, kStep, 1, FW, FH);
+    const std::string script = Script(effect, StepOf(work), 1, FW, FH);
     const std::vector<std::string> ours = OursFor(script, work), peer = Xfade(transition, work);
     const std::string loadBefore = LoadAverage();
     TSide o, p;
@@ -239,10 +246,10 @@ class TBench {
   }
 
   bool SideBySide() {
-    std::printf("Side by side with ffmpeg's xfade at %dx%d: %d frames (a %d-tick transition, A -> B), "
-                "a warm-up run of each, then %d rounds of both back to back (the first taking turns; "
+    std::printf("Side by side with ffmpeg's xfade at %dx%d: %d frames (a %d-tick transition, A -> B; "
+                "the drawing alone %d), a warm-up run of each, then %d rounds of both back to back (the first taking turns; "
                 "GIF: at most 3, no warm-up), medians\n",
-                FW, FH, kStep + 1, kStep + 1, FRounds);
+                FW, FH, kStep + 1, kStep + 1, kDrawStep + 1, FRounds);
     std::printf("  %-34s %7s %7s %7s %9s %8s %8s %7s %7s %7s %6s %6s %9s %9s %6s %6s  %s\n", "work",
                 "ours s", "ff s", "ratio", "min-max", "ours cpu", "ff cpu", "cpu rt", "ours MB", "ff MB",
                 "frames", "ff fr", "ours KB", "ff KB", "PSNR", "ff", "load 1/5 min before, after");

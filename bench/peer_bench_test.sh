@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The peer benchmark's plumbing on a tiny size (not its speed): it runs both
-# programs on every row, the frame counts agree and each row gets a ratio.
+# programs on every row, the frame counts agree (201 frames drawn, 51
+# exported) and each row gets a ratio and its spread.
 #   bench/peer_bench_test.sh PEER_BENCH
 set -euo pipefail
 status=0
@@ -18,7 +19,7 @@ got=$(printf '%s\n' "$rows" | awk '{
   # seconds, cpu seconds, cpu ratio, MB, MB, frames, frames
   for (i = 1; i <= NF; ++i) if ($i ~ /\/[a-z]+$/) break
   if ($(i + 3) ~ /^[0-9.]+$/ && $(i + 4) ~ /^[0-9.]+-[0-9.]+$/ && $(i + 7) ~ /^[0-9.]+$/ &&
-      $(i + 10) == $(i + 11) && $(i + 10) == 51) n++
+      $(i + 10) == $(i + 11) && $(i + 10) == ($1 == "draw" ? 201 : 51)) n++
 } END { print n + 0 }')
 if [ "$got" != "$expected" ]; then
   echo "peer_bench_test: $got of $expected rows compared equal frame counts with a ratio" >&2

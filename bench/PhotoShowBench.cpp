@@ -7,9 +7,11 @@
 // wall time, video frames shown per second of it, and the process's peak
 // memory (maximum resident set), medians of ROUNDS runs, with the load
 // average beside every row. Then the peak memory of a show of 100 photos
-// against one of 10 (short transitions, so that the pictures dominate): the
+// against one of 10 as long (short transitions, so that the pictures
+// dominate; every frame stored, so that the encoder is as full in both): the
 // show holds a few pictures at a time, so it must not grow with their
-// number. First, one photo read and fitted to each frame size, decoded
+// number. Before them, our show next to ffmpeg's xfade on the same photos at
+// 1920x1080, rounds of both taking turns, with the ratio of their speeds. First, one photo read and fitted to each frame size, decoded
 // whole and decoded at the size needed, and how close the two fits are.
 //   photo_bench [ROUNDS]   (default 3)
 #include <sys/resource.h>
@@ -273,14 +275,18 @@ int main(int argc, char** argv) {
                 XfadeCommand(show, kX264Options, "OUT").c_str());
   }
 
-  std::printf("Peak memory by the number of photos: H.264, --step 10, median of %d\n", rounds);
+  // The same length of video either way, every frame stored: with holds
+  // as one frame the 10-photo show gives libx264 too few frames to fill its
+  // threads and look-ahead, whose frames then weigh more than the pictures.
+  std::printf("Peak memory by the number of photos: H.264, --cfr --step 10, 10 photos held 2.5 s "
+              "against 100 held 0.25 s (the same length), median of %d\n", rounds);
   std::printf("  %-10s %12s %13s %7s  %s\n", "frame", "10 photos MiB", "100 photos MiB", "ratio",
               "load 1/5 min");
   for (const char* size : {"1920x1080", "3840x2160"}) {
     const std::string load = LoadAverage();
-    const std::vector<std::string> shortSteps = {"--step", "10"};
-    const TShowFigures few = Show(bin, ten, size, dir / "few.mp4", shortSteps, rounds);
-    const TShowFigures many = Show(bin, hundred, size, dir / "many.mp4", shortSteps, rounds);
+    const TShowFigures few = Show(bin, ten, size, dir / "few.mp4", {"--cfr", "--step", "10"}, rounds);
+    const TShowFigures many =
+        Show(bin, hundred, size, dir / "many.mp4", {"--cfr", "--step", "10", "--hold", "0.25"}, rounds);
     std::printf("  %-10s %12.0f %13.0f %7.3f  %s, %s\n", size, few.PeakMiB, many.PeakMiB,
                 many.PeakMiB / few.PeakMiB, load.c_str(), LoadAverage().c_str());
   }

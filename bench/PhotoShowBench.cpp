@@ -7,7 +7,7 @@
 // wall time, video frames shown per second of it, and the process's peak
 // memory (maximum resident set), medians of ROUNDS runs, with the load
 // average beside every row. Then the peak memory of a show of 100 photos
-// against one of 10 as long (short transitions, so that the pictures
+// against one of 10 with the same time in holds (short transitions, so that the pictures
 // dominate; every frame stored, so that the encoder is as full in both): the
 // show holds a few pictures at a time, so it must not grow with their
 // number. Before them, our show next to ffmpeg's xfade on the same photos at
@@ -275,11 +275,12 @@ int main(int argc, char** argv) {
                 XfadeCommand(show, kX264Options, "OUT").c_str());
   }
 
-  // The same length of video either way, every frame stored: with holds
+  // About the same length of video either way (the same time in holds),
+  // every frame stored: with holds
   // as one frame the 10-photo show gives libx264 too few frames to fill its
   // threads and look-ahead, whose frames then weigh more than the pictures.
   std::printf("Peak memory by the number of photos: H.264, --cfr --step 10, 10 photos held 2.5 s "
-              "against 100 held 0.25 s (the same length), median of %d\n", rounds);
+              "against 100 held 0.25 s (the same time in holds), median of %d\n", rounds);
   std::printf("  %-10s %12s %13s %7s  %s\n", "frame", "10 photos MiB", "100 photos MiB", "ratio",
               "load 1/5 min");
   for (const char* size : {"1920x1080", "3840x2160"}) {

@@ -12,8 +12,11 @@
 // for exports of 50 and of 5,000 frames (medians of ROUNDS), which stays at
 // a few frames in flight whatever the length. The ffmpeg programs are peers
 // and probes here only; nothing of them is in the product.
-//   peer_bench [ROUNDS [WxH]]   (default 5 at 1920x1080; a size given leaves
-//                                out the memory table)
+//   peer_bench [ROUNDS [WxH [--one-thread]]]
+//     default 5 rounds at 1920x1080; a size given leaves out the memory table;
+//     --one-thread: the drawing rows alone, both sides on one thread (our
+//     QUENDLE_THREADS=1, ffmpeg's -filter_complex_threads 1 -threads 1), where
+//     the machine's load weighs on both alike
 // Exit status 1 when any row could not be compared.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -89,8 +92,9 @@ struct TSide {
 
 class TBench {
  public:
-  TBench(fs::path dir, std::string quendle, int rounds, int w, int h)
-      : FDir(std::move(dir)), FQuendle(std::move(quendle)), FRounds(rounds), FW(w), FH(h) {
+  TBench(fs::path dir, std::string quendle, int rounds, int w, int h, bool oneThread)
+      : FDir(std::move(dir)), FQuendle(std::move(quendle)), FRounds(rounds), FW(w), FH(h),
+        FOneThread(oneThread) {
     FA = (FDir / "a.png").string();
     FB = (FDir / "b.png").string();
     WritePhotoPicture(FA, FW, FH, 0);
@@ -115,20 +119,23 @@ class TBench {
     const double seconds = double(step + 1) / kFps, padding = double(step) / kFps;
     const std::string pad = "fps=" + std::to_string(kFps) +
                             ",tpad=stop_mode=clone:stop_duration=" + std::to_string(padding);
-    std::vector<std::string> args{"ffmpeg", "-nostdin", "-y", "-progress", (FDir / "progress.txt").string(),
+    std::vector<std::string> args{"ffmpeg", "-nostdin", "-y"};
+    if (FOneThread) args.insert(args.end(), {"-filter_complex_threads", "1", "-threads", "1"});
+    args.insert(args.end(), {"-progress", (FDir / "progress.txt").string(),
                                   "-framerate", std::to_string(kFps), "-i", FA,
                                   "-framerate", std::to_string(kFps), "-i", FB,
                                   "-filter_complex",
                                   "[0]" + pad + "[a];[1]" + pad + "[b];[a][b]xfade=transition=" +
                                       transition + ":duration=" + std::to_string(seconds) +
                                       ":offset=0" + work.PeerFilter + "[x]",
-                                  "-map", "[x]", "-frames:v", std::to_string(step + 1)};
+                                  "-map", "[x]", "-frames:v", std::to_string(step + 1)});
     args.insert(args.end(), work.PeerOptions.begin(), work.PeerOptions.end());
     args.push_back(work.PeerOutput);
     return args;
   }
 
   std::vector<std::string> OursFor(const std::string& script, const TPeerWork& work) const {
+    if (work.Count == TFrameCount::Drawn && FOneThread) return {"env", "QUENDLE_THREADS=1", FQuendle, "run", script};
     if (work.Count == TFrameCount::Drawn) return {FQuendle, "run", script};
     std::vector<std::string> args{FQuendle, "export", script, "-o", work.OurOutput};
     args.insert(args.end(), work.OurOptions.begin(), work.OurOptions.end());
@@ -248,8 +255,9 @@ class TBench {
   bool SideBySide() {
     std::printf("Side by side with ffmpeg's xfade at %dx%d: %d frames (a %d-tick transition, A -> B; "
                 "the drawing alone %d), a warm-up run of each, then %d rounds of both back to back (the first taking turns; "
-                "GIF: at most 3, no warm-up), medians\n",
-                FW, FH, kStep + 1, kStep + 1, kDrawStep + 1, FRounds);
+                "GIF: at most 3, no warm-up), medians%s\n",
+                FW, FH, kStep + 1, kStep + 1, kDrawStep + 1, FRounds,
+                FOneThread ? "; both sides on one thread" : "");
     std::printf("  %-34s %7s %7s %7s %9s %8s %8s %7s %7s %7s %6s %6s %9s %9s %6s %6s  %s\n", "work",
                 "ours s", "ff s", "ratio", "min-max", "ours cpu", "ff cpu", "cpu rt", "ours MB", "ff MB",
                 "frames", "ff fr", "ours KB", "ff KB", "PSNR", "ff", "load 1/5 min before, after");
@@ -263,7 +271,8 @@ class TBench {
     const std::vector<TPeerWork> works = PeerWorks(FDir, kFps);
     bool compared = true;
     for (const TPair& pair : kDrawingPairs) compared &= Row(pair.Ours, pair.Xfade, works.front());
-    for (std::size_t i = 1; i < works.size(); ++i) compared &= Row("SpotIn", "circleopen", works[i]);
+    for (std::size_t i = 1; i < works.size() && !FOneThread; ++i)
+      compared &= Row("SpotIn", "circleopen", works[i]);
     std::printf("  ratio: the median over the rounds of our wall time over ffmpeg's in the same round "
                 "(below 1: faster), printed only when the frame counts agree; min-max: the smallest and "
                 "largest of those; cpu: processor seconds (user and system, all threads; cpu rt: their "
@@ -271,13 +280,14 @@ class TBench {
                 "progress), PNG files, WebP frames shown at %d a second, else ffprobe's count; PSNR: "
                 "every frame against the same side's PNG frames (WebP: not decoded by ffmpeg)\n",
                 kFps);
-    const std::string script = Script("SpotIn", kStep, 1, FW, FH);
+    const TPeerWork& shown = works[FOneThread ? 0 : 5];
+    const std::string script = Script("SpotIn", StepOf(shown), 1, FW, FH);
     std::ifstream lines(script);
     std::string text;
     for (std::string line; std::getline(lines, line);) text += (text.empty() ? "" : "; ") + line;
-    std::printf("  ours, e.g.: %s  (%s: %s)\n", Joined(OursFor(script, works[5])).c_str(),
+    std::printf("  ours, e.g.: %s  (%s: %s)\n", Joined(OursFor(script, shown)).c_str(),
                 fs::path(script).filename().c_str(), text.c_str());
-    std::printf("  ffmpeg, e.g.: %s\n", Joined(Xfade("circleopen", works[5])).c_str());
+    std::printf("  ffmpeg, e.g.: %s\n", Joined(Xfade("circleopen", shown)).c_str());
     return compared;
   }
 
@@ -313,6 +323,9 @@ class TBench {
   fs::path FDir;
   std::string FQuendle, FA, FB;
   int FRounds, FW, FH;
+  // Both sides drawing on one thread: our drawing threads and ffmpeg's
+  // filter and codec threads set to 1.
+  bool FOneThread;
 };
 
 }  // namespace
@@ -321,6 +334,11 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as soon as it is measured
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   int w = 1920, h = 1080;
+  const bool oneThread = argc > 3 && std::string(argv[3]) == "--one-thread";
+  if (argc > 3 && !oneThread) {
+    std::fprintf(stderr, "peer_bench: the third argument is --one-thread\n");
+    return 2;
+  }
   if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w % 2 || h % 2)) {
     std::fprintf(stderr, "peer_bench: the size is WxH, even, at least 16x16\n");
     return 2;
@@ -330,7 +348,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   bool compared = false;
   {
-    TBench bench(dir, quendle, rounds, w, h);
+    TBench bench(dir, quendle, rounds, w, h, oneThread);
     compared = bench.SideBySide();
     if (argc <= 2) bench.MemoryByLength();
   }

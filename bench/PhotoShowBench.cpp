@@ -35,6 +35,7 @@
 #include "quendle/picture/PictureFile.h"
 #include "showengine/PictureFit.h"
 #include "media/FrameWriter.h"
+#include "media/PngWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -165,14 +166,24 @@ void XfadeRow(const fs::path& bin, const fs::path& folder, const fs::path& dir, 
     speeds.push_back(runs[1].Seconds / runs[0].Seconds);
   }
   const double frames = double(FramesAtRate(XfadeShowTicks(show), show.Fps));
+  // The second photo as our show fits it, against the first frame of its hold
+  // (the ffmpeg program's -ss drops a frame that starts before the time asked).
+  const std::string fitted = (dir / "fitted.png").string();
+  {
+    TBitmap frame(show.Width, show.Height);
+    ReadFittedPicture(show.Pictures[1], frame, TFitMode::Inside, clBlack, {});
+    WritePng(fitted, frame);
+  }
+  const double heldAt = double(FramesAtRate(show.HoldTicks + show.TransitionTicks, show.Fps)) / show.Fps;
   const long long shown = ShownFrames(out.string(), show.Fps), peerShown = ProbedFrames(peerOut.string());
   const bool equal = shown == peerShown && shown > 0;
   char speed[16] = "refused";
   if (equal) std::snprintf(speed, sizeof speed, "%.2fx", Median(speeds));
-  std::printf("  %-10s %-6s %8.2f %8.2f %8.1f %8.1f %7s %9s %7lld %7lld %9.0f %8.1f %8.1f  %s, %s\n",
+  std::printf("  %-10s %-6s %8.2f %8.2f %8.1f %8.1f %7s %9s %7lld %7lld %9.0f %8.1f %8.1f %6.2f %6.2f  %s, %s\n",
               size.c_str(), codec, Median(o), Median(p), frames / Median(o), frames / Median(p), speed,
               equal ? Spread(speeds).c_str() : "-", shown, peerShown, Median(peaks),
               double(fs::file_size(out)) / (1024.0 * 1024.0), double(fs::file_size(peerOut)) / (1024.0 * 1024.0),
+              HeldPsnr(out.string(), heldAt, fitted), HeldPsnr(peerOut.string(), heldAt, fitted),
               load.c_str(), LoadAverage().c_str());
 }
 
@@ -256,9 +267,9 @@ int main(int argc, char** argv) {
   std::printf("Next to ffmpeg's xfade on the same 10 photos (each decoded and fitted once, "
               "Lanczos, on black; the nearest transitions; the same encoder settings): our "
               "--effects %s, rounds of both back to back, median of %d\n", kEffects, rounds);
-  std::printf("  %-10s %-6s %8s %8s %8s %8s %7s %9s %7s %7s %9s %8s %8s  %s\n", "frame", "codec", "ours s",
-              "xfade s", "ours fps", "xf fps", "speed", "min-max", "shown", "xf fr", "peak MiB", "out MiB",
-              "xf MiB", "load 1/5 min");
+  std::printf("  %-10s %-6s %8s %8s %8s %8s %7s %9s %7s %7s %9s %8s %8s %6s %6s  %s\n", "frame", "codec",
+              "ours s", "xfade s", "ours fps", "xf fps", "speed", "min-max", "shown", "xf fr", "peak MiB",
+              "out MiB", "xf MiB", "PSNR", "xf", "load 1/5 min");
   XfadeRow(bin, ten, dir, "H.264", "vs.mp4", kX264Options, rounds);
   XfadeRow(bin, ten, dir, "VP9", "vs.webm", kVp9Options, rounds);
   {
@@ -271,7 +282,8 @@ int main(int argc, char** argv) {
     std::printf("  speed: xfade's time over ours in the same round (2.00x: ours twice as fast), the "
                 "median and the spread over the rounds; shown: the frames a player shows at 50 a "
                 "second (ffmpeg decoding at that rate), xf fr: ffprobe's count; the speed is printed "
-                "only when they agree\n  xfade, for 3 photos: %s\n",
+                "only when they agree; PSNR: the second hold's first frame against that photo as our show "
+                "fits it (xfade's own Lanczos fit differs a little)\n  xfade, for 3 photos: %s\n",
                 XfadeCommand(show, kX264Options, "OUT").c_str());
   }
 

@@ -115,15 +115,6 @@ long long FrameCount(const std::string& video, bool shown) {
   return shown ? bench::ShownFrames(video, kFps) : bench::ProbedFrames(video);
 }
 
-// PSNR (dB, all planes) of the video's frame at seconds against picture, as
-// ffmpeg's psnr filter measures it; the frame is taken out first (as a PNG
-// beside the video), so that the filter compares two single pictures.
-double HeldPsnr(const std::string& video, double seconds, const std::string& picture) {
-  const std::string held = video + ".held.png";
-  bench::CommandOutput("ffmpeg -nostdin -v error -y -ss " + std::to_string(seconds) + " -i " + video +
-         " -frames:v 1 " + held);
-  return bench::Psnr("-i " + held, "-i " + picture);
-}
 
 }  // namespace
 
@@ -179,7 +170,7 @@ int main(int argc, char** argv) {
     }
     const double p = bench::Median(peer);
     const long long peerFrames = FrameCount(peerOut, false);
-    const double peerPsnr = HeldPsnr(peerOut, heldAt, pictures[1]);
+    const double peerPsnr = bench::HeldPsnr(peerOut, heldAt, pictures[1]);
     for (int m = 0; m < 2; ++m) {
       const bool cfr = m == 0;
       const std::string& out = outs[m];
@@ -191,7 +182,7 @@ int main(int argc, char** argv) {
                   (std::string(c.Name) + (cfr ? " cfr" : "")).c_str(), o, p, double(frames) / o,
                   double(frames) / p, ratio, shown == peerFrames ? bench::Spread(ratios[m]).c_str() : "-",
                   shown, peerFrames, double(fs::file_size(out)) / 1024,
-                  double(fs::file_size(peerOut)) / 1024, HeldPsnr(out, heldAt, pictures[1]), peerPsnr,
+                  double(fs::file_size(peerOut)) / 1024, bench::HeldPsnr(out, heldAt, pictures[1]), peerPsnr,
                   loadBefore.c_str(), bench::LoadAverage().c_str());
     }
   }

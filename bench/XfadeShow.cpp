@@ -52,4 +52,11 @@ long long ShownFrames(const std::string& video, int fps) {
                         .c_str());
 }
 
+double HeldPsnr(const std::string& video, double seconds, const std::string& picture) {
+  const std::string held = video + ".held.png";
+  CommandOutput("ffmpeg -nostdin -v error -y -ss " + std::to_string(seconds) + " -i " + Quoted(video) +
+                " -frames:v 1 " + Quoted(held));
+  return Psnr("-i " + Quoted(held), "-i " + Quoted(picture));
+}
+
 }  // namespace bench

@@ -37,4 +37,9 @@ std::string XfadeCommand(const TXfadeShow& show, const std::string& encoder, con
 // each of them).
 long long ShownFrames(const std::string& video, int fps);
 
+// PSNR (dB, all planes) of the video's frame at seconds against picture, as
+// ffmpeg's psnr filter measures it; the frame is taken out first (as a PNG
+// beside the video), so that the filter compares two single pictures.
+double HeldPsnr(const std::string& video, double seconds, const std::string& picture);
+
 }  // namespace bench

@@ -35,6 +35,8 @@ TRun RunProgram(const std::vector<std::string>& args, const std::string& log) {
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {};
   TRun run;
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  run.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.PeakMiB = double(usage.ru_maxrss) / 1024.0;
   run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
@@ -49,6 +51,14 @@ double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+std::string Spread(const std::vector<double>& v) {
+  if (v.empty()) return "-";
+  const auto [low, high] = std::minmax_element(v.begin(), v.end());
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f-%.2f", *low, *high);
+  return text;
 }
 
 std::string LoadAverage() {

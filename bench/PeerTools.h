@@ -7,10 +7,12 @@
 
 namespace bench {
 
-// A program's run: wall time, peak memory from the kernel's account of the
-// child, and whether it ended with status 0.
+// A program's run: wall time, processor time (user and system, all its
+// threads), peak memory from the kernel's account of the child, and whether
+// it ended with status 0.
 struct TRun {
   double Seconds = 0;
+  double CpuSeconds = 0;
   double PeakMiB = 0;
   bool Ok = false;
 };
@@ -23,6 +25,9 @@ TRun RunProgram(const std::vector<std::string>& args, const std::string& log);
 std::string FileText(const std::string& file);
 
 double Median(std::vector<double> v);
+
+// The smallest and the largest value, "0.41-0.47" (two decimals).
+std::string Spread(const std::vector<double>& v);
 
 // The 1- and 5-minute load averages, "12.34 10.56".
 std::string LoadAverage();

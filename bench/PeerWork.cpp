@@ -48,7 +48,7 @@ std::vector<TPeerWork> PeerWorks(const std::filesystem::path& dir, int fps) {
   // A palette made for each frame, Sierra-2-4A dithering, on both.
   works.push_back({"GIF every frame", {"--every-frame"}, ours("every.gif"),
                    ",split[g0][g1];[g0]palettegen=stats_mode=single[p];[g1][p]paletteuse=new=1", {},
-                   peer("every.gif"), TFrameCount::Probed, true});
+                   peer("every.gif"), TFrameCount::Probed, true, true});
   works.push_back({"H.264", {"--fps", std::to_string(fps)}, ours("h264.mp4"), kVideoColour,
                    Joined({"-c:v", "libx264", "-preset", "fast", "-crf", "20", "-g", gop}, kColourTags),
                    peer("h264.mp4"), TFrameCount::Probed, true});

@@ -25,6 +25,8 @@ struct TPeerWork {
   std::string PeerOutput;
   TFrameCount Count = TFrameCount::Probed;
   bool Psnr = false;  // lossy: PSNR against the same side's PNG frames
+  // A run of a minute and more: no warm-up run, at most three rounds.
+  bool Long = false;
 };
 
 // The drawing alone, then every export format, writing into dir.

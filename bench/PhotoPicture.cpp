@@ -8,8 +8,8 @@
 
 namespace bench {
 
-void WritePhotoPicture(const std::string& file, int w, int h, int kind) {
-  TBitmap b(w, h);
+void DrawPhotoPicture(TBitmap& b, int kind) {
+  const int w = b.Width(), h = b.Height();
   std::uint32_t seed = 12345u + std::uint32_t(kind);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -21,6 +21,11 @@ void WritePhotoPicture(const std::string& file, int w, int h, int kind) {
       b.Row(y)[x] = RGBColor(c((light + kind * 60) % 256), c((x * 255 / w + kind * 40) % 256),
                              c((y * 255 / h + light / 2) % 256));
     }
+}
+
+void WritePhotoPicture(const std::string& file, int w, int h, int kind) {
+  TBitmap b(w, h);
+  DrawPhotoPicture(b, kind);
   WritePng(file, b);
 }
 

@@ -4,7 +4,12 @@
 // to work on as they would with a photo.
 #include <string>
 
+#include "quendle/surface/raster/Bitmap.h"
+
 namespace bench {
+
+// Draws picture number kind (each looks different) at the bitmap's size.
+void DrawPhotoPicture(TBitmap& b, int kind);
 
 // Writes picture number kind (each looks different) of w x h as a PNG file.
 void WritePhotoPicture(const std::string& file, int w, int h, int kind);

@@ -7,9 +7,11 @@
 // wall time, video frames shown per second of it, and the process's peak
 // memory (maximum resident set), medians of ROUNDS runs, with the load
 // average beside every row. Then the peak memory of a show of 100 photos
-// against one of 10 (short transitions, so that the pictures dominate): the
+// against one of 10 with the same time in holds (short transitions, so that the pictures
+// dominate; every frame stored, so that the encoder is as full in both): the
 // show holds a few pictures at a time, so it must not grow with their
-// number. First, one photo read and fitted to each frame size, decoded
+// number. Before them, our show next to ffmpeg's xfade on the same photos at
+// 1920x1080, rounds of both taking turns, with the ratio of their speeds. First, one photo read and fitted to each frame size, decoded
 // whole and decoded at the size needed, and how close the two fits are.
 //   photo_bench [ROUNDS]   (default 3)
 #include <sys/resource.h>
@@ -29,14 +31,23 @@
 #include <vector>
 
 #include "PeerTools.h"
+#include "XfadeShow.h"
 #include "quendle/picture/PictureFile.h"
 #include "showengine/PictureFit.h"
+#include "media/FrameWriter.h"
+#include "media/PngWriter.h"
 
 namespace fs = std::filesystem;
 
 using namespace bench;
 
 namespace {
+
+// Our transitions in the show's order and the xfade transition that looks
+// most like each (the show takes them in turn).
+constexpr const char* kEffects = "SpotIn,CirWipeIn,ZoomIn,MosaicIn,BurstIn,SpotOut";
+const std::vector<std::string> kXfadeTransitions = {"circleopen", "radial",   "zoomin",
+                                                    "pixelize",   "dissolve", "circleclose"};
 
 // The camera sizes of the photos: 12 and 24 megapixels, four scenes each.
 constexpr const char* kCameraSizes[] = {"4000x3000", "6000x4000"};
@@ -112,6 +123,68 @@ TShowFigures Show(const fs::path& bin, const fs::path& folder, const std::string
   figures.PeakMiB = Median(peaks);
   figures.OutMiB = double(fs::file_size(out)) / (1024.0 * 1024.0);
   return figures;
+}
+
+std::vector<std::string> Files(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Our show and xfade's of the same photos at 1920x1080, rounds of both back
+// to back (the first taking turns): medians, the median of the rounds'
+// ratios and their spread, the frames a player shows of each.
+void XfadeRow(const fs::path& bin, const fs::path& folder, const fs::path& dir, const char* codec,
+              const char* file, const char* peerEncoder, int rounds) {
+  const std::string size = "1920x1080";
+  const fs::path out = dir / file, peerOut = dir / ("xfade-" + std::string(file));
+  const std::vector<std::string> ours = {(bin / "quendle").string(), "slideshow", folder.string(), "--size",
+                                         size, "--effects", kEffects, "-o", out.string()};
+  TXfadeShow show;
+  show.Pictures = Files(folder);
+  show.Transitions = kXfadeTransitions;
+  show.Width = 1920;
+  show.Height = 1080;
+  show.Fit = true;
+  const std::vector<std::string> peer = {"sh", "-c", XfadeCommand(show, peerEncoder, peerOut.string())};
+  const std::string load = LoadAverage();
+  std::vector<double> o, p, speeds, peaks;
+  for (int r = 0; r < rounds; ++r) {
+    const bool oursFirst = r % 2 == 0;
+    TRun runs[2];
+    for (int side : {oursFirst ? 0 : 1, oursFirst ? 1 : 0})
+      runs[side] = RunProgram(side == 0 ? ours : peer, (dir / (side == 0 ? "ours.log" : "xfade.log")).string());
+    if (!runs[0].Ok || !runs[1].Ok) {
+      std::fprintf(stderr, "%s failed:\n%s", runs[0].Ok ? "ffmpeg" : "quendle slideshow",
+                   FileText((dir / (runs[0].Ok ? "xfade.log" : "ours.log")).string()).c_str());
+      std::exit(1);
+    }
+    o.push_back(runs[0].Seconds);
+    p.push_back(runs[1].Seconds);
+    peaks.push_back(runs[0].PeakMiB);
+    speeds.push_back(runs[1].Seconds / runs[0].Seconds);
+  }
+  const double frames = double(FramesAtRate(XfadeShowTicks(show), show.Fps));
+  // The second photo as our show fits it, against the first frame of its hold
+  // (the ffmpeg program's -ss drops a frame that starts before the time asked).
+  const std::string fitted = (dir / "fitted.png").string();
+  {
+    TBitmap frame(show.Width, show.Height);
+    ReadFittedPicture(show.Pictures[1], frame, TFitMode::Inside, clBlack, {});
+    WritePng(fitted, frame);
+  }
+  const double heldAt = double(FramesAtRate(show.HoldTicks + show.TransitionTicks, show.Fps)) / show.Fps;
+  const long long shown = ShownFrames(out.string(), show.Fps), peerShown = ProbedFrames(peerOut.string());
+  const bool equal = shown == peerShown && shown > 0;
+  char speed[16] = "refused";
+  if (equal) std::snprintf(speed, sizeof speed, "%.2fx", Median(speeds));
+  std::printf("  %-10s %-6s %8.2f %8.2f %8.1f %8.1f %7s %9s %7lld %7lld %9.0f %8.1f %8.1f %6.2f %6.2f  %s, %s\n",
+              size.c_str(), codec, Median(o), Median(p), frames / Median(o), frames / Median(p), speed,
+              equal ? Spread(speeds).c_str() : "-", shown, peerShown, Median(peaks),
+              double(fs::file_size(out)) / (1024.0 * 1024.0), double(fs::file_size(peerOut)) / (1024.0 * 1024.0),
+              HeldPsnr(out.string(), heldAt, fitted), HeldPsnr(peerOut.string(), heldAt, fitted),
+              load.c_str(), LoadAverage().c_str());
 }
 
 double Psnr(const TBitmap& a, const TBitmap& b) {
@@ -191,14 +264,42 @@ int main(int argc, char** argv) {
     }
   std::printf("  fps: video frames shown (50 a second) per second of wall time\n");
 
-  std::printf("Peak memory by the number of photos: H.264, --step 10, median of %d\n", rounds);
+  std::printf("Next to ffmpeg's xfade on the same 10 photos (each decoded and fitted once, "
+              "Lanczos, on black; the nearest transitions; the same encoder settings): our "
+              "--effects %s, rounds of both back to back, median of %d\n", kEffects, rounds);
+  std::printf("  %-10s %-6s %8s %8s %8s %8s %7s %9s %7s %7s %9s %8s %8s %6s %6s  %s\n", "frame", "codec",
+              "ours s", "xfade s", "ours fps", "xf fps", "speed", "min-max", "shown", "xf fr", "peak MiB",
+              "out MiB", "xf MiB", "PSNR", "xf", "load 1/5 min");
+  XfadeRow(bin, ten, dir, "H.264", "vs.mp4", kX264Options, rounds);
+  XfadeRow(bin, ten, dir, "VP9", "vs.webm", kVp9Options, rounds);
+  {
+    TXfadeShow show;
+    show.Pictures = {"PHOTO1", "PHOTO2", "..."};
+    show.Transitions = kXfadeTransitions;
+    show.Width = 1920;
+    show.Height = 1080;
+    show.Fit = true;
+    std::printf("  speed: xfade's time over ours in the same round (2.00x: ours twice as fast), the "
+                "median and the spread over the rounds; shown: the frames a player shows at 50 a "
+                "second (ffmpeg decoding at that rate), xf fr: ffprobe's count; the speed is printed "
+                "only when they agree; PSNR: the second hold's first frame against that photo as our show "
+                "fits it (xfade's own Lanczos fit differs a little)\n  xfade, for 3 photos: %s\n",
+                XfadeCommand(show, kX264Options, "OUT").c_str());
+  }
+
+  // About the same length of video either way (the same time in holds),
+  // every frame stored: with holds
+  // as one frame the 10-photo show gives libx264 too few frames to fill its
+  // threads and look-ahead, whose frames then weigh more than the pictures.
+  std::printf("Peak memory by the number of photos: H.264, --cfr --step 10, 10 photos held 2.5 s "
+              "against 100 held 0.25 s (the same time in holds), median of %d\n", rounds);
   std::printf("  %-10s %12s %13s %7s  %s\n", "frame", "10 photos MiB", "100 photos MiB", "ratio",
               "load 1/5 min");
   for (const char* size : {"1920x1080", "3840x2160"}) {
     const std::string load = LoadAverage();
-    const std::vector<std::string> shortSteps = {"--step", "10"};
-    const TShowFigures few = Show(bin, ten, size, dir / "few.mp4", shortSteps, rounds);
-    const TShowFigures many = Show(bin, hundred, size, dir / "many.mp4", shortSteps, rounds);
+    const TShowFigures few = Show(bin, ten, size, dir / "few.mp4", {"--cfr", "--step", "10"}, rounds);
+    const TShowFigures many =
+        Show(bin, hundred, size, dir / "many.mp4", {"--cfr", "--step", "10", "--hold", "0.25"}, rounds);
     std::printf("  %-10s %12.0f %13.0f %7.3f  %s, %s\n", size, few.PeakMiB, many.PeakMiB,
                 many.PeakMiB / few.PeakMiB, load.c_str(), LoadAverage().c_str());
   }

@@ -8,9 +8,12 @@
 // each (the default). ffprobe's frame counts (for the default, the frames a
 // player shows at 50 a second) must agree before a ratio is printed; sizes
 // and the PSNR of a held frame against its picture are printed beside the
-// times, with the load average. The ffmpeg and ffprobe programs are peers
+// times, with the load average. The three runs of a round go one after the
+// other, so that a ratio compares runs under about the same load; its median
+// and spread over the rounds are printed. The ffmpeg and ffprobe programs are peers
 // here only; nothing of them is in the product.
-//   slideshow_bench [ROUNDS]   median of ROUNDS runs each (default 3)
+//   slideshow_bench [ROUNDS]   ROUNDS rounds of the three runs, the order
+//                              turning, medians (default 5)
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 
 #include "PeerTools.h"
 #include "PhotoPicture.h"
+#include "XfadeShow.h"
 #include "media/FrameWriter.h"
 #include "slideshow/Slideshow.h"
 
@@ -85,33 +89,14 @@ double Ours(const std::vector<std::string>& pictures, const std::string& out, bo
   return s;
 }
 
-// The same show through xfade: input i lasts its hold plus the transitions
-// it takes part in; transition k starts after k + 1 holds and k transitions.
-std::string XfadeCommand(const std::vector<std::string>& pictures, const std::string& encoder,
-                         const std::string& out) {
-  const double hold = kHoldTicks / 100.0, fade = (kStep + 1) / 100.0;
-  std::ostringstream cmd;
-  cmd << "ffmpeg -nostdin -loglevel error -y";
-  // Each picture decoded once, its frame repeated for the input's length.
-  for (const std::string& picture : pictures) cmd << " -framerate " << kFps << " -i " << picture;
-  cmd << " -filter_complex \"";
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const bool inner = i > 0 && i + 1 < pictures.size();
-    cmd << '[' << i << "]fps=" << kFps << ",tpad=stop_mode=clone:stop_duration="
-        << hold + fade * (inner ? 2 : 1) - 1.0 / kFps << "[p" << i << "];";
-  }
-  std::string last = "[p0]";
-  for (int k = 0; k < kTransitions; ++k) {
-    cmd << last << "[p" << k + 1 << "]xfade=transition=" << kPairs[k].Xfade << ":duration=" << fade
-        << ":offset=" << (k + 1) * hold + k * fade;
-    last = "[v" + std::to_string(k) + "]";
-    cmd << (k + 1 < kTransitions ? last + ";"
-                                 : ",scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[out]");
-  }
-  // The last fade's rounding can make one frame more than the show has.
-  cmd << "\" -map \"[out]\" -frames:v " << FramesAtRate(ShowTicks(), kFps) << ' ' << encoder << ' '
-      << out;
-  return cmd.str();
+bench::TXfadeShow XfadeShow(const std::vector<std::string>& pictures) {
+  bench::TXfadeShow show;
+  show.Pictures = pictures;
+  for (const TPair& p : kPairs) show.Transitions.push_back(p.Xfade);
+  show.HoldTicks = kHoldTicks;
+  show.TransitionTicks = kStep + 1;
+  show.Fps = kFps;
+  return show;
 }
 
 double Peer(const std::string& command) {
@@ -124,30 +109,18 @@ double Peer(const std::string& command) {
   return s;
 }
 
-// Frames ffprobe reads from the video, or with shown the frames ffmpeg
-// decodes from it at the show's rate (a held frame counts for its length).
+// Frames ffprobe reads from the video, or with shown the frames a player
+// shows at the show's rate.
 long long FrameCount(const std::string& video, bool shown) {
-  if (!shown) return bench::ProbedFrames(video);
-  return std::atoll(bench::CommandOutput("ffmpeg -nostdin -v error -i " + video + " -vf fps=" +
-                                         std::to_string(kFps) + " -f framemd5 - | grep -vc '^#'")
-                        .c_str());
+  return shown ? bench::ShownFrames(video, kFps) : bench::ProbedFrames(video);
 }
 
-// PSNR (dB, all planes) of the video's frame at seconds against picture, as
-// ffmpeg's psnr filter measures it; the frame is taken out first (as a PNG
-// beside the video), so that the filter compares two single pictures.
-double HeldPsnr(const std::string& video, double seconds, const std::string& picture) {
-  const std::string held = video + ".held.png";
-  bench::CommandOutput("ffmpeg -nostdin -v error -y -ss " + std::to_string(seconds) + " -i " + video +
-         " -frames:v 1 " + held);
-  return bench::Psnr("-i " + held, "-i " + picture);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as soon as it is measured
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const fs::path dir = fs::temp_directory_path() / ("quendle-slideshow-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::vector<std::string> pictures;
@@ -158,57 +131,69 @@ int main(int argc, char** argv) {
   const std::int64_t ticks = ShowTicks();
   const std::int64_t frames = FramesAtRate(ticks, kFps);
   std::printf("Slideshow at %dx%d, %d fps: %zu pictures held 1 s, %d transitions of %d ticks "
-              "(%lld frames, %.2f s of video); median of %d runs\n",
+              "(%lld frames, %.2f s of video); medians of %d rounds\n",
               kW, kH, kFps, pictures.size(), kTransitions, kStep + 1,
               static_cast<long long>(frames), double(ticks) / 100.0, rounds);
-  std::printf("  %-10s %8s %8s %8s %8s %7s %8s %8s %9s %9s %6s %6s  %s\n", "codec", "ours s",
-              "xfade s", "ours fps", "xf fps", "ratio", "frames", "xf fr", "ours KB", "xf KB",
+  std::printf("  %-10s %8s %8s %8s %8s %7s %9s %8s %8s %9s %9s %6s %6s  %s\n", "codec", "ours s",
+              "xfade s", "ours fps", "xf fps", "ratio", "min-max", "frames", "xf fr", "ours KB", "xf KB",
               "PSNR", "xf", "load 1/5 min");
   struct TCodec {
     const char* Name;
     const char* File;
     const char* PeerEncoder;  // the settings our encoder uses
   };
-  const TCodec codecs[] = {
-      {"H.264", "show.mp4", "-c:v libx264 -preset fast -crf 20 -g 100 -movflags +faststart"},
-      {"VP9", "show.webm",
-       "-c:v libvpx-vp9 -crf 31 -b:v 0 -row-mt 1 -tile-columns 2 -deadline realtime -cpu-used 8 "
-       "-threads 16 -g 100"}};
+  const TCodec codecs[] = {{"H.264", "show.mp4", bench::kX264Options},
+                           {"VP9", "show.webm", bench::kVp9Options}};
   // The second hold's first frame (the ffmpeg program's -ss drops a frame
   // that starts before the time asked for, even one shown at that time).
   const double heldAt = double(FramesAtRate(kHoldTicks + kStep + 1, kFps)) / kFps;
   for (const TCodec& c : codecs) {
     const std::string peerOut = (dir / ("xfade-" + std::string(c.File))).string();
-    const std::string peerCommand = XfadeCommand(pictures, c.PeerEncoder, peerOut);
-    std::vector<double> peer;
+    const std::string peerCommand = bench::XfadeCommand(XfadeShow(pictures), c.PeerEncoder, peerOut);
+    const std::string outs[2] = {(dir / ("cfr-" + std::string(c.File))).string(),
+                                 (dir / c.File).string()};
+    // Each round runs the three one after the other, the order turning
+    // round by round; the ratios are taken within the round.
+    std::vector<double> peer, ours[2], ratios[2];
     const std::string loadBefore = bench::LoadAverage();
-    for (int r = 0; r < rounds; ++r) peer.push_back(Peer(peerCommand));
+    for (int r = 0; r < rounds; ++r) {
+      double seconds[3];
+      for (int k = 0; k < 3; ++k) {
+        const int which = (k + r) % 3;  // 0: xfade, 1: ours --cfr, 2: ours
+        seconds[which] = which == 0 ? Peer(peerCommand) : Ours(pictures, outs[which - 1], which == 1);
+      }
+      peer.push_back(seconds[0]);
+      for (int m = 0; m < 2; ++m) {
+        ours[m].push_back(seconds[m + 1]);
+        ratios[m].push_back(seconds[m + 1] / seconds[0]);
+      }
+    }
     const double p = bench::Median(peer);
     const long long peerFrames = FrameCount(peerOut, false);
-    const double peerPsnr = HeldPsnr(peerOut, heldAt, pictures[1]);
-    for (const bool cfr : {true, false}) {
-      const std::string out = (dir / ((cfr ? "cfr-" : "") + std::string(c.File))).string();
-      std::vector<double> ours;
-      for (int r = 0; r < rounds; ++r) ours.push_back(Ours(pictures, out, cfr));
-      const double o = bench::Median(ours);
+    const double peerPsnr = bench::HeldPsnr(peerOut, heldAt, pictures[1]);
+    for (int m = 0; m < 2; ++m) {
+      const bool cfr = m == 0;
+      const std::string& out = outs[m];
+      const double o = bench::Median(ours[m]);
       const long long shown = FrameCount(out, !cfr);
       char ratio[16] = "refused";
-      if (shown == peerFrames) std::snprintf(ratio, sizeof ratio, "%.2f", o / p);
-      std::printf("  %-10s %8.2f %8.2f %8.1f %8.1f %7s %8lld %8lld %9.0f %9.0f %6.2f %6.2f  %s, %s\n",
+      if (shown == peerFrames) std::snprintf(ratio, sizeof ratio, "%.2f", bench::Median(ratios[m]));
+      std::printf("  %-10s %8.2f %8.2f %8.1f %8.1f %7s %9s %8lld %8lld %9.0f %9.0f %6.2f %6.2f  %s, %s\n",
                   (std::string(c.Name) + (cfr ? " cfr" : "")).c_str(), o, p, double(frames) / o,
-                  double(frames) / p, ratio, shown, peerFrames, double(fs::file_size(out)) / 1024,
-                  double(fs::file_size(peerOut)) / 1024, HeldPsnr(out, heldAt, pictures[1]), peerPsnr,
+                  double(frames) / p, ratio, shown == peerFrames ? bench::Spread(ratios[m]).c_str() : "-",
+                  shown, peerFrames, double(fs::file_size(out)) / 1024,
+                  double(fs::file_size(peerOut)) / 1024, bench::HeldPsnr(out, heldAt, pictures[1]), peerPsnr,
                   loadBefore.c_str(), bench::LoadAverage().c_str());
     }
   }
-  std::printf("  ratio: our time over xfade's (below 1: faster), printed only when the frame counts "
-              "agree; fps: video frames made per second of wall time; frames: ffprobe's count (for the "
+  std::printf("  ratio: the median over the rounds of our time over xfade's in the same round (below "
+              "1: faster), printed only when the frame counts agree; min-max: its spread; fps: video frames made per second of wall time; frames: ffprobe's count (for the "
               "default, held frames counted at %d a second); PSNR: a held frame against its picture; "
               "load: before and after the row\n", kFps);
   std::printf("  ours (through its code, not the program): quendle slideshow PICTURES --size %dx%d "
               "--fps %d --hold %g --step %d --effects %s [--cfr] -o OUT\n",
               kW, kH, kFps, kHoldTicks / 100.0, kStep, EffectList().c_str());
-  std::printf("  xfade: %s\n", XfadeCommand(pictures, codecs[0].PeerEncoder, "OUT").c_str());
+  std::printf("  xfade: %s\n", bench::XfadeCommand(XfadeShow(pictures), codecs[0].PeerEncoder, "OUT").c_str());
   fs::remove_all(dir);
   return 0;
 }

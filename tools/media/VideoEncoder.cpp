@@ -71,11 +71,14 @@ void Describe(AVCodecContext* codec, const TVideoSettings& s) {
   if (s.GlobalHeader) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 }
 
+// The source frame's buffer is the caller's pixels, not owned.
+void KeepPixels(void*, std::uint8_t*) {}
+
+}  // namespace
+
 // The conversion runs on libswscale's slice threads, each converting a band
-// of rows: the same bytes as on one thread. The flags are the most exact of
-// those measured (PSNR against speed on photo-like frames): cheaper ones gave
-// no faster conversion at 1080p.
-SwsContext* MakeConverter(int w, int h, int threads) {
+// of rows: the same bytes as on one thread.
+SwsContext* MakeVideoConverter(int w, int h, int threads, int swsFlags) {
   SwsContext* sws = sws_alloc_context();
   if (!sws) throw std::bad_alloc();
   // The bitmap's 0x00RRGGBB words are AV_PIX_FMT_0RGB32 in memory.
@@ -83,8 +86,7 @@ SwsContext* MakeConverter(int w, int h, int threads) {
                    av_opt_set_int(sws, "dstw", w, 0) >= 0 && av_opt_set_int(sws, "dsth", h, 0) >= 0 &&
                    av_opt_set_int(sws, "src_format", AV_PIX_FMT_0RGB32, 0) >= 0 &&
                    av_opt_set_int(sws, "dst_format", AV_PIX_FMT_YUV420P, 0) >= 0 &&
-                   av_opt_set_int(sws, "sws_flags",
-                                  SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, 0) >= 0 &&
+                   av_opt_set_int(sws, "sws_flags", swsFlags, 0) >= 0 &&
                    av_opt_set_int(sws, "threads", threads, 0) >= 0;
   if (!set || sws_init_context(sws, nullptr, nullptr) < 0) {
     sws_freeContext(sws);
@@ -95,10 +97,11 @@ SwsContext* MakeConverter(int w, int h, int threads) {
   return sws;
 }
 
-// The source frame's buffer is the caller's pixels, not owned.
-void KeepPixels(void*, std::uint8_t*) {}
-
-}  // namespace
+// Chroma from the full-width input, each 4:2:0 sample the mean of its 2x2
+// block (the area filter), rounded exactly: of the flag sets measured on
+// photos (scripts/bench --conversion) the closest to an exact conversion and
+// among the fastest; bicubic was slower and blurred the chroma of edges.
+int VideoConversionFlags() { return SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP; }
 
 TCrfRange CrfRangeOf(TVideoCodec codec) {
   return codec == TVideoCodec::H264 ? TCrfRange{0, 51, 20} : TCrfRange{0, 63, 31};
@@ -119,7 +122,8 @@ TVideoEncoder::TVideoEncoder(const TVideoSettings& s)
   FFrame->width = s.Width;
   FFrame->height = s.Height;
   AvCheck(av_frame_get_buffer(FFrame.get(), 0), "video frame");
-  FConvert.reset(MakeConverter(s.Width, s.Height, ConversionThreads(s.ConversionThreads)));
+  FConvert.reset(
+      MakeVideoConverter(s.Width, s.Height, ConversionThreads(s.ConversionThreads), VideoConversionFlags()));
   FSource.reset(av_frame_alloc());
   if (!FSource) throw std::bad_alloc();
   FSource->format = AV_PIX_FMT_0RGB32;

@@ -33,6 +33,13 @@ struct TCrfRange {
 };
 TCrfRange CrfRangeOf(TVideoCodec codec);
 
+// The converter from 0x00RRGGBB pixels to BT.709 limited-range 4:2:0 YUV of
+// the same size that the encoder uses, on threads slice threads, with the
+// libswscale flags given (the encoder's: VideoConversionFlags()). Throws
+// std::runtime_error when libswscale refuses them.
+SwsContext* MakeVideoConverter(int width, int height, int threads, int swsFlags);
+int VideoConversionFlags();
+
 // Packets' times are in frames.
 class TVideoEncoder : public TAvEncoder {
  public:

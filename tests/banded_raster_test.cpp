@@ -44,6 +44,20 @@ struct TBitmaps {
 
 HDC DC(TBitmap& b) { return b.Canvas()->Handle(); }
 
+// Tiles overlapping one another, most inside the bitmaps above, some reaching
+// beyond their edges, some from beyond their source.
+std::vector<TTileBlit> ScatteredTiles(int count) {
+  std::vector<TTileBlit> tiles;
+  std::uint32_t r = 12345;
+  auto next = [&r](int range) {
+    r = r * 1103515245u + 12345u;
+    return int((r >> 16) % std::uint32_t(range));
+  };
+  for (int i = 0; i < count; ++i)
+    tiles.push_back(TTileBlit{next(56) - 8, next(76) - 8, next(46) - 6, next(76) - 6});
+  return tiles;
+}
+
 struct TSequence {
   const char* Name;
   std::function<void(TBitmaps&)> Draw;
@@ -155,6 +169,20 @@ const TSequence kSequences[] = {
        BitBltTiles(DC(m.A), kTiles, std::size(kTiles), 9, 11, DC(m.C), SRCCOPY, &backdrop);
        BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 2, -3, SRCINVERT);
        BitBltTiles(DC(m.B), kTiles, std::size(kTiles), 7, 5, DC(m.A), SRCCOPY, &backdrop);
+     }},
+    {"small tiles of every width, scattered across bands and beyond every edge",
+     [](TBitmaps& m) {
+       // Read when the scope ends: they must outlive the call.
+       static const std::vector<TTileBlit> kTiles = ScatteredTiles(400);
+       const TBackdropSource backdrop{DC(m.B), 4, -3};
+       for (int w = 1; w <= 10; ++w) {
+         const int h = 11 - w;
+         // The first in a batch is sorted into bands, the next are not.
+         BitBltTiles(DC(m.A), kTiles.data(), kTiles.size(), w, h, DC(m.C), SRCCOPY,
+                     w % 2 ? &backdrop : nullptr);
+         BitBltTiles(DC(m.C), kTiles.data() + w, 40, h, w, DC(m.B), SRCCOPY, &backdrop);
+         BitBltTiles(DC(m.B), kTiles.data(), 50, w, h, DC(m.A), w % 3 ? SRCINVERT : SRCAND);
+       }
      }},
     {"mosaic blocks over a backdrop where their sample lies beyond",
      [](TBitmaps& m) {

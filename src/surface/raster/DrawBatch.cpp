@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "quendle/surface/raster/DrawThreads.h"
@@ -108,6 +109,10 @@ constexpr std::uint8_t kTilesKind = 0xFF;
 constexpr std::uint8_t kBlocksKind = 0xFE;
 }  // namespace
 
+void TDrawBatch::TFreeTiles::operator()(TTileBlit* p) const {
+  std::allocator<TTileBlit>().deallocate(p, kMaxBinned);
+}
+
 TDrawBatch::TDrawBatch() = default;
 TDrawBatch::~TDrawBatch() = default;
 
@@ -116,7 +121,7 @@ void TDrawBatch::Arm(int threads) {
     FChunks = std::make_unique<TChunk[]>(kChunks);
     FBands = std::make_unique<TBandList[]>(kMaxBands);
     FExtras = std::make_unique<TExtra[]>(kMaxExtras);
-    FBinned = std::make_unique<std::uint32_t[]>(kMaxBinned);
+    FBinned.reset(std::allocator<TTileBlit>().allocate(kMaxBinned));
     FBinStart = std::make_unique<std::uint32_t[]>(kMaxBands + 1);
     FBinCount = std::make_unique<std::uint32_t[]>(std::size_t(kBinParts) * kMaxBands);
   }
@@ -370,7 +375,7 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
   }
   if (total > kMaxBinned) return false;
   FBinStart[bands] = std::uint32_t(total);
-  std::uint32_t* binned = FBinned.get();
+  TTileBlit* binned = FBinned.get();
   ForEachPart(kBinParts, [&](int part) {
     std::uint32_t* next = counts + std::size_t(part) * std::size_t(bands);
     std::size_t first, last;
@@ -378,7 +383,7 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
     int b0, b1;
     for (std::size_t i = first; i < last; ++i)
       if (TileBands(tiles[i].Y, h, height, shift, b0, b1))
-        for (int b = b0; b <= b1; ++b) binned[next[b]++] = std::uint32_t(i);
+        for (int b = b0; b <= b1; ++b) std::construct_at(binned + next[b]++, tiles[i]);
   });
   FBinBands = bands;
   FHasBinned = true;
@@ -388,9 +393,8 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
 void TDrawBatch::PlayBinnedTiles(const TCall& c, int band, TRowBand rows) const {
   if (band >= FBinBands) return;
   const TExtra& e = FExtras[c.Extra];
-  for (std::uint32_t k = FBinStart[band]; k < FBinStart[band + 1]; ++k) {
-    BitBltTileRows(*c.Dst, e.Tiles[FBinned[k]], c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
-  }
+  BitBltTilesRows(*c.Dst, FBinned.get() + FBinStart[band], FBinStart[band + 1] - FBinStart[band],
+                  c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
 }
 
 void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,

@@ -130,9 +130,13 @@ class TDrawBatch final : public IPartedJob {
   std::unique_ptr<TChunk[]> FChunks;
   std::unique_ptr<TBandList[]> FBands;
   std::unique_ptr<TExtra[]> FExtras;
-  // The sorted tiles: band b's tile indices, in call order, are
-  // FBinned[FBinStart[b], FBinStart[b + 1]); FBinCount is the sorting's scratch.
-  std::unique_ptr<std::uint32_t[]> FBinned;
+  // The sorted tiles: band b's tiles, copied in call order, are
+  // FBinned[FBinStart[b], FBinStart[b + 1]) (storage whose pages are touched
+  // only as tiles are sorted into it); FBinCount is the sorting's scratch.
+  struct TFreeTiles {
+    void operator()(TTileBlit* p) const;
+  };
+  std::unique_ptr<TTileBlit, TFreeTiles> FBinned;
   std::unique_ptr<std::uint32_t[]> FBinStart;
   std::unique_ptr<std::uint32_t[]> FBinCount;
   bool FHasBinned = false;

@@ -20,11 +20,17 @@ void TQuendleCore::DrawBurst() {
   FTravelX.Fill(f);
   FTravelY.Fill(f);
 
+  // A held grid is read without range tests; otherwise the first tile the
+  // arrays lack raises, as it would in the tile loop.
+  const bool held = GridHeld(false);
+  auto scatter = [held](const TLintDim2& a, std::int32_t i, std::int32_t j) {
+    return held ? a.HeldValue(i, j) : a.GetValue(i, j);
+  };
   // Tile (i, j): where it goes and where it comes from.
   auto tile = [&](std::int32_t i, std::int32_t j) {
     const std::int64_t sx = std::int64_t(i) * FTipSize, sy = std::int64_t(j) * FTipSize;
-    const std::int64_t dx = FTravelX(FScatterX->GetValue(i, j));
-    const std::int64_t dy = FTravelY(FScatterY->GetValue(i, j));
+    const std::int64_t dx = FTravelX(scatter(*FScatterX, i, j));
+    const std::int64_t dy = FTravelY(scatter(*FScatterY, i, j));
     return TTileBlit{rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
                      rtl::Clamp32(sx), rtl::Clamp32(sy)};
   };

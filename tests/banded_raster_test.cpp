@@ -108,6 +108,21 @@ const TSequence kSequences[] = {
        BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 0, 0, SRCAND);
        BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.B), 0, -6, SRCCOPY);
      }},
+    {"fills a copy covers in some bands, in part or not at all",
+     [](TBitmaps& m) {
+       Fill(m.A, 0x112233, TRect{0, 0, 37, 53});
+       BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.C), 3, -5, SRCCOPY);  // beyond: black
+       Fill(m.A, 0x445566, TRect{2, 3, 30, 50});
+       BitBlt(DC(m.A), 2, 10, 28, 30, DC(m.B), 0, 0, SRCCOPY);  // rows 3..9, 40..49 stay
+       Fill(m.A, 0x778899, TRect{0, 20, 37, 40});
+       BitBlt(DC(m.A), 1, 15, 36, 30, DC(m.C), 0, 0, SRCCOPY);  // column 0 stays
+       Fill(m.B, 0xAABBCC, TRect{5, 5, 20, 20});
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.C), 0, 0, SRCINVERT);  // reads the fill
+       Fill(m.C, 0xDDEEFF, TRect{0, 0, 23, 61});
+       BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.C), 1, 1, SRCCOPY);  // reads its own fill
+       Fill(m.C, 0x102030, TRect{0, 30, 23, 61});
+       BitBlt(DC(m.B), 0, 0, 23, 29, DC(m.A), 0, 0, SRCCOPY);  // another bitmap
+     }},
     {"a pixel read between calls",
      [](TBitmaps& m) {
        Fill(m.A, 0x00FF00, TRect{0, 20, 37, 30});

@@ -460,11 +460,39 @@ void TDrawBatch::Play(const TCall& c, int band) const {
   }
 }
 
+namespace {
+
+// Whether call c, a block transfer with SRCCOPY, writes every pixel that the
+// fill writes in the band: the fill's pixels are then never seen (a copy reads
+// another bitmap than it draws on, and writes black where its source is beyond).
+template <class TCall>
+bool OverwritesFill(const TCall& c, const TCall& fill, TRowBand rows) {
+  if (c.Kind != std::uint8_t(TDrawOp::BitBlt) || c.Rop() != TRop::SRCCOPY ||
+      c.Dst != fill.Dst || c.Src == c.Dst)
+    return false;
+  const TRect bounds = BandBounds(*c.Dst, rows);
+  const TRect filled = TRect{fill.A[0], fill.A[1], fill.A[2], fill.A[3]}.Intersected(bounds);
+  const TRect copied = RectFromExtent(c.A[0], c.A[1], c.A[2], c.A[3]).Intersected(bounds);
+  return filled.IsEmpty() || filled.Intersected(copied) == filled;
+}
+
+}  // namespace
+
 void TDrawBatch::PlayBand(int band) const {
+  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
+                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+  // A fill is held back until the next call shows whether that one covers it.
+  const TCall* fill = nullptr;
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
     const TChunk& c = FChunks[chunk];
-    for (int i = 0; i < c.Count; ++i) Play(c.Calls[i], band);
+    for (int i = 0; i < c.Count; ++i) {
+      const TCall& call = c.Calls[i];
+      if (fill && !OverwritesFill(call, *fill, rows)) Play(*fill, band);
+      fill = call.Kind == std::uint8_t(TDrawOp::FillRect) ? &call : nullptr;
+      if (!fill) Play(call, band);
+    }
   }
+  if (fill) Play(*fill, band);
 }
 
 void TDrawBatch::Flush() {

@@ -40,6 +40,21 @@ int ChosenShift(int tallest, int threads) {
   return shift;
 }
 
+// After a scope that sorted tiles into bands: no more rows than keep a band of
+// the widest destination within half a core's own cache. A band's tiles come
+// from anywhere in their source, so the band's rows stay in the cache between
+// its fill and its tiles only when they leave room for the source rows; and
+// the many bands even out the threads' work, which tiles make uneven. Never
+// more bands than a batch holds.
+constexpr std::int64_t kTiledBandBytes = 512 << 10;
+int TiledShift(int shift, int tallest, int widest, int mostBands) {
+  while (shift > kFewestShift &&
+         (std::int64_t(widest) * std::int64_t(sizeof(std::uint32_t)) << shift) > kTiledBandBytes &&
+         (tallest >> (shift - 1)) < mostBands)
+    --shift;
+  return shift;
+}
+
 // What a call is charged beyond its pixels when the crew is sized, and the
 // work below which one more thread costs more than it saves.
 constexpr std::int64_t kCallCharge = 16;
@@ -128,6 +143,7 @@ void TDrawBatch::Arm(int threads) {
   FThreads = threads;
   const int shift = gBandShift.load(std::memory_order_relaxed);
   FShift = shift >= 0 ? shift : ChosenShift(FTallestBefore, threads);
+  if (shift < 0 && FTiledBefore) FShift = TiledShift(FShift, FTallestBefore, FWidestBefore, kMaxBands);
   FWorkPerThread = gWorkPerThread.load(std::memory_order_relaxed);
   tRecording = this;
   gRecordingThreads.fetch_add(1, std::memory_order_relaxed);
@@ -138,7 +154,10 @@ void TDrawBatch::Disarm() {
   gRecordingThreads.fetch_sub(1, std::memory_order_relaxed);
   Flush();
   FTallestBefore = FTallest;
-  FTallest = 0;
+  FWidestBefore = FWidest;
+  FTiledBefore = FTiled;
+  FTallest = FWidest = 0;
+  FTiled = false;
 }
 
 bool TDrawBatch::Writes(const TBitmap* b) const {
@@ -224,6 +243,7 @@ void TDrawBatch::Add(const TCall& call, std::int64_t top, std::int64_t bottom,
   }
   FBandCount = std::max(FBandCount, lastBand + 1);
   FTallest = std::max(FTallest, call.Dst->Height());
+  FWidest = std::max(FWidest, call.Dst->Width());
   FWork += pixels + kCallCharge;
 }
 
@@ -387,6 +407,7 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
   });
   FBinBands = bands;
   FHasBinned = true;
+  FTiled = true;
   return true;
 }
 

@@ -124,7 +124,7 @@ class TDrawBatch final : public IPartedJob {
   static constexpr int kMaxBands = 4096;
   static constexpr int kMaxBitmaps = 8;
   static constexpr int kMaxExtras = 1024;
-  static constexpr int kBinParts = 32;
+  static constexpr int kBinParts = 64;
   static constexpr std::size_t kMaxBinned = std::size_t(1) << 21;
 
   std::unique_ptr<TChunk[]> FChunks;
@@ -144,6 +144,8 @@ class TDrawBatch final : public IPartedJob {
   int FUsedChunks = 0, FBandCount = 0, FExtraCount = 0;
   int FShift = 5;
   int FTallest = 0, FTallestBefore = 0;  // the tallest destination in this scope, the last
+  int FWidest = 0, FWidestBefore = 0;    // the widest
+  bool FTiled = false, FTiledBefore = false;  // whether the scope sorted tiles into bands
   int FThreads = 1;
   std::int64_t FWorkPerThread = 1;
   std::int64_t FWork = 0;  // pixels recorded plus a charge per call, to size the crew

@@ -1,9 +1,9 @@
 // BitBltTilesRows: the tiles of one BitBltTiles call in one band. A burst's
 // tiles are a few pixels square and come from anywhere in the source: copying
-// them waits on memory, not on arithmetic. So the rows of the tiles a few
-// places ahead are asked for while the current one is copied, and a tile that
-// lies across the destination's width and reads only inside the source (most
-// of them) is copied row by row, cut to the band, with no further clipping.
+// them waits on memory, not on arithmetic. So the source rows of the tiles a
+// few places ahead are asked for while the current one is copied, and a tile
+// that lies across the destination's width and reads only inside the source
+// (most of them) is copied row by row, cut to the band, with no other clipping.
 // Every other tile, and every raster operation but SRCCOPY, goes the way of
 // BitBltTileRows. The pixels are the same either way.
 #include <algorithm>
@@ -42,7 +42,8 @@ TTileSpan SpanIn(const TTileBlit& t, int h, const TRect& bounds) {
                    std::min<std::int64_t>(std::int64_t(t.Y) + h, bounds.Bottom)};
 }
 
-// The rows of a tile's two blocks that it copies plainly, asked for ahead.
+// The source rows of a tile that it copies plainly, asked for ahead (its
+// destination rows lie in the band, which the cache holds already).
 void FetchAhead(const TBitmap& dst, const TTileBlit& t, int w, int h, const TBitmap& src,
                 const TRect& bounds) {
   const TTileSpan span = SpanIn(t, h, bounds);
@@ -50,11 +51,8 @@ void FetchAhead(const TBitmap& dst, const TTileBlit& t, int w, int h, const TBit
   const std::int64_t last = std::min(span.Last, span.First + kRowsFetched);
   for (std::int64_t y = span.First; y < last; ++y) {
     const Pixel* from = src.Row(int(y - t.Y + t.SY)) + t.SX;
-    const Pixel* to = dst.Row(int(y)) + t.X;
     __builtin_prefetch(from);
     __builtin_prefetch(from + (w - 1));
-    __builtin_prefetch(to, 1);
-    __builtin_prefetch(to + (w - 1), 1);
   }
 }
 

@@ -436,9 +436,13 @@ void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int 
   Add(call, 0, dst.Height(), std::int64_t(dst.Width()) * dst.Height());
 }
 
+TRowBand TDrawBatch::RowsOf(int band) const {
+  return TRowBand{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
+                  int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+}
+
 void TDrawBatch::Play(const TCall& c, int band) const {
-  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
-                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+  const TRowBand rows = RowsOf(band);
   const std::int32_t* a = c.A;
   if (c.Kind == kBlocksKind) {
     FillBlocksRows(*c.Dst, a[0], a[1], a[2], a[3], a[4], a[5], *c.Src, FExtras[c.Extra].Backdrop,
@@ -500,8 +504,7 @@ bool OverwritesFill(const TCall& c, const TCall& fill, TRowBand rows) {
 }  // namespace
 
 void TDrawBatch::PlayBand(int band) const {
-  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
-                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+  const TRowBand rows = RowsOf(band);
   // A fill is held back until the next call shows whether that one covers it.
   const TCall* fill = nullptr;
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {

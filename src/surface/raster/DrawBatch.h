@@ -69,7 +69,8 @@ class TDrawBatch final : public IPartedJob {
   // TCanvas::FillBlocks: one call in every band it reaches.
   void Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
               const TBitmap& sample, const TBackdropPlane& backdrop);
-  // BitBltTiles: one call in every band, the tiles read when it is drawn.
+  // BitBltTiles: one call in every band. The tiles are read when it is
+  // drawn, or (sorted into bands, copied) when it is recorded.
   void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
              const TBitmap& src, TRop rop, const TBackdropPlane& backdrop);
 
@@ -110,6 +111,8 @@ class TDrawBatch final : public IPartedJob {
   bool Admit(TBitmap& dst, const TBitmap* src, std::int64_t top, std::int64_t bottom,
              bool needsExtra, const TBitmap* src2 = nullptr, bool srcRowsAligned = false);
   void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
+  // The destination rows of band b.
+  TRowBand RowsOf(int band) const;
   void Play(const TCall& call, int band) const;
   void PlayBand(int band) const;
   // Sorts the tiles of one BitBltTiles call into the bands of dst, on the

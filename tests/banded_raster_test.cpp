@@ -199,6 +199,13 @@ const TSequence kSequences[] = {
          BitBltTiles(DC(m.B), kTiles.data(), 50, w, h, DC(m.A), w % 3 ? SRCINVERT : SRCAND);
        }
      }},
+    {"tall tiles in more bands than a batch sorts them into",
+     [](TBitmaps& m) {
+       // With bands of one row each tile is in some thirty of them: too many
+       // for the sorted lists, so the bands look through every tile.
+       static const std::vector<TTileBlit> kTiles = ScatteredTiles(120000);
+       BitBltTiles(DC(m.A), kTiles.data(), kTiles.size(), 3, 60, DC(m.C), SRCCOPY);
+     }},
     {"mosaic blocks over a backdrop where their sample lies beyond",
      [](TBitmaps& m) {
        const TBackdropSource backdrop{DC(m.B), 5, -2};

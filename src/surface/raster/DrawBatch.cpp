@@ -137,8 +137,7 @@ void TDrawBatch::Arm(int threads) {
     FBands = std::make_unique<TBandList[]>(kMaxBands);
     FExtras = std::make_unique<TExtra[]>(kMaxExtras);
     FBinned.reset(std::allocator<TTileBlit>().allocate(kMaxBinned));
-    FBinStart = std::make_unique<std::uint32_t[]>(kMaxBands + 1);
-    FBinCount = std::make_unique<std::uint32_t[]>(std::size_t(kBinParts) * kMaxBands);
+    FBinRuns = std::make_unique<std::uint32_t[]>(std::size_t(kBinParts) * (kMaxBands + 1));
   }
   FThreads = threads;
   const int shift = gBandShift.load(std::memory_order_relaxed);
@@ -366,45 +365,33 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
   const int bands = int(((std::int64_t(dst.Height()) - 1) >> FShift) + 1);
   if (FHasBinned || h <= 0 || bands > kMaxBands || count > kMaxBinned) return false;
   const int height = dst.Height(), shift = FShift;
-  std::uint32_t* counts = FBinCount.get();
-  auto partRange = [count](int part, std::size_t& first, std::size_t& last) {
-    first = count * std::size_t(part) / kBinParts;
-    last = count * std::size_t(part + 1) / kBinParts;
-  };
-  // Each part counts its tiles' memberships by band.
+  std::atomic<bool> overflowed{false};
+  // Each part sorts its own tiles into its own share of the storage, in one
+  // pass on the drawing threads: it counts their memberships by band, makes
+  // the counts the ends of its bands' runs, and fills each run from its end,
+  // walking its tiles backwards, so that every run keeps call order and each
+  // end has come down to its run's start.
   ForEachPart(kBinParts, [&](int part) {
-    std::uint32_t* mine = counts + std::size_t(part) * std::size_t(bands);
-    std::fill(mine, mine + bands, 0u);
-    std::size_t first, last;
-    partRange(part, first, last);
+    std::uint32_t* ends = BinEnds(part);
+    std::fill(ends, ends + bands + 1, 0u);
+    const std::size_t first = count * std::size_t(part) / kBinParts;
+    const std::size_t last = count * std::size_t(part + 1) / kBinParts;
     int b0, b1;
     for (std::size_t i = first; i < last; ++i)
       if (TileBands(tiles[i].Y, h, height, shift, b0, b1))
-        for (int b = b0; b <= b1; ++b) ++mine[b];
-  });
-  // Band-major: band b holds part 0's tiles in it, then part 1's, ...: call order.
-  std::uint64_t total = 0;
-  for (int b = 0; b < bands; ++b) {
-    FBinStart[b] = std::uint32_t(std::min<std::uint64_t>(total, kMaxBinned));
-    for (int part = 0; part < kBinParts; ++part) {
-      std::uint32_t& n = counts[std::size_t(part) * std::size_t(bands) + std::size_t(b)];
-      const std::uint64_t at = total;
-      total += n;
-      n = std::uint32_t(std::min<std::uint64_t>(at, kMaxBinned));  // now the part's offset
+        for (int b = b0; b <= b1; ++b) ++ends[b];
+    std::uint64_t end = std::uint64_t(part) * kPartBinned;
+    for (int b = 0; b <= bands; ++b) ends[b] = std::uint32_t(std::min(end += ends[b], kMaxBinned));
+    if (end > std::uint64_t(part + 1) * kPartBinned) {
+      overflowed.store(true, std::memory_order_relaxed);
+      return;
     }
-  }
-  if (total > kMaxBinned) return false;
-  FBinStart[bands] = std::uint32_t(total);
-  TTileBlit* binned = FBinned.get();
-  ForEachPart(kBinParts, [&](int part) {
-    std::uint32_t* next = counts + std::size_t(part) * std::size_t(bands);
-    std::size_t first, last;
-    partRange(part, first, last);
-    int b0, b1;
-    for (std::size_t i = first; i < last; ++i)
+    TTileBlit* binned = FBinned.get();
+    for (std::size_t i = last; i-- > first;)
       if (TileBands(tiles[i].Y, h, height, shift, b0, b1))
-        for (int b = b0; b <= b1; ++b) std::construct_at(binned + next[b]++, tiles[i]);
+        for (int b = b0; b <= b1; ++b) std::construct_at(binned + --ends[b], tiles[i]);
   });
+  if (overflowed.load(std::memory_order_relaxed)) return false;
   FBinBands = bands;
   FHasBinned = true;
   FTiled = true;
@@ -414,8 +401,13 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
 void TDrawBatch::PlayBinnedTiles(const TCall& c, int band, TRowBand rows) const {
   if (band >= FBinBands) return;
   const TExtra& e = FExtras[c.Extra];
-  BitBltTilesRows(*c.Dst, FBinned.get() + FBinStart[band], FBinStart[band + 1] - FBinStart[band],
-                  c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
+  // The band's runs of the parts in turn: together, its tiles in call order.
+  for (int part = 0; part < kBinParts; ++part) {
+    const std::uint32_t* starts = BinEnds(part);
+    if (starts[band] == starts[band + 1]) continue;
+    BitBltTilesRows(*c.Dst, FBinned.get() + starts[band], starts[band + 1] - starts[band], c.A[0],
+                    c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
+  }
 }
 
 void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,

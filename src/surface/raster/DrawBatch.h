@@ -129,19 +129,24 @@ class TDrawBatch final : public IPartedJob {
   static constexpr int kMaxExtras = 1024;
   static constexpr int kBinParts = 64;
   static constexpr std::size_t kMaxBinned = std::size_t(1) << 21;
+  static constexpr std::size_t kPartBinned = kMaxBinned / kBinParts;
 
   std::unique_ptr<TChunk[]> FChunks;
   std::unique_ptr<TBandList[]> FBands;
   std::unique_ptr<TExtra[]> FExtras;
-  // The sorted tiles: band b's tiles, copied in call order, are
-  // FBinned[FBinStart[b], FBinStart[b + 1]) (storage whose pages are touched
-  // only as tiles are sorted into it); FBinCount is the sorting's scratch.
+  // The sorted tiles, in storage whose pages are touched only as tiles are
+  // sorted into it, a share of kPartBinned for each of the kBinParts parts of
+  // the call's tiles: part p's tiles in band b, copied in call order, are
+  // FBinned[BinEnds(p)[b], BinEnds(p)[b + 1]), and band b's tiles those of
+  // parts 0, 1, ... in turn.
   struct TFreeTiles {
     void operator()(TTileBlit* p) const;
   };
   std::unique_ptr<TTileBlit, TFreeTiles> FBinned;
-  std::unique_ptr<std::uint32_t[]> FBinStart;
-  std::unique_ptr<std::uint32_t[]> FBinCount;
+  std::unique_ptr<std::uint32_t[]> FBinRuns;
+  std::uint32_t* BinEnds(int part) const {
+    return FBinRuns.get() + std::size_t(part) * (kMaxBands + 1);
+  }
   bool FHasBinned = false;
   int FBinBands = 0;
   int FUsedChunks = 0, FBandCount = 0, FExtraCount = 0;

@@ -91,14 +91,15 @@ std::size_t BoxHash(TQuendle& box) {
   return std::hash<std::string_view>{}(bytes);
 }
 
-TRun Play(const TEffect& effect, const TScene& scene) {
+// The run's frames, and unless untraced its trace.
+TRun Play(const TEffect& effect, const TScene& scene, bool traced = true) {
   TCallRecorder rec;
   rtl::SetRandSeed(0);
   THeadlessHost host(400, 400);
   TQuendle& box = host.Box();
   host.SetBoxSize(scene.BoxW, scene.BoxH);
-  box.SetDrawObserver(&rec);
-  host.BindPicture(GeneratedPicture(scene.PictureW, scene.PictureH), &rec);
+  if (traced) box.SetDrawObserver(&rec);
+  host.BindPicture(GeneratedPicture(scene.PictureW, scene.PictureH), traced ? &rec : nullptr);
   if (scene.Backdrop) AddBackdrop(host.Form(), box, scene.BoxW - 7, scene.BoxH + 5);
   PlayAsButton(box, effect);
   TRun run;
@@ -147,6 +148,33 @@ TEST_P(BandedEffects, EveryFrameAndTheTraceAreThoseOfOneThread) {
 
 INSTANTIATE_TEST_SUITE_P(All, BandedEffects, ::testing::ValuesIn(kEffects),
                          [](const auto& p) { return std::string(p.param.Name); });
+
+// Bursts in a box wide enough that, after the first frame, bands are cut to
+// fit a core's cache (the tiles sorted into many more of them): every frame is
+// that of one thread, with and without a backdrop, with the height the batch
+// chooses. Untraced: the trace of so many tiles is the small scenes' to check.
+TEST(BandedEffectsWide, BurstsInAWideBoxAreThoseOfOneThread) {
+  constexpr TScene kWide[] = {{2400, 300, 2400, 300, false}, {2400, 300, 2390, 310, true}};
+  for (const std::uint8_t code : {kBurstOut, kBurstIn})
+    for (const TScene& scene : kWide) {
+      const TEffect& effect = *EffectOfCode(code);
+      TRun one;
+      {
+        TDrawThreadsScope threads(1, -1);
+        one = Play(effect, scene, false);
+      }
+      ASSERT_FALSE(one.FrameHashes.empty());
+      for (const int count : {2, 3, 5, 15}) {
+        SCOPED_TRACE(std::string(effect.Name) + ", " + SceneName(scene) + ", " +
+                     std::to_string(count) + " threads");
+        TDrawThreadsScope threads(count, -1);
+        const TRun many = Play(effect, scene, false);
+        ASSERT_EQ(many.FrameHashes.size(), one.FrameHashes.size());
+        for (std::size_t f = 0; f < one.FrameHashes.size(); ++f)
+          ASSERT_EQ(many.FrameHashes[f], one.FrameHashes[f]) << "frame " << f;
+      }
+    }
+}
 
 // With one drawing thread (QUENDLE_THREADS=1) a tick records nothing: every
 // call is drawn the moment it is made, as it always was; with more, the calls

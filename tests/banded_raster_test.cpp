@@ -44,6 +44,20 @@ struct TBitmaps {
 
 HDC DC(TBitmap& b) { return b.Canvas()->Handle(); }
 
+// Tiles overlapping one another, most inside the bitmaps above, some reaching
+// beyond their edges, some from beyond their source.
+std::vector<TTileBlit> ScatteredTiles(int count) {
+  std::vector<TTileBlit> tiles;
+  std::uint32_t r = 12345;
+  auto next = [&r](int range) {
+    r = r * 1103515245u + 12345u;
+    return int((r >> 16) % std::uint32_t(range));
+  };
+  for (int i = 0; i < count; ++i)
+    tiles.push_back(TTileBlit{next(56) - 8, next(76) - 8, next(46) - 6, next(76) - 6});
+  return tiles;
+}
+
 struct TSequence {
   const char* Name;
   std::function<void(TBitmaps&)> Draw;
@@ -93,6 +107,21 @@ const TSequence kSequences[] = {
        BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.C), 0, 9, SRCINVERT);
        BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 0, 0, SRCAND);
        BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.B), 0, -6, SRCCOPY);
+     }},
+    {"fills a copy covers in some bands, in part or not at all",
+     [](TBitmaps& m) {
+       Fill(m.A, 0x112233, TRect{0, 0, 37, 53});
+       BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.C), 3, -5, SRCCOPY);  // beyond: black
+       Fill(m.A, 0x445566, TRect{2, 3, 30, 50});
+       BitBlt(DC(m.A), 2, 10, 28, 30, DC(m.B), 0, 0, SRCCOPY);  // rows 3..9, 40..49 stay
+       Fill(m.A, 0x778899, TRect{0, 20, 37, 40});
+       BitBlt(DC(m.A), 1, 15, 36, 30, DC(m.C), 0, 0, SRCCOPY);  // column 0 stays
+       Fill(m.B, 0xAABBCC, TRect{5, 5, 20, 20});
+       BitBlt(DC(m.B), 0, 0, 41, 29, DC(m.C), 0, 0, SRCINVERT);  // reads the fill
+       Fill(m.C, 0xDDEEFF, TRect{0, 0, 23, 61});
+       BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.C), 1, 1, SRCCOPY);  // reads its own fill
+       Fill(m.C, 0x102030, TRect{0, 30, 23, 61});
+       BitBlt(DC(m.B), 0, 0, 23, 29, DC(m.A), 0, 0, SRCCOPY);  // another bitmap
      }},
     {"a pixel read between calls",
      [](TBitmaps& m) {
@@ -156,6 +185,27 @@ const TSequence kSequences[] = {
        BitBltTiles(DC(m.A), kTiles, std::size(kTiles), 9, 11, DC(m.C), SRCCOPY, &backdrop);
        BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 2, -3, SRCINVERT);
        BitBltTiles(DC(m.B), kTiles, std::size(kTiles), 7, 5, DC(m.A), SRCCOPY, &backdrop);
+     }},
+    {"small tiles of every width, scattered across bands and beyond every edge",
+     [](TBitmaps& m) {
+       // Read when the scope ends: they must outlive the call.
+       static const std::vector<TTileBlit> kTiles = ScatteredTiles(400);
+       const TBackdropSource backdrop{DC(m.B), 4, -3};
+       for (int w = 1; w <= 10; ++w) {
+         const int h = 11 - w;
+         // The first in a batch is sorted into bands, the next are not.
+         BitBltTiles(DC(m.A), kTiles.data(), kTiles.size(), w, h, DC(m.C), SRCCOPY,
+                     w % 2 ? &backdrop : nullptr);
+         BitBltTiles(DC(m.C), kTiles.data() + w, 40, h, w, DC(m.B), SRCCOPY, &backdrop);
+         BitBltTiles(DC(m.B), kTiles.data(), 50, w, h, DC(m.A), w % 3 ? SRCINVERT : SRCAND);
+       }
+     }},
+    {"tall tiles in more bands than a batch sorts them into",
+     [](TBitmaps& m) {
+       // With bands of one row each tile is in some thirty of them: too many
+       // for the sorted lists, so the bands look through every tile.
+       static const std::vector<TTileBlit> kTiles = ScatteredTiles(120000);
+       BitBltTiles(DC(m.A), kTiles.data(), kTiles.size(), 3, 60, DC(m.C), SRCCOPY);
      }},
     {"mosaic blocks over a backdrop where their sample lies beyond",
      [](TBitmaps& m) {

@@ -72,6 +72,15 @@ TEST(LintDim2, ElementsAreLaidOutWithDimensionTwoFastest) {
     for (int j = 0; j < 4; ++j) EXPECT_EQ(a.GetValue(i, j), (i == 1 && j == 2) ? 99 : 0);
 }
 
+TEST(LintDim2, HeldValueReadsWhatGetValueReads) {
+  TLintDim2 a;
+  a.SetDim(3, 5);
+  Fill(a);
+  a.ReDim(4, 2, true);  // a new block, dimension 2 narrower
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 2; ++j) EXPECT_EQ(a.HeldValue(i, j), a.GetValue(i, j)) << i << "," << j;
+}
+
 TEST(LintDim2, ReDimWithoutKeepZeroesEveryElement) {
   TLintDim2 a;
   a.SetDim(4, 3);

@@ -74,11 +74,6 @@ std::int64_t RoundQuotient(std::int64_t num, std::int64_t den) {
   return q;
 }
 
-std::int32_t Clamp32(std::int64_t v) {
-  if (v < INT32_MIN) return INT32_MIN;
-  if (v > INT32_MAX) return INT32_MAX;
-  return std::int32_t(v);
-}
 
 std::int64_t ISqrt(std::int64_t v) {
   if (v <= 0) return 0;

@@ -20,15 +20,33 @@ void TQuendleCore::DrawBurst() {
   FTravelX.Fill(f);
   FTravelY.Fill(f);
 
-  // Tile (i, j): where it goes and where it comes from.
-  auto tile = [&](std::int32_t i, std::int32_t j) {
-    const std::int64_t sx = std::int64_t(i) * FTipSize, sy = std::int64_t(j) * FTipSize;
-    const std::int64_t dx = FTravelX(FScatterX->GetValue(i, j));
-    const std::int64_t dy = FTravelY(FScatterY->GetValue(i, j));
-    return TTileBlit{rtl::Clamp32(dx + FOffsetX + sx), rtl::Clamp32(dy + FOffsetY + sy),
-                     rtl::Clamp32(sx), rtl::Clamp32(sy)};
+  // Tile (i, j): where it goes and where it comes from, its displacements
+  // read by scatter(array, i, j). Everything it needs is taken into the
+  // closure, so that a tile costs no reloads through the component.
+  const std::int64_t tip = FTipSize, ox = FOffsetX, oy = FOffsetY;
+  const TLintDim2 &scatterX = *FScatterX, &scatterY = *FScatterY;
+  const TTruncProducts &travelX = FTravelX, &travelY = FTravelY;
+  auto placing = [&](const auto& scatter) {
+    return [&, scatter](std::int32_t i, std::int32_t j) {
+      const std::int64_t sx = i * tip, sy = j * tip;
+      const std::int64_t dx = travelX(scatter(scatterX, i, j));
+      const std::int64_t dy = travelY(scatter(scatterY, i, j));
+      return TTileBlit{rtl::Clamp32(dx + ox + sx), rtl::Clamp32(dy + oy + sy), rtl::Clamp32(sx),
+                       rtl::Clamp32(sy)};
+    };
   };
-  DrawTiles(tile, false);
+  // A held grid is read without range tests; otherwise the first tile the
+  // arrays lack raises, as it would in the tile loop.
+  if (GridHeld(false))
+    DrawTiles(placing([](const TLintDim2& a, std::int32_t i, std::int32_t j) {
+                return a.HeldValue(i, j);
+              }),
+              false);
+  else
+    DrawTiles(placing([](const TLintDim2& a, std::int32_t i, std::int32_t j) {
+                return a.GetValue(i, j);
+              }),
+              false);
   AdvanceFrame();
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "quendle/surface/raster/DrawThreads.h"
@@ -38,6 +39,21 @@ int ChosenShift(int tallest, int threads) {
   if (tallest <= 0) return kFirstShift;
   int shift = kFewestShift;
   while (shift < kMostShift && (tallest >> shift) > kBandsPerThread * threads) ++shift;
+  return shift;
+}
+
+// After a scope that sorted tiles into bands: no more rows than keep a band of
+// the widest destination within half a core's own cache. A band's tiles come
+// from anywhere in their source, so the band's rows stay in the cache between
+// its fill and its tiles only when they leave room for the source rows; and
+// the many bands even out the threads' work, which tiles make uneven. Never
+// more bands than a batch holds.
+constexpr std::int64_t kTiledBandBytes = 512 << 10;
+int TiledShift(int shift, int tallest, int widest, int mostBands) {
+  while (shift > kFewestShift &&
+         (std::int64_t(widest) * std::int64_t(sizeof(std::uint32_t)) << shift) > kTiledBandBytes &&
+         (tallest >> (shift - 1)) < mostBands)
+    --shift;
   return shift;
 }
 
@@ -111,6 +127,10 @@ constexpr std::uint8_t kBlocksKind = 0xFE;
 constexpr std::uint8_t kMaskedKind = 0xFD;
 }  // namespace
 
+void TDrawBatch::TFreeTiles::operator()(TTileBlit* p) const {
+  std::allocator<TTileBlit>().deallocate(p, kMaxBinned);
+}
+
 TDrawBatch::TDrawBatch() = default;
 TDrawBatch::~TDrawBatch() = default;
 
@@ -119,15 +139,15 @@ void TDrawBatch::Arm(int threads) {
     FChunks = std::make_unique<TChunk[]>(kChunks);
     FBands = std::make_unique<TBandList[]>(kMaxBands);
     FExtras = std::make_unique<TExtra[]>(kMaxExtras);
-    FBinned = std::make_unique<std::uint32_t[]>(kMaxBinned);
-    FBinStart = std::make_unique<std::uint32_t[]>(kMaxBands + 1);
-    FBinCount = std::make_unique<std::uint32_t[]>(std::size_t(kBinParts) * kMaxBands);
+    FBinned.reset(std::allocator<TTileBlit>().allocate(kMaxBinned));
+    FBinRuns = std::make_unique<std::uint32_t[]>(std::size_t(kBinParts) * (kMaxBands + 1));
     FKept = std::make_unique<TMaskCalls>();
     FMasked = std::make_unique<TMaskedFrame[]>(kMaxMasked);
   }
   FThreads = threads;
   const int shift = gBandShift.load(std::memory_order_relaxed);
   FShift = shift >= 0 ? shift : ChosenShift(FTallestBefore, threads);
+  if (shift < 0 && FTiledBefore) FShift = TiledShift(FShift, FTallestBefore, FWidestBefore, kMaxBands);
   FWorkPerThread = gWorkPerThread.load(std::memory_order_relaxed);
   tRecording = this;
   gRecordingThreads.fetch_add(1, std::memory_order_relaxed);
@@ -138,7 +158,10 @@ void TDrawBatch::Disarm() {
   gRecordingThreads.fetch_sub(1, std::memory_order_relaxed);
   Flush();
   FTallestBefore = FTallest;
-  FTallest = 0;
+  FWidestBefore = FWidest;
+  FTiledBefore = FTiled;
+  FTallest = FWidest = 0;
+  FTiled = false;
 }
 
 bool TDrawBatch::Writes(const TBitmap* b) const {
@@ -231,6 +254,7 @@ void TDrawBatch::Add(const TCall& call, std::int64_t top, std::int64_t bottom,
   }
   FBandCount = std::max(FBandCount, lastBand + 1);
   FTallest = std::max(FTallest, call.Dst->Height());
+  FWidest = std::max(FWidest, call.Dst->Width());
   FWork += pixels + kCallCharge;
 }
 
@@ -363,55 +387,48 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
   const int bands = int(((std::int64_t(dst.Height()) - 1) >> FShift) + 1);
   if (FHasBinned || h <= 0 || bands > kMaxBands || count > kMaxBinned) return false;
   const int shift = FShift;
-  std::uint32_t* counts = FBinCount.get();
-  auto partRange = [count](int part, std::size_t& first, std::size_t& last) {
-    first = count * std::size_t(part) / kBinParts;
-    last = count * std::size_t(part + 1) / kBinParts;
-  };
-  // Each part counts its tiles' memberships by band.
+  std::atomic<bool> overflowed{false};
+  // Each part sorts its own tiles into its own share of the storage, in one
+  // pass on the drawing threads: it counts their memberships by band, makes
+  // the counts the ends of its bands' runs, and fills each run from its end,
+  // walking its tiles backwards, so that every run keeps call order and each
+  // end has come down to its run's start.
   ForEachPart(kBinParts, [&](int part) {
-    std::uint32_t* mine = counts + std::size_t(part) * std::size_t(bands);
-    std::fill(mine, mine + bands, 0u);
-    std::size_t first, last;
-    partRange(part, first, last);
+    std::uint32_t* ends = BinEnds(part);
+    std::fill(ends, ends + bands + 1, 0u);
+    const std::size_t first = count * std::size_t(part) / kBinParts;
+    const std::size_t last = count * std::size_t(part + 1) / kBinParts;
     int b0, b1;
     for (std::size_t i = first; i < last; ++i)
       if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
-        for (int b = b0; b <= b1; ++b) ++mine[b];
-  });
-  // Band-major: band b holds part 0's tiles in it, then part 1's, ...: call order.
-  std::uint64_t total = 0;
-  for (int b = 0; b < bands; ++b) {
-    FBinStart[b] = std::uint32_t(std::min<std::uint64_t>(total, kMaxBinned));
-    for (int part = 0; part < kBinParts; ++part) {
-      std::uint32_t& n = counts[std::size_t(part) * std::size_t(bands) + std::size_t(b)];
-      const std::uint64_t at = total;
-      total += n;
-      n = std::uint32_t(std::min<std::uint64_t>(at, kMaxBinned));  // now the part's offset
+        for (int b = b0; b <= b1; ++b) ++ends[b];
+    std::uint64_t end = std::uint64_t(part) * kPartBinned;
+    for (int b = 0; b <= bands; ++b) ends[b] = std::uint32_t(std::min(end += ends[b], kMaxBinned));
+    if (end > std::uint64_t(part + 1) * kPartBinned) {
+      overflowed.store(true, std::memory_order_relaxed);
+      return;
     }
-  }
-  if (total > kMaxBinned) return false;
-  FBinStart[bands] = std::uint32_t(total);
-  std::uint32_t* binned = FBinned.get();
-  ForEachPart(kBinParts, [&](int part) {
-    std::uint32_t* next = counts + std::size_t(part) * std::size_t(bands);
-    std::size_t first, last;
-    partRange(part, first, last);
-    int b0, b1;
-    for (std::size_t i = first; i < last; ++i)
+    TTileBlit* binned = FBinned.get();
+    for (std::size_t i = last; i-- > first;)
       if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
-        for (int b = b0; b <= b1; ++b) binned[next[b]++] = std::uint32_t(i);
+        for (int b = b0; b <= b1; ++b) std::construct_at(binned + --ends[b], tiles[i]);
   });
+  if (overflowed.load(std::memory_order_relaxed)) return false;
   FBinBands = bands;
   FHasBinned = true;
+  FTiled = true;
   return true;
 }
 
 void TDrawBatch::PlayBinnedTiles(const TCall& c, int band, TRowBand rows) const {
   if (band >= FBinBands) return;
   const TExtra& e = FExtras[c.Extra];
-  for (std::uint32_t k = FBinStart[band]; k < FBinStart[band + 1]; ++k) {
-    BitBltTileRows(*c.Dst, e.Tiles[FBinned[k]], c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
+  // The band's runs of the parts in turn: together, its tiles in call order.
+  for (int part = 0; part < kBinParts; ++part) {
+    const std::uint32_t* starts = BinEnds(part);
+    if (starts[band] == starts[band + 1]) continue;
+    BitBltTilesRows(*c.Dst, FBinned.get() + starts[band], starts[band + 1] - starts[band], c.A[0],
+                    c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
   }
 }
 
@@ -450,9 +467,13 @@ void TDrawBatch::Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int 
   Add(call, 0, dst.Height(), std::int64_t(dst.Width()) * dst.Height());
 }
 
+TRowBand TDrawBatch::RowsOf(int band) const {
+  return TRowBand{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
+                  int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+}
+
 void TDrawBatch::Play(const TCall& c, int band) const {
-  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
-                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
+  const TRowBand rows = RowsOf(band);
   const std::int32_t* a = c.A;
   if (c.Kind == kMaskedKind) {
     PlayMaskedRows(FMasked[c.Extra], rows);
@@ -534,6 +555,20 @@ bool Opaque(std::uint8_t kind, TRop rop) {
          (kind == std::uint8_t(TDrawOp::BitBlt) && rop == TRop::SRCCOPY);
 }
 
+// Whether call c, a block transfer with SRCCOPY, writes every pixel that the
+// fill writes in the band: the fill's pixels are then never seen (a copy reads
+// another bitmap than it draws on, and writes black where its source is beyond).
+template <class TCall>
+bool OverwritesFill(const TCall& c, const TCall& fill, TRowBand rows) {
+  if (c.Kind != std::uint8_t(TDrawOp::BitBlt) || c.Rop() != TRop::SRCCOPY ||
+      c.Dst != fill.Dst || c.Src == c.Dst)
+    return false;
+  const TRect bounds = BandBounds(*c.Dst, rows);
+  const TRect filled = TRect{fill.A[0], fill.A[1], fill.A[2], fill.A[3]}.Intersected(bounds);
+  const TRect copied = RectFromExtent(c.A[0], c.A[1], c.A[2], c.A[3]).Intersected(bounds);
+  return filled.IsEmpty() || filled.Intersected(copied) == filled;
+}
+
 }  // namespace
 
 // In a batch with a masked pass, a fill, block transfer or masked pass whose
@@ -541,9 +576,7 @@ bool Opaque(std::uint8_t kind, TRop rop) {
 // pass), with no call between reading them (as a source, a backdrop, or
 // through a raster operation that keeps the destination), changes nothing.
 bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const {
-  const TRowBand rows{int(std::min<std::int64_t>(std::int64_t(band) << FShift, INT32_MAX)),
-                      int(std::min<std::int64_t>(std::int64_t(band + 1) << FShift, INT32_MAX))};
-  const TRect bounds = BandBounds(*c.Dst, rows);
+  const TRect bounds = BandBounds(*c.Dst, RowsOf(band));
   TRect drawn, over;
   if (!DrawnIn(c, bounds, drawn)) return false;
   int seen = 0;
@@ -562,11 +595,23 @@ bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const
 }
 
 void TDrawBatch::PlayBand(int band) const {
+  const TRowBand rows = RowsOf(band);
+  // A fill is held back until the next call shows whether that one covers it.
+  const TCall* fill = nullptr;
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
     const TChunk& c = FChunks[chunk];
-    for (int i = 0; i < c.Count; ++i)
-      if (FMaskedCount == 0 || !Overdrawn(c.Calls[i], chunk, i, band)) Play(c.Calls[i], band);
+    for (int i = 0; i < c.Count; ++i) {
+      const TCall& call = c.Calls[i];
+      if (FMaskedCount != 0) {  // a masked pass looks further ahead, over any opaque call
+        if (!Overdrawn(call, chunk, i, band)) Play(call, band);
+        continue;
+      }
+      if (fill && !OverwritesFill(call, *fill, rows)) Play(*fill, band);
+      fill = call.Kind == std::uint8_t(TDrawOp::FillRect) ? &call : nullptr;
+      if (!fill) Play(call, band);
+    }
   }
+  if (fill) Play(*fill, band);
 }
 
 void TDrawBatch::Flush() {

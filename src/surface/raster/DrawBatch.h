@@ -72,7 +72,8 @@ class TDrawBatch final : public IPartedJob {
   // TCanvas::FillBlocks: one call in every band it reaches.
   void Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
               const TBitmap& sample, const TBackdropPlane& backdrop);
-  // BitBltTiles: one call in every band, the tiles read when it is drawn.
+  // BitBltTiles: one call in every band. The tiles are read when it is
+  // drawn, or (sorted into bands, copied) when it is recorded.
   void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
              const TBitmap& src, TRop rop, const TBackdropPlane& backdrop);
 
@@ -121,6 +122,8 @@ class TDrawBatch final : public IPartedJob {
   bool Admit(TBitmap& dst, const TBitmap* src, std::int64_t top, std::int64_t bottom,
              bool needsExtra, const TBitmap* src2 = nullptr, bool srcRowsAligned = false);
   void Add(const TCall& call, std::int64_t top, std::int64_t bottom, std::int64_t pixels);
+  // The destination rows of band b.
+  TRowBand RowsOf(int band) const;
   void Play(const TCall& call, int band) const;
   void PlayBand(int band) const;
   // Sorts the tiles of one BitBltTiles call into the bands of dst, on the
@@ -145,18 +148,27 @@ class TDrawBatch final : public IPartedJob {
   static constexpr int kMaxBands = 4096;
   static constexpr int kMaxBitmaps = 8;
   static constexpr int kMaxExtras = 1024;
-  static constexpr int kBinParts = 32;
+  static constexpr int kBinParts = 64;
   static constexpr std::size_t kMaxBinned = std::size_t(1) << 21;
   static constexpr int kMaxMasked = 4;
+  static constexpr std::size_t kPartBinned = kMaxBinned / kBinParts;
 
   std::unique_ptr<TChunk[]> FChunks;
   std::unique_ptr<TBandList[]> FBands;
   std::unique_ptr<TExtra[]> FExtras;
-  // The sorted tiles: band b's tile indices, in call order, are
-  // FBinned[FBinStart[b], FBinStart[b + 1]); FBinCount is the sorting's scratch.
-  std::unique_ptr<std::uint32_t[]> FBinned;
-  std::unique_ptr<std::uint32_t[]> FBinStart;
-  std::unique_ptr<std::uint32_t[]> FBinCount;
+  // The sorted tiles, in storage whose pages are touched only as tiles are
+  // sorted into it, a share of kPartBinned for each of the kBinParts parts of
+  // the call's tiles: part p's tiles in band b, copied in call order, are
+  // FBinned[BinEnds(p)[b], BinEnds(p)[b + 1]), and band b's tiles those of
+  // parts 0, 1, ... in turn.
+  struct TFreeTiles {
+    void operator()(TTileBlit* p) const;
+  };
+  std::unique_ptr<TTileBlit, TFreeTiles> FBinned;
+  std::unique_ptr<std::uint32_t[]> FBinRuns;
+  std::uint32_t* BinEnds(int part) const {
+    return FBinRuns.get() + std::size_t(part) * (kMaxBands + 1);
+  }
   bool FHasBinned = false;
   std::unique_ptr<TMaskCalls> FKept;  // a masked frame's calls kept aside
   std::unique_ptr<TMaskedFrame[]> FMasked;
@@ -166,6 +178,8 @@ class TDrawBatch final : public IPartedJob {
   int FUsedChunks = 0, FBandCount = 0, FExtraCount = 0;
   int FShift = 5;
   int FTallest = 0, FTallestBefore = 0;  // the tallest destination in this scope, the last
+  int FWidest = 0, FWidestBefore = 0;    // the widest
+  bool FTiled = false, FTiledBefore = false;  // whether the scope sorted tiles into bands
   int FThreads = 1;
   std::int64_t FWorkPerThread = 1;
   std::int64_t FWork = 0;  // pixels recorded plus a charge per call, to size the crew

@@ -287,15 +287,6 @@ void BitBltTileRows(TBitmap& dst, const TTileBlit& t, int w, int h, const TBitma
                     });
 }
 
-void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
-                     const TBitmap& src, TRop rop, const TBackdropPlane& backdrop, TRowBand band) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const TTileBlit& t = tiles[i];
-    if (t.Y >= band.Bottom || std::int64_t(t.Y) + h <= band.Top) continue;
-    BitBltTileRows(dst, t, w, h, src, rop, backdrop, band);
-  }
-}
-
 void FillRectRows(TBitmap& dst, const TRect& r, TColor color, TRowBand band) {
   const TRect clipped = r.Intersected(BandBounds(dst, band));
   if (clipped.IsEmpty()) return;

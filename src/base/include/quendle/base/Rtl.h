@@ -35,8 +35,13 @@ QUENDLE_BASE_EXPORT std::int64_t TruncProduct(std::int64_t v, double f);
 // round(num / den) for integers, exactly, halves to the even neighbour (den != 0).
 QUENDLE_BASE_EXPORT std::int64_t RoundQuotient(std::int64_t num, std::int64_t den);
 
-// A 64-bit result brought into the 32-bit coordinate range (saturating).
-QUENDLE_BASE_EXPORT std::int32_t Clamp32(std::int64_t v);
+// A 64-bit result brought into the 32-bit coordinate range (saturating);
+// inline, as the tile effects take it for every tile.
+inline std::int32_t Clamp32(std::int64_t v) {
+  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(v);
+}
 
 // The largest integer whose square does not exceed v (v >= 0).
 QUENDLE_BASE_EXPORT std::int64_t ISqrt(std::int64_t v);

@@ -34,6 +34,11 @@ class QUENDLE_LINTDIM2_EXPORT TLintDim2 {
 
   std::int32_t GetValue(std::int32_t i, std::int32_t j) const;
   void SetValue(std::int32_t i, std::int32_t j, std::int32_t value);
+  // Element (i, j) without the range test, for a caller that has made sure the
+  // block holds it (0 <= i < Count1, 0 <= j < Count2): read once per tile a frame.
+  std::int32_t HeldValue(std::int32_t i, std::int32_t j) const {
+    return FData.get()[std::size_t(i) * std::size_t(FCount2) + std::size_t(j)];
+  }
 
   std::int8_t ElemSize() const { return FElemSize; }
   std::int32_t Count1() const { return FCount1; }

@@ -1,0 +1,111 @@
+// BitBltTilesRows: the tiles of one BitBltTiles call in one band. A burst's
+// tiles are a few pixels square and come from anywhere in the source: copying
+// them waits on memory, not on arithmetic. So the source rows of the tiles a
+// few places ahead are asked for while the current one is copied, and a tile
+// that lies across the destination's width and reads only inside the source
+// (most of them) is copied row by row, cut to the band, with no other clipping.
+// Every other tile, and every raster operation but SRCCOPY, goes the way of
+// BitBltTileRows. The pixels are the same either way.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "surface/raster/DrawRows.h"
+#include "surface/raster/RowOps.h"
+
+namespace quendle {
+
+namespace raster {
+
+namespace {
+
+// How many tiles ahead their rows are asked for.
+constexpr std::size_t kRowsAhead = 8;
+// Rows of a tile asked for ahead: enough for the small tiles this is for.
+constexpr std::int64_t kRowsFetched = 8;
+
+// The tile's rows within [top, bottom): [first, last), empty when first >= last.
+struct TTileSpan {
+  std::int64_t First = 0, Last = 0;
+};
+
+// Whether the tile is copied without clipping beyond its rows: its block lies
+// across the destination's width and its source block inside the source.
+bool CopiedPlainly(const TTileBlit& t, int w, int h, int width, const TBitmap& src) {
+  return t.X >= 0 && std::int64_t(t.X) + w <= width && t.SX >= 0 &&
+         std::int64_t(t.SX) + w <= src.Width() && t.SY >= 0 &&
+         std::int64_t(t.SY) + h <= src.Height();
+}
+
+TTileSpan SpanIn(const TTileBlit& t, int h, const TRect& bounds) {
+  return TTileSpan{std::max<std::int64_t>(t.Y, bounds.Top),
+                   std::min<std::int64_t>(std::int64_t(t.Y) + h, bounds.Bottom)};
+}
+
+// The source rows of a tile that it copies plainly, asked for ahead (its
+// destination rows lie in the band, which the cache holds already).
+void FetchAhead(const TBitmap& dst, const TTileBlit& t, int w, int h, const TBitmap& src,
+                const TRect& bounds) {
+  const TTileSpan span = SpanIn(t, h, bounds);
+  if (span.First >= span.Last || !CopiedPlainly(t, w, h, dst.Width(), src)) return;
+  const std::int64_t last = std::min(span.Last, span.First + kRowsFetched);
+  for (std::int64_t y = span.First; y < last; ++y) {
+    const Pixel* from = src.Row(int(y - t.Y + t.SY)) + t.SX;
+    __builtin_prefetch(from);
+    __builtin_prefetch(from + (w - 1));
+  }
+}
+
+// W: the tiles' width when fixed at compile time, 0 when given by w.
+template <int W>
+void CopyTiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+               const TBitmap& src, const TBackdropPlane& backdrop, TRowBand band) {
+  const TRect bounds = BandBounds(dst, band);
+  if (bounds.IsEmpty()) return;
+  const std::size_t bytes = std::size_t(W > 0 ? W : w) * sizeof(Pixel);
+  const std::size_t toStride = std::size_t(dst.Width()), fromStride = std::size_t(src.Width());
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + kRowsAhead < count) FetchAhead(dst, tiles[k + kRowsAhead], w, h, src, bounds);
+    const TTileBlit& t = tiles[k];
+    const TTileSpan span = SpanIn(t, h, bounds);
+    if (span.First >= span.Last) continue;
+    if (!CopiedPlainly(t, w, h, dst.Width(), src)) {
+      BitBltTileRows(dst, t, w, h, src, TRop::SRCCOPY, backdrop, band);
+      continue;
+    }
+    Pixel* to = dst.Row(int(span.First)) + t.X;
+    const Pixel* from = src.Row(int(span.First - t.Y + t.SY)) + t.SX;
+    for (std::int64_t y = span.First; y < span.Last; ++y, to += toStride, from += fromStride)
+      std::memcpy(to, from, bytes);
+  }
+}
+
+}  // namespace
+
+void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+                     const TBitmap& src, TRop rop, const TBackdropPlane& backdrop, TRowBand band) {
+  if (rop != TRop::SRCCOPY || &src == &dst) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const TTileBlit& t = tiles[i];
+      if (t.Y >= band.Bottom || std::int64_t(t.Y) + h <= band.Top) continue;
+      BitBltTileRows(dst, t, w, h, src, rop, backdrop, band);
+    }
+    return;
+  }
+  // The common small widths with the row's length fixed at compile time.
+  switch (w) {
+    case 1: CopyTiles<1>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 2: CopyTiles<2>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 3: CopyTiles<3>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 4: CopyTiles<4>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 5: CopyTiles<5>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 6: CopyTiles<6>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 7: CopyTiles<7>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 8: CopyTiles<8>(dst, tiles, count, w, h, src, backdrop, band); break;
+    default: CopyTiles<0>(dst, tiles, count, w, h, src, backdrop, band); break;
+  }
+}
+
+}  // namespace raster
+
+}  // namespace quendle

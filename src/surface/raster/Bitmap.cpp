@@ -29,8 +29,10 @@ void TBitmap::SetSize(int width, int height) {
   height = height < 0 ? 0 : height;
   if (width == FWidth && height == FHeight) return;
   BeforeChange(*this);
-  std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), clBlack);
-  FPixels.swap(pixels);
+  // The storage is kept when the new size fits in it: a work image that changes
+  // size from one effect to the next is then filled, not allocated and faulted
+  // in again. A larger size is allocated whole before anything changes.
+  FPixels.assign(std::size_t(width) * std::size_t(height), clBlack);
   FShared.reset();
   FWidth = width;
   FHeight = height;

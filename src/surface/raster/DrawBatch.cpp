@@ -555,26 +555,13 @@ bool Opaque(std::uint8_t kind, TRop rop) {
          (kind == std::uint8_t(TDrawOp::BitBlt) && rop == TRop::SRCCOPY);
 }
 
-// Whether call c, a block transfer with SRCCOPY, writes every pixel that the
-// fill writes in the band: the fill's pixels are then never seen (a copy reads
-// another bitmap than it draws on, and writes black where its source is beyond).
-template <class TCall>
-bool OverwritesFill(const TCall& c, const TCall& fill, TRowBand rows) {
-  if (c.Kind != std::uint8_t(TDrawOp::BitBlt) || c.Rop() != TRop::SRCCOPY ||
-      c.Dst != fill.Dst || c.Src == c.Dst)
-    return false;
-  const TRect bounds = BandBounds(*c.Dst, rows);
-  const TRect filled = TRect{fill.A[0], fill.A[1], fill.A[2], fill.A[3]}.Intersected(bounds);
-  const TRect copied = RectFromExtent(c.A[0], c.A[1], c.A[2], c.A[3]).Intersected(bounds);
-  return filled.IsEmpty() || filled.Intersected(copied) == filled;
-}
-
 }  // namespace
 
-// In a batch with a masked pass, a fill, block transfer or masked pass whose
-// pixels in the band a call soon after sets again (a fill, a copy or a masked
-// pass), with no call between reading them (as a source, a backdrop, or
-// through a raster operation that keeps the destination), changes nothing.
+// A fill, block transfer or masked pass whose pixels in the band a call soon
+// after sets again (a fill, a copy or a masked pass), with no call between
+// reading them (as a source, a backdrop, or through a raster operation that
+// keeps the destination), changes nothing: a frame's clear under the backdrop,
+// the first masked frame's clear, the circle wipe's closing copy.
 bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const {
   const TRect bounds = BandBounds(*c.Dst, RowsOf(band));
   TRect drawn, over;
@@ -595,23 +582,11 @@ bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const
 }
 
 void TDrawBatch::PlayBand(int band) const {
-  const TRowBand rows = RowsOf(band);
-  // A fill is held back until the next call shows whether that one covers it.
-  const TCall* fill = nullptr;
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
     const TChunk& c = FChunks[chunk];
-    for (int i = 0; i < c.Count; ++i) {
-      const TCall& call = c.Calls[i];
-      if (FMaskedCount != 0) {  // a masked pass looks further ahead, over any opaque call
-        if (!Overdrawn(call, chunk, i, band)) Play(call, band);
-        continue;
-      }
-      if (fill && !OverwritesFill(call, *fill, rows)) Play(*fill, band);
-      fill = call.Kind == std::uint8_t(TDrawOp::FillRect) ? &call : nullptr;
-      if (!fill) Play(call, band);
-    }
+    for (int i = 0; i < c.Count; ++i)
+      if (!Overdrawn(c.Calls[i], chunk, i, band)) Play(c.Calls[i], band);
   }
-  if (fill) Play(*fill, band);
 }
 
 void TDrawBatch::Flush() {

@@ -18,10 +18,5 @@ int FrameThreadsFor(int width, int height, int machineThreads) {
 
 void UseFrameThreadsFor(int width, int height) {
   if (DrawThreadsFromEnvironment() != 0) return;
-  // The machine's number, as the drawing threads take it when nobody sets one.
-  static const int machine = [] {
-    SetDrawThreads(0);
-    return DrawThreads();
-  }();
-  SetDrawThreads(FrameThreadsFor(width, height, machine));
+  SetDrawThreads(FrameThreadsFor(width, height, MachineDrawThreads()));
 }

@@ -625,12 +625,12 @@ constexpr int kMaxThreads = 64;
 constexpr int kMaxMachineThreads = 16;
 std::atomic<int> gThreads{0};  // 0: not set by the program
 
-int MachineThreads() {
+}  // namespace
+
+int MachineDrawThreads() {
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : int(std::min<unsigned>(n, kMaxMachineThreads));
 }
-
-}  // namespace
 
 int DrawThreadsFromEnvironment() {
   const char* text = std::getenv("QUENDLE_THREADS");
@@ -648,7 +648,7 @@ int DrawThreads() {
   if (const int set = gThreads.load(std::memory_order_relaxed)) return set;
   static const int fromStart = [] {
     const int fromEnvironment = DrawThreadsFromEnvironment();
-    return fromEnvironment ? fromEnvironment : MachineThreads();
+    return fromEnvironment ? fromEnvironment : MachineDrawThreads();
   }();
   return fromStart;
 }

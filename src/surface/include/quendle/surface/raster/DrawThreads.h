@@ -21,6 +21,9 @@ QUENDLE_SURFACE_EXPORT int DrawThreads();
 // Sets that number (clamped to 1..64); 0 goes back to the environment's or
 // the machine's. Takes effect at the next scope opened.
 QUENDLE_SURFACE_EXPORT void SetDrawThreads(int count);
+// The number the machine's processors give (at most 16), taken when neither
+// the program nor QUENDLE_THREADS sets one.
+QUENDLE_SURFACE_EXPORT int MachineDrawThreads();
 // The number QUENDLE_THREADS names, or 0 when it is unset or not a whole
 // number from 1 to 64.
 QUENDLE_SURFACE_EXPORT int DrawThreadsFromEnvironment();

@@ -224,6 +224,43 @@ const TSequence kSequences[] = {
        TBitmap empty(0, 9);  // a sample without columns reads black
        m.B.Canvas()->FillBlocks(-1, 2, 3, 3, 15, 12, *empty.Canvas(), &backdrop);
      }},
+    {"calls onto bands a fill covers: tiles, blocks, copies and every raster operation, another bitmap between",
+     [](TBitmaps& m) {
+       // Read when the scope ends: they must outlive the call.
+       static const std::vector<TTileBlit> kTiles = ScatteredTiles(300);
+       const TBackdropSource backdrop{DC(m.B), -2, 5};
+       Fill(m.A, 0x0F1E2D, TRect{-5, -5, 60, 70});
+       BitBltTiles(DC(m.A), kTiles.data(), kTiles.size(), 5, 5, DC(m.C), SRCCOPY, &backdrop);
+       Fill(m.C, 0x332211, TRect{0, 0, 23, 30});
+       BitBlt(DC(m.A), 3, -2, 30, 50, DC(m.C), 1, 4, SRCAND);
+       BitBlt(DC(m.A), -4, 6, 45, 30, DC(m.C), 0, 0, SRCINVERT);
+       m.A.Canvas()->FillBlocks(-1, 2, 4, 3, 11, 20, *m.C.Canvas(), &backdrop);
+       Fill(m.A, 0x445566, TRect{5, 7, 20, 40});
+       BitBltTiles(DC(m.A), kTiles.data() + 10, 100, 3, 4, DC(m.B), SRCINVERT);
+       BitBltTiles(DC(m.A), kTiles.data() + 20, 100, 6, 2, DC(m.C), SRCCOPY, &backdrop);
+     }},
+    {"a copy covering the bitmap, reaching beyond its source, then tiles and blocks over a backdrop",
+     [](TBitmaps& m) {
+       static const std::vector<TTileBlit> kTiles = ScatteredTiles(200);
+       const TBackdropSource backdrop{DC(m.C), 3, -4};
+       Fill(m.A, 0x000000, TRect{0, 0, 37, 53});
+       BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.B), -3, 2, SRCCOPY);
+       BitBltTiles(DC(m.A), kTiles.data(), kTiles.size(), 4, 6, DC(m.C), SRCCOPY, &backdrop);
+       m.A.Canvas()->FillBlocks(2, -3, 3, 5, 9, 9, *m.B.Canvas(), &backdrop);
+     }},
+    {"calls near the 32-bit limits after a covering fill, and a call that reads the covered rows",
+     [](TBitmaps& m) {
+       static const TTileBlit kTiles[] = {{2, 3, 0, 0}, {10, 40, 5, 5}, {20, 20, 1, 50}};
+       const TBackdropSource far{DC(m.B), 0, INT32_MIN + 1};
+       Fill(m.A, 0x123123, TRect{0, 0, 37, 53});
+       Fill(m.A, 0x454545, TRect{3, INT32_MIN, 20, 30});
+       BitBlt(DC(m.A), 1, INT32_MIN + 2, 30, INT32_MAX, DC(m.C), 0, INT32_MIN + 9, SRCINVERT);
+       BitBltTiles(DC(m.A), kTiles, std::size(kTiles), 9, 9, DC(m.C), SRCCOPY, &far);
+       m.A.Canvas()->FillBlocks(0, INT32_MIN + 3, 5, 1 << 28, 8, 8, *m.C.Canvas(), &far);
+       Fill(m.C, 0x777777, TRect{0, 0, 23, 61});
+       BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 4, 0, SRCCOPY);
+       BitBlt(DC(m.A), 0, 0, 37, 53, DC(m.B), 0, 0, SRCAND);
+     }},
     {"text between calls",
      [](TBitmaps& m) {
        Fill(m.A, 0x202020, TRect{0, 0, 37, 53});
@@ -261,6 +298,51 @@ INSTANTIATE_TEST_SUITE_P(Sequences, BandedRaster, ::testing::ValuesIn(kSequences
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+// A band is drawn aside and written out only when its first drawn call sets
+// the whole band of one bitmap and nothing in the band reads that bitmap.
+TEST(BandedDrawing, OnlyBandsACallCoversAndNothingReadsAreDrawnAside) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TBitmaps&)> Draw;
+    std::uint64_t Composed;  // bands of four rows
+  };
+  const TCase cases[] = {
+      {"a fill over every band, then a copy onto it",
+       [](TBitmaps& m) {
+         Fill(m.A, 0x102030, TRect{0, 0, 37, 53});
+         BitBlt(DC(m.A), 2, 2, 30, 40, DC(m.C), 0, 0, SRCAND);
+       },
+       14},
+      {"a copy over every band but the last two rows",
+       [](TBitmaps& m) { BitBlt(DC(m.A), 0, 0, 37, 51, DC(m.B), 0, 0, SRCCOPY); }, 12},
+      {"a fill one column short",
+       [](TBitmaps& m) { Fill(m.A, 0x102030, TRect{1, 0, 37, 53}); }, 0},
+      {"a fill, then a copy reading the filled rows",
+       [](TBitmaps& m) {
+         Fill(m.A, 0x102030, TRect{0, 0, 37, 53});
+         BitBlt(DC(m.C), 0, 0, 23, 61, DC(m.A), 4, 0, SRCCOPY);
+       },
+       2},  // the rows of A below C's
+      {"a fill, then an ellipse on it in every band but the first",
+       [](TBitmaps& m) {
+         Fill(m.A, 0x102030, TRect{0, 0, 37, 53});
+         Ellipse(DC(m.A), 0, 4, 37, 53);
+       },
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDrawThreadsScope threads(4, 2);
+    TBitmaps m;
+    const std::uint64_t before = raster::gComposedBands.load();
+    {
+      TBandedDrawing banded;
+      c.Draw(m);
+    }
+    EXPECT_EQ(raster::gComposedBands.load() - before, c.Composed);
+  }
+}
 
 TEST(BandedDrawing, RecordedCallsAreDrawnWhenTheScopeEndsOrFinishes) {
   TDrawThreadsScope threads(3, 1);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "quendle/surface/raster/DrawThreads.h"
+#include "surface/raster/DrawBatchCalls.h"
 #include "surface/raster/DrawPool.h"
 #include "surface/raster/DrawRows.h"
 #include "surface/raster/MaskedFrame.h"
@@ -82,51 +83,6 @@ void SetBandTuning(int rowsShift, std::int64_t workPerThread) {
                        std::memory_order_relaxed);
 }
 
-// One recorded call. The arguments are the caller's: FillRect l, t, r, b and
-// the colour; BitBlt and StretchBlt x, y, w, h, sx, sy (StretchBlt's source
-// extent among the extras); Ellipse and Pie the ordered box, pen and brush
-// (Pie's radial points among the extras).
-struct TDrawBatch::TCall {
-  TBitmap* Dst = nullptr;
-  const TBitmap* Src = nullptr;
-  std::int32_t A[6] = {};
-  std::uint32_t Extra = 0;
-  std::uint8_t Kind = 0, Raster = 0;  // the TDrawOp and the TRop, small
-
-  TDrawOp Op() const { return TDrawOp(Kind); }
-  TRop Rop() const { return TRop(Raster); }
-  void SetOp(TDrawOp op) { Kind = std::uint8_t(op); }
-  void SetRop(TRop rop) { Raster = std::uint8_t(rop); }
-  // The first arguments, in order; the rest stay 0.
-  void SetArgs(std::initializer_list<std::int32_t> args) {
-    std::copy(args.begin(), args.end(), A);
-  }
-};
-
-
-struct TDrawBatch::TChunk {
-  static_assert(sizeof(void*) != 8 || sizeof(TCall) == 48, "a call fills 48 bytes");
-  TCall Calls[kChunkCalls];
-  int Count = 0;
-  int Next = -1;
-};
-
-struct TDrawBatch::TExtra {
-  std::int32_t SW = 0, SH = 0;
-  TPoint P3, P4;
-  const TTileBlit* Tiles = nullptr;
-  std::size_t TileCount = 0;
-  bool Binned = false;  // sorted into the batch's bands
-  TBackdropPlane Backdrop;  // of tiles and blocks
-};
-
-namespace {
-// The kind of a BitBltTiles call, beyond the drawing operations a trace names.
-constexpr std::uint8_t kTilesKind = 0xFF;
-constexpr std::uint8_t kBlocksKind = 0xFE;
-constexpr std::uint8_t kMaskedKind = 0xFD;
-}  // namespace
-
 void TDrawBatch::TFreeTiles::operator()(TTileBlit* p) const {
   std::allocator<TTileBlit>().deallocate(p, kMaxBinned);
 }
@@ -149,6 +105,7 @@ void TDrawBatch::Arm(int threads) {
   FShift = shift >= 0 ? shift : ChosenShift(FTallestBefore, threads);
   if (shift < 0 && FTiledBefore) FShift = TiledShift(FShift, FTallestBefore, FWidestBefore, kMaxBands);
   FWorkPerThread = gWorkPerThread.load(std::memory_order_relaxed);
+  ReserveBandScratch();
   tRecording = this;
   gRecordingThreads.fetch_add(1, std::memory_order_relaxed);
 }
@@ -525,10 +482,6 @@ namespace {
 // How far a band looks ahead for a masked pass that draws over a call.
 constexpr int kOverdrawLookAhead = 8;
 
-bool Contains(const TRect& outer, const TRect& inner) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-         inner.Bottom <= outer.Bottom;
-}
 
 }  // namespace
 
@@ -545,17 +498,6 @@ bool TDrawBatch::DrawnIn(const TCall& c, const TRect& bounds, TRect& drawn) cons
   drawn = drawn.Intersected(bounds);
   return true;
 }
-
-namespace {
-
-// Whether the call sets every pixel it draws without reading it.
-bool Opaque(std::uint8_t kind, TRop rop) {
-  return kind == kMaskedKind || kind == std::uint8_t(TDrawOp::FillRect) ||
-         kind == std::uint8_t(TDrawOp::Ellipse) || kind == std::uint8_t(TDrawOp::Pie) ||
-         (kind == std::uint8_t(TDrawOp::BitBlt) && rop == TRop::SRCCOPY);
-}
-
-}  // namespace
 
 // A fill, block transfer or masked pass whose pixels in the band a call soon
 // after sets again (a fill, a copy or a masked pass), with no call between
@@ -582,6 +524,10 @@ bool TDrawBatch::Overdrawn(const TCall& c, int chunk, int index, int band) const
 }
 
 void TDrawBatch::PlayBand(int band) const {
+  if (TBitmap* covered = ComposedTarget(band)) {
+    PlayComposed(band, *covered);
+    return;
+  }
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
     const TChunk& c = FChunks[chunk];
     for (int i = 0; i < c.Count; ++i)

@@ -47,6 +47,16 @@ inline TDrawBatch* RecordingBatch() {
   return gRecordingThreads.load(std::memory_order_relaxed) == 0 ? nullptr : ThisThreadsBatch();
 }
 
+// A thread's scratch band, in which a band that a call covers whole is drawn
+// before it is written out. Made before the thread draws (a drawing thread's
+// by the thread that starts it), so that no frame allocates one.
+std::unique_ptr<TBitmap> MakeBandScratch();
+void UseBandScratch(TBitmap* scratch);
+// Makes and uses this thread's own, once.
+void ReserveBandScratch();
+// For tests: how many bands have been drawn in a scratch band and written out.
+extern std::atomic<std::uint64_t> gComposedBands;
+
 // For tests: bands 2^rowsShift rows high (smaller bands split more calls;
 // by default the height is chosen from the bitmaps the last scope drew on), and
 // the work (pixels) per drawing thread below which a batch plays on fewer
@@ -142,6 +152,15 @@ class TDrawBatch final : public IPartedJob {
   // a fill, block transfer or masked pass draws (false for other calls).
   bool Overdrawn(const TCall& call, int chunk, int index, int band) const;
   bool DrawnIn(const TCall& call, const TRect& bounds, TRect& drawn) const;
+  // The bitmap whose band the band's first drawn call sets whole, when the
+  // band can be composed in the thread's scratch (DrawBatchComposed.cpp).
+  TBitmap* ComposedTarget(int band) const;
+  bool ComposesOnto(const TCall& call, const TBitmap& dst, int top) const;
+  void PlayComposed(int band, TBitmap& dst) const;
+  // The call drawn onto scratch, which stands for rows from top of its bitmap.
+  void PlayShifted(const TCall& call, int band, TBitmap& scratch, int top) const;
+  void PlayShiftedTiles(const TCall& call, int band, TBitmap& scratch, int top,
+                        TRowBand rows) const;
 
   static constexpr int kChunkCalls = 64;
   static constexpr int kChunks = 1024;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "surface/raster/DrawBatch.h"
+
 namespace quendle {
 
 
@@ -17,7 +19,15 @@ TDrawPool& TDrawPool::Shared() {
 
 int TDrawPool::Grow(int helpers) {
   try {
-    while (int(FThreads.size()) < helpers) FThreads.emplace_back([this] { Serve(); });
+    FScratches.reserve(std::size_t(helpers));
+    while (int(FThreads.size()) < helpers) {
+      std::unique_ptr<TBitmap> scratch = MakeBandScratch();
+      FThreads.emplace_back([this, own = scratch.get()] {
+        UseBandScratch(own);
+        Serve();
+      });
+      FScratches.push_back(std::move(scratch));
+    }
   } catch (const std::system_error&) {
     // No more threads to be had: the batch plays with those there are.
   }

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "quendle/surface/raster/Bitmap.h"
 #include "quendle/surface/raster/DrawThreads.h"
 
 namespace quendle {
@@ -36,6 +38,7 @@ class TDrawPool {
   std::mutex FMutex;    // guards what follows
   std::condition_variable FWake, FDone;
   std::vector<std::thread> FThreads;
+  std::vector<std::unique_ptr<TBitmap>> FScratches;  // the threads' scratch bands
   const IPartedJob* FJob = nullptr;
   std::atomic<int> FNextPart{0};
   int FPartCount = 0;

@@ -1,0 +1,207 @@
+// Composing a band in the core's cache. When a band's first drawn call sets
+// every pixel of the band on one bitmap (a frame's clear, or its backdrop),
+// the bitmap's old rows there are never needed: the band's calls onto that
+// bitmap are drawn into a scratch band of the thread's own, which stays in the
+// core's cache, and the finished rows are then written out with stores that go
+// around the cache. Drawn in place, every line of the band would first be read
+// from memory (a store into a line the cache lacks reads it), and the lines
+// left in the shared cache would push out the pictures the band's later calls
+// read from scattered places (a burst's tiles).
+//
+// The pixels are the same: the calls are drawn by the same row functions,
+// shifted up by the band's first row (a call whose shifted coordinates would
+// not fit in 32 bits leaves the band to be drawn in place), and no call in the
+// band reads the bitmap, so the scratch holds everything the band's calls see.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "surface/raster/DrawBatch.h"
+#include "surface/raster/DrawBatchCalls.h"
+#include "surface/raster/MaskedFrame.h"
+#include "surface/raster/RowOps.h"
+
+namespace quendle {
+
+namespace raster {
+
+namespace {
+
+// The largest band composed: the core's own cache must hold it with room for
+// the rows its calls read.
+constexpr std::size_t kScratchPixels = (std::size_t(1) << 20) / sizeof(Pixel);
+// Tiles shifted at a time, on the stack.
+constexpr std::size_t kShiftedTiles = 256;
+
+thread_local TBitmap* tScratch = nullptr;
+
+bool FitsShifted(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+TBackdropPlane Shifted(TBackdropPlane plane, int top) {
+  plane.OriginY -= top;
+  return plane;
+}
+
+// Copies n pixels to memory with stores that bypass the cache where the
+// processor has them (the rows are not read again while they could stay).
+void StreamRow(Pixel* to, const Pixel* from, std::size_t n) {
+#if defined(__SSE2__)
+  std::size_t i = 0;
+  for (; i < n && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i];
+  for (; i + 4 <= n; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+  for (; i < n; ++i) to[i] = from[i];
+#else
+  std::memcpy(to, from, n * sizeof(Pixel));
+#endif
+}
+
+void StreamRowsOut(TBitmap& dst, int top, int bottom, const TBitmap& scratch) {
+  const std::size_t width = std::size_t(dst.Width());
+  for (int y = top; y < bottom; ++y) StreamRow(dst.Row(y), scratch.Row(y - top), width);
+#if defined(__SSE2__)
+  // The streamed stores are seen by other threads once the band is done.
+  _mm_sfence();
+#endif
+}
+
+}  // namespace
+
+std::atomic<std::uint64_t> gComposedBands{0};
+
+std::unique_ptr<TBitmap> MakeBandScratch() {
+  return std::make_unique<TBitmap>(int(kScratchPixels), 1);
+}
+
+void UseBandScratch(TBitmap* scratch) { tScratch = scratch; }
+
+void ReserveBandScratch() {
+  thread_local std::unique_ptr<TBitmap> own;
+  if (tScratch) return;
+  own = MakeBandScratch();
+  tScratch = own.get();
+}
+
+bool TDrawBatch::ComposesOnto(const TCall& c, const TBitmap& dst, int top) const {
+  const bool onDst = c.Dst == &dst;
+  if (c.Kind == kMaskedKind)
+    return !onDst && FMasked[c.Extra].Picture != &dst && FMasked[c.Extra].Backdrop != &dst;
+  if (c.Src == &dst) return false;
+  const bool planed = c.Kind == kTilesKind || c.Kind == kBlocksKind;
+  if (planed && FExtras[c.Extra].Backdrop.Bitmap == &dst) return false;
+  if (!onDst) return true;
+  if (planed) return FitsShifted(std::int64_t(FExtras[c.Extra].Backdrop.OriginY) - top) &&
+                     (c.Kind == kTilesKind || FitsShifted(std::int64_t(c.A[1]) - top));
+  if (c.Kind == std::uint8_t(TDrawOp::FillRect))
+    return FitsShifted(std::int64_t(c.A[1]) - top) && FitsShifted(std::int64_t(c.A[3]) - top);
+  return c.Kind == std::uint8_t(TDrawOp::BitBlt) && FitsShifted(std::int64_t(c.A[1]) - top);
+}
+
+TBitmap* TDrawBatch::ComposedTarget(int band) const {
+  if (!tScratch) return nullptr;
+  const TRowBand rows = RowsOf(band);
+  TBitmap* dst = nullptr;
+  for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
+    const TChunk& k = FChunks[chunk];
+    for (int i = 0; i < k.Count; ++i) {
+      const TCall& c = k.Calls[i];
+      if (dst) {
+        if (!ComposesOnto(c, *dst, rows.Top)) return nullptr;
+        continue;
+      }
+      if (Overdrawn(c, chunk, i, band)) continue;
+      const TRect bounds = BandBounds(*c.Dst, rows);
+      TRect drawn;
+      const bool plain = c.Kind == std::uint8_t(TDrawOp::FillRect) ||
+                         c.Kind == std::uint8_t(TDrawOp::BitBlt);
+      if (!plain || !Opaque(c.Kind, c.Rop()) || !DrawnIn(c, bounds, drawn) ||
+          !Contains(drawn, bounds) || bounds.IsEmpty() ||
+          std::size_t(c.Dst->Width()) << FShift > kScratchPixels ||
+          !ComposesOnto(c, *c.Dst, rows.Top))
+        return nullptr;
+      dst = c.Dst;
+    }
+  }
+  return dst;
+}
+
+void TDrawBatch::PlayComposed(int band, TBitmap& dst) const {
+  const TRowBand rows = RowsOf(band);
+  const int bottom = std::min(rows.Bottom, dst.Height());
+  TBitmap& scratch = *tScratch;
+  scratch.SetSize(dst.Width(), 1 << FShift);
+  for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
+    const TChunk& k = FChunks[chunk];
+    for (int i = 0; i < k.Count; ++i) {
+      const TCall& c = k.Calls[i];
+      if (Overdrawn(c, chunk, i, band)) continue;
+      if (c.Dst == &dst)
+        PlayShifted(c, band, scratch, rows.Top);
+      else
+        Play(c, band);
+    }
+  }
+  StreamRowsOut(dst, rows.Top, bottom, scratch);
+  gComposedBands.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TDrawBatch::PlayShifted(const TCall& c, int band, TBitmap& scratch, int top) const {
+  const TRowBand whole = RowsOf(band);
+  const TRowBand rows{0, std::min(whole.Bottom, c.Dst->Height()) - top};
+  const std::int32_t* a = c.A;
+  if (c.Kind == kBlocksKind) {
+    FillBlocksRows(scratch, a[0], a[1] - top, a[2], a[3], a[4], a[5], *c.Src,
+                   Shifted(FExtras[c.Extra].Backdrop, top), rows);
+    return;
+  }
+  if (c.Kind == kTilesKind) {
+    PlayShiftedTiles(c, band, scratch, top, rows);
+    return;
+  }
+  if (c.Kind == std::uint8_t(TDrawOp::FillRect))
+    FillRectRows(scratch, TRect{a[0], a[1] - top, a[2], a[3] - top}, TColor(a[4]), rows);
+  else
+    BitBltRows(scratch, a[0], a[1] - top, a[2], a[3], *c.Src, a[4], a[5], c.Rop(), rows);
+}
+
+void TDrawBatch::PlayShiftedTiles(const TCall& c, int band, TBitmap& scratch, int top,
+                                  TRowBand rows) const {
+  const TExtra& e = FExtras[c.Extra];
+  const int w = c.A[0], h = c.A[1];
+  const TBackdropPlane backdrop = Shifted(e.Backdrop, top);
+  const std::int64_t bottom = std::int64_t(top) + rows.Bottom;
+  TTileBlit shifted[kShiftedTiles];
+  std::size_t held = 0;
+  auto drawHeld = [&] {
+    BitBltTilesRows(scratch, shifted, held, w, h, *c.Src, c.Rop(), backdrop, rows);
+    held = 0;
+  };
+  auto shift = [&](const TTileBlit* tiles, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const TTileBlit& t = tiles[i];
+      if (t.Y >= bottom || std::int64_t(t.Y) + h <= top) continue;
+      shifted[held++] = TTileBlit{t.X, t.Y - top, t.SX, t.SY};
+      if (held == kShiftedTiles) drawHeld();
+    }
+  };
+  if (!e.Binned) {
+    shift(e.Tiles, e.TileCount);
+  } else if (band < FBinBands) {
+    for (int part = 0; part < kBinParts; ++part) {
+      const std::uint32_t* starts = BinEnds(part);
+      shift(FBinned.get() + starts[band], starts[band + 1] - starts[band]);
+    }
+  }
+  if (held > 0) drawHeld();
+}
+
+}  // namespace raster
+
+}  // namespace quendle

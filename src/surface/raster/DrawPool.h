@@ -1,9 +1,19 @@
 #pragma once
 // The drawing threads: made once, when a batch first needs them, and kept for
-// the life of the process (only more are added when more are asked for). One job runs at a time; the
-// thread that runs it takes parts too.
+// the life of the process (only more are added when more are asked for). One
+// job runs at a time; the thread that runs it takes parts too.
+//
+// A job is published as a generation number: the threads wanted take a
+// ticket of that generation and claim its parts one by one with an atomic
+// counter tagged with the generation, so a thread that comes late (woken
+// after the job is done, or preempted) claims nothing and never touches a
+// finished job. The caller waits for the parts to be done, not for the
+// threads: a thread that was wanted but is not running holds nobody up. A
+// thread looks for the next job a short while before it sleeps, since a
+// frame's jobs follow one another within microseconds and waking a sleeping
+// thread takes a system call and tens of microseconds.
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -32,19 +42,25 @@ class TDrawPool {
   // Starts threads up to helpers; returns how many there are, at most helpers.
   int Grow(int helpers);
   void Serve();
-  void RunParts();
+  // Takes one of generation's tickets; false when none is left.
+  bool TakeTicket(std::uint32_t generation);
+  // Claims and runs parts of generation's job until none is left.
+  void RunClaims(std::uint32_t generation);
+  void WaitForParts(int parts);
 
   std::mutex FPlaying;  // held while a job runs
-  std::mutex FMutex;    // guards what follows
-  std::condition_variable FWake, FDone;
   std::vector<std::thread> FThreads;
   std::vector<std::unique_ptr<TBitmap>> FScratches;  // the threads' scratch bands
-  const IPartedJob* FJob = nullptr;
-  std::atomic<int> FNextPart{0};
-  int FPartCount = 0;
-  int FTickets = 0;  // helpers still to join the job
-  int FActive = 0;   // helpers running it
-  std::exception_ptr FError;
+  // The job: written before its generation is published, read by a thread
+  // only after it has claimed one of its parts.
+  std::atomic<const IPartedJob*> FJob{nullptr};
+  std::atomic<int> FPartCount{0};
+  std::atomic<std::uint32_t> FGeneration{0};  // the last job published
+  std::atomic<std::uint64_t> FTickets{0};     // generation << 32 | helpers still wanted
+  std::atomic<std::uint64_t> FClaims{0};      // generation << 32 | the next part
+  std::atomic<int> FDone{0};                  // parts of the job done
+  std::mutex FErrorMutex;
+  std::exception_ptr FError;  // the first failure of the job
 };
 
 }  // namespace raster

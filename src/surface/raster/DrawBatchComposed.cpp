@@ -36,8 +36,6 @@ namespace {
 // The largest band composed: the core's own cache must hold it with room for
 // the rows its calls read.
 constexpr std::size_t kScratchPixels = (std::size_t(1) << 20) / sizeof(Pixel);
-// Tiles shifted at a time, on the stack.
-constexpr std::size_t kShiftedTiles = 256;
 
 thread_local TBitmap* tScratch = nullptr;
 
@@ -174,32 +172,19 @@ void TDrawBatch::PlayShifted(const TCall& c, int band, TBitmap& scratch, int top
 void TDrawBatch::PlayShiftedTiles(const TCall& c, int band, TBitmap& scratch, int top,
                                   TRowBand rows) const {
   const TExtra& e = FExtras[c.Extra];
-  const int w = c.A[0], h = c.A[1];
-  const TBackdropPlane backdrop = Shifted(e.Backdrop, top);
-  const std::int64_t bottom = std::int64_t(top) + rows.Bottom;
-  TTileBlit shifted[kShiftedTiles];
-  std::size_t held = 0;
-  auto drawHeld = [&] {
-    BitBltTilesRows(scratch, shifted, held, w, h, *c.Src, c.Rop(), backdrop, rows);
-    held = 0;
-  };
-  auto shift = [&](const TTileBlit* tiles, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const TTileBlit& t = tiles[i];
-      if (t.Y >= bottom || std::int64_t(t.Y) + h <= top) continue;
-      shifted[held++] = TTileBlit{t.X, t.Y - top, t.SX, t.SY};
-      if (held == kShiftedTiles) drawHeld();
-    }
+  const TRowBand held{top, top + rows.Bottom};
+  auto draw = [&](const TTileBlit* tiles, std::size_t count) {
+    BitBltTilesRows(scratch, top, tiles, count, c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop, held);
   };
   if (!e.Binned) {
-    shift(e.Tiles, e.TileCount);
+    draw(e.Tiles, e.TileCount);
   } else if (band < FBinBands) {
     for (int part = 0; part < kBinParts; ++part) {
       const std::uint32_t* starts = BinEnds(part);
-      shift(FBinned.get() + starts[band], starts[band + 1] - starts[band]);
+      if (starts[band] != starts[band + 1])
+        draw(FBinned.get() + starts[band], starts[band + 1] - starts[band]);
     }
   }
-  if (held > 0) drawHeld();
 }
 
 }  // namespace raster

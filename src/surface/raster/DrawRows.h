@@ -45,6 +45,12 @@ void BitBltTileRows(TBitmap& dst, const TTileBlit& t, int w, int h, const TBitma
 // The tiles in turn; w and h above 0.
 void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
                      const TBitmap& src, TRop rop, const TBackdropPlane& backdrop, TRowBand band);
+// The same onto a bitmap that holds the rows from origin on (a band drawn
+// aside): row y goes to its row y - origin. Tiles, backdrop and band as the
+// call gave them; the band within the rows held.
+void BitBltTilesRows(TBitmap& dst, int origin, const TTileBlit* tiles, std::size_t count, int w,
+                     int h, const TBitmap& src, TRop rop, const TBackdropPlane& backdrop,
+                     TRowBand band);
 // Whether mosaic block (i, j) of w x h samples beyond sample's bitmap.
 bool SampleBeyond(const TBitmap& sample, std::int64_t i, std::int64_t j, int w, int h);
 // Whether a grid of blocks lies well inside 32-bit coordinates (and has blocks).

@@ -42,6 +42,16 @@ TTileSpan SpanIn(const TTileBlit& t, int h, const TRect& bounds) {
                    std::min<std::int64_t>(std::int64_t(t.Y) + h, bounds.Bottom)};
 }
 
+// The band's rows, in the call's coordinates, that a bitmap holding the rows
+// from origin on has.
+TRect RowsHeld(const TBitmap& dst, int origin, TRowBand band) {
+  const std::int64_t top = std::max<std::int64_t>(band.Top, origin);
+  const std::int64_t bottom =
+      std::min<std::int64_t>(band.Bottom, std::int64_t(origin) + dst.Height());
+  if (top >= bottom || dst.Width() == 0) return TRect{};
+  return TRect{0, int(top), dst.Width(), int(bottom)};
+}
+
 // The source rows of a tile that it copies plainly, asked for ahead (its
 // destination rows lie in the band, which the cache holds already).
 void FetchAhead(const TBitmap& dst, const TTileBlit& t, int w, int h, const TBitmap& src,
@@ -56,11 +66,24 @@ void FetchAhead(const TBitmap& dst, const TTileBlit& t, int w, int h, const TBit
   }
 }
 
+// The tile moved up by origin rows, with the backdrop and band it is drawn in
+// on a bitmap that holds the rows from origin on.
+void ShiftedTileRows(TBitmap& dst, int origin, const TTileBlit& t, int w, int h,
+                     const TBitmap& src, TRop rop, TBackdropPlane backdrop, TRowBand band) {
+  if (origin == 0) {
+    BitBltTileRows(dst, t, w, h, src, rop, backdrop, band);
+    return;
+  }
+  backdrop.OriginY -= origin;
+  BitBltTileRows(dst, TTileBlit{t.X, t.Y - origin, t.SX, t.SY}, w, h, src, rop, backdrop,
+                 TRowBand{band.Top - origin, band.Bottom - origin});
+}
+
 // W: the tiles' width when fixed at compile time, 0 when given by w.
 template <int W>
-void CopyTiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+void CopyTiles(TBitmap& dst, int origin, const TTileBlit* tiles, std::size_t count, int w, int h,
                const TBitmap& src, const TBackdropPlane& backdrop, TRowBand band) {
-  const TRect bounds = BandBounds(dst, band);
+  const TRect bounds = RowsHeld(dst, origin, band);
   if (bounds.IsEmpty()) return;
   const std::size_t bytes = std::size_t(W > 0 ? W : w) * sizeof(Pixel);
   const std::size_t toStride = std::size_t(dst.Width()), fromStride = std::size_t(src.Width());
@@ -70,10 +93,10 @@ void CopyTiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, i
     const TTileSpan span = SpanIn(t, h, bounds);
     if (span.First >= span.Last) continue;
     if (!CopiedPlainly(t, w, h, dst.Width(), src)) {
-      BitBltTileRows(dst, t, w, h, src, TRop::SRCCOPY, backdrop, band);
+      ShiftedTileRows(dst, origin, t, w, h, src, TRop::SRCCOPY, backdrop, band);
       continue;
     }
-    Pixel* to = dst.Row(int(span.First)) + t.X;
+    Pixel* to = dst.Row(int(span.First - origin)) + t.X;
     const Pixel* from = src.Row(int(span.First - t.Y + t.SY)) + t.SX;
     for (std::int64_t y = span.First; y < span.Last; ++y, to += toStride, from += fromStride)
       std::memcpy(to, from, bytes);
@@ -84,25 +107,31 @@ void CopyTiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, i
 
 void BitBltTilesRows(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
                      const TBitmap& src, TRop rop, const TBackdropPlane& backdrop, TRowBand band) {
+  BitBltTilesRows(dst, 0, tiles, count, w, h, src, rop, backdrop, band);
+}
+
+void BitBltTilesRows(TBitmap& dst, int origin, const TTileBlit* tiles, std::size_t count, int w,
+                     int h, const TBitmap& src, TRop rop, const TBackdropPlane& backdrop,
+                     TRowBand band) {
   if (rop != TRop::SRCCOPY || &src == &dst) {
     for (std::size_t i = 0; i < count; ++i) {
       const TTileBlit& t = tiles[i];
       if (t.Y >= band.Bottom || std::int64_t(t.Y) + h <= band.Top) continue;
-      BitBltTileRows(dst, t, w, h, src, rop, backdrop, band);
+      ShiftedTileRows(dst, origin, t, w, h, src, rop, backdrop, band);
     }
     return;
   }
   // The common small widths with the row's length fixed at compile time.
   switch (w) {
-    case 1: CopyTiles<1>(dst, tiles, count, w, h, src, backdrop, band); break;
-    case 2: CopyTiles<2>(dst, tiles, count, w, h, src, backdrop, band); break;
-    case 3: CopyTiles<3>(dst, tiles, count, w, h, src, backdrop, band); break;
-    case 4: CopyTiles<4>(dst, tiles, count, w, h, src, backdrop, band); break;
-    case 5: CopyTiles<5>(dst, tiles, count, w, h, src, backdrop, band); break;
-    case 6: CopyTiles<6>(dst, tiles, count, w, h, src, backdrop, band); break;
-    case 7: CopyTiles<7>(dst, tiles, count, w, h, src, backdrop, band); break;
-    case 8: CopyTiles<8>(dst, tiles, count, w, h, src, backdrop, band); break;
-    default: CopyTiles<0>(dst, tiles, count, w, h, src, backdrop, band); break;
+    case 1: CopyTiles<1>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    case 2: CopyTiles<2>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    case 3: CopyTiles<3>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    case 4: CopyTiles<4>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    case 5: CopyTiles<5>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    case 6: CopyTiles<6>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    case 7: CopyTiles<7>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    case 8: CopyTiles<8>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
+    default: CopyTiles<0>(dst, origin, tiles, count, w, h, src, backdrop, band); break;
   }
 }
 

@@ -7,14 +7,17 @@
 #include "surface/raster/DrawBatch.h"
 
 struct TDrawThreadsScope {
-  // Bands 2^rowsShift rows high; every batch plays on all threads.
+  // Bands 2^rowsShift rows high; every batch plays on all threads; bands a
+  // call covers are drawn aside whatever the bitmap's size.
   TDrawThreadsScope(int threads, int rowsShift, std::int64_t workPerThread = 1) {
     SetDrawThreads(threads);
     raster::SetBandTuning(rowsShift, workPerThread);
+    raster::SetComposedBytes(0);
   }
   ~TDrawThreadsScope() {
     SetDrawThreads(0);
     raster::SetBandTuning(-1, -1);
+    raster::SetComposedBytes(-1);
   }
   TDrawThreadsScope(const TDrawThreadsScope&) = delete;
   TDrawThreadsScope& operator=(const TDrawThreadsScope&) = delete;

@@ -70,13 +70,17 @@ TEST(BackdropAllocation, NoFrameAfterTheFirstAllocates) {
 }
 
 // On several drawing threads, with every batch played on all of them and bands
-// of one row: the batch's buffers and the threads are made on the first frame
-// drawn so, and kept; the tiles placed at once keep theirs.
+// of one row, covered bands drawn aside (as large bitmaps' are) or not: the
+// batch's buffers, the threads and their scratch bands are made on the first
+// frame drawn so, and kept; the tiles placed at once keep theirs.
 TEST(BandedAllocation, NoFrameAfterTheFirstAllocatesOnSeveralThreads) {
   SetDrawThreads(4);
   raster::SetBandTuning(0, 1);
-  ExpectNoFrameAfterTheFirstAllocates(true);
-  ExpectNoFrameAfterTheFirstAllocates(false);
+  for (const std::int64_t composedFrom : {std::int64_t(0), std::int64_t(-1)}) {
+    raster::SetComposedBytes(composedFrom);
+    ExpectNoFrameAfterTheFirstAllocates(true);
+    ExpectNoFrameAfterTheFirstAllocates(false);
+  }
   raster::SetBandTuning(-1, -1);
   SetDrawThreads(0);
 }

@@ -54,6 +54,9 @@ std::unique_ptr<TBitmap> MakeBandScratch();
 void UseBandScratch(TBitmap* scratch);
 // Makes and uses this thread's own, once.
 void ReserveBandScratch();
+// For tests: the size (bytes) from which a bitmap's bands are drawn aside
+// (0: every bitmap's); below 0 restores the default.
+void SetComposedBytes(std::int64_t bytes);
 // For tests: how many bands have been drawn in a scratch band and written out.
 extern std::atomic<std::uint64_t> gComposedBands;
 

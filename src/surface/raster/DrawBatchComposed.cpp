@@ -37,6 +37,12 @@ namespace {
 // the rows its calls read.
 constexpr std::size_t kScratchPixels = (std::size_t(1) << 20) / sizeof(Pixel);
 
+// Bitmaps below this size are drawn in place: one that fits in the shared
+// cache beside its sources stays there for whoever reads it next (the
+// window's paint, an encoder), which a write around the cache would undo.
+constexpr std::int64_t kDefaultComposedBytes = std::int64_t(16) << 20;
+std::atomic<std::int64_t> gComposedBytes{kDefaultComposedBytes};
+
 thread_local TBitmap* tScratch = nullptr;
 
 bool FitsShifted(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
@@ -80,6 +86,10 @@ std::unique_ptr<TBitmap> MakeBandScratch() {
 
 void UseBandScratch(TBitmap* scratch) { tScratch = scratch; }
 
+void SetComposedBytes(std::int64_t bytes) {
+  gComposedBytes.store(bytes >= 0 ? bytes : kDefaultComposedBytes, std::memory_order_relaxed);
+}
+
 void ReserveBandScratch() {
   thread_local std::unique_ptr<TBitmap> own;
   if (tScratch) return;
@@ -122,6 +132,8 @@ TBitmap* TDrawBatch::ComposedTarget(int band) const {
       if (!plain || !Opaque(c.Kind, c.Rop()) || !DrawnIn(c, bounds, drawn) ||
           !Contains(drawn, bounds) || bounds.IsEmpty() ||
           std::size_t(c.Dst->Width()) << FShift > kScratchPixels ||
+          std::int64_t(c.Dst->Width()) * c.Dst->Height() * std::int64_t(sizeof(Pixel)) <
+              gComposedBytes.load(std::memory_order_relaxed) ||
           !ComposesOnto(c, *c.Dst, rows.Top))
         return nullptr;
       dst = c.Dst;

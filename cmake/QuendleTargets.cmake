@@ -12,6 +12,10 @@ if(QUENDLE_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quendle_build_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(QUENDLE_THREAD_SANITIZE)
+  target_compile_options(quendle_build_options INTERFACE -fsanitize=thread)
+  target_link_options(quendle_build_options INTERFACE -fsanitize=thread)
+endif()
 
 # Internal headers are named from src/ ("surface/raster/RowOps.h"); the
 # libraries see their own privately, and the tests, benchmarks and fuzz targets

@@ -16,6 +16,9 @@ namespace {
 // before it sleeps.
 constexpr auto kSpinTime = std::chrono::microseconds(50);
 
+// The claim of a job being set up: no part count reaches it.
+constexpr std::uint32_t kClosed = UINT32_MAX;
+
 std::uint64_t Tagged(std::uint32_t generation, std::uint32_t count) {
   return std::uint64_t(generation) << 32 | count;
 }
@@ -75,6 +78,12 @@ bool TDrawPool::Run(const IPartedJob& job, int helpers) {
   helpers = Grow(helpers);
   const int parts = job.Parts();
   const std::uint32_t generation = FGeneration.load(std::memory_order_relaxed) + 1;
+  // A thread that read the last job's exhausted claim before this job's part
+  // count could take that count for the last job's and claim a part it never
+  // had: the claim is closed first, and a thread that sees the new count (the
+  // fences pair up) sees the closed claim, which its claim no longer matches.
+  FClaims.store(Tagged(generation, kClosed), std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
   FJob.store(&job, std::memory_order_relaxed);
   FPartCount.store(parts, std::memory_order_relaxed);
   FDone.store(0, std::memory_order_relaxed);
@@ -116,7 +125,8 @@ void TDrawPool::RunClaims(std::uint32_t generation) {
     // thread's share; the job it read is then never used.
     if (GenerationOf(claims) != generation) return;
     const int parts = FPartCount.load(std::memory_order_relaxed);
-    if (int(CountOf(claims)) >= parts) return;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (CountOf(claims) >= std::uint32_t(parts)) return;
     if (!FClaims.compare_exchange_weak(claims, claims + 1, std::memory_order_acq_rel)) continue;
     try {
       FJob.load(std::memory_order_relaxed)->Run(int(CountOf(claims)));

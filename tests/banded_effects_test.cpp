@@ -82,6 +82,7 @@ static_assert(EverySceneMeetsEveryBanding());
 struct TRun {
   std::vector<std::size_t> FrameHashes;  // the box after each tick
   std::vector<std::string> Trace;
+  std::uint64_t SizedTileFrames = 0;  // frames whose tiles have pixels
 };
 
 std::size_t BoxHash(TQuendle& box) {
@@ -106,6 +107,7 @@ TRun Play(const TEffect& effect, const TScene& scene, bool traced = true) {
   for (int frame = 0; box.Effect() != kIdle && frame < 200; ++frame) {
     Inside(box).TimerTick(nullptr);
     run.FrameHashes.push_back(BoxHash(box));
+    run.SizedTileFrames += Inside(box).TipW() > 0 && Inside(box).TipH() > 0;
   }
   run.Trace = rec.Lines;
   return run;
@@ -149,32 +151,42 @@ TEST_P(BandedEffects, EveryFrameAndTheTraceAreThoseOfOneThread) {
 INSTANTIATE_TEST_SUITE_P(All, BandedEffects, ::testing::ValuesIn(kEffects),
                          [](const auto& p) { return std::string(p.param.Name); });
 
-// Bursts in a box wide enough that, after the first frame, bands are cut to
-// fit a core's cache (the tiles sorted into many more of them): every frame is
-// that of one thread, with and without a backdrop, with the height the batch
-// chooses. Untraced: the trace of so many tiles is the small scenes' to check.
-TEST(BandedEffectsWide, BurstsInAWideBoxAreThoseOfOneThread) {
+// Bursts and wheels in a box wide enough that, after the first frame, bands
+// are cut to fit a core's cache (the tiles sorted into many more of them):
+// every frame is that of one thread, with and without a backdrop, with the
+// height the batch chooses, and on more threads every frame's tiles are placed
+// range by range as they are sorted. Untraced (a trace places the tiles
+// first): the trace of so many tiles is the small scenes' to check.
+class BandedEffectsWide : public ::testing::TestWithParam<std::uint8_t> {};
+
+TEST_P(BandedEffectsWide, TilesInAWideBoxAreThoseOfOneThread) {
   constexpr TScene kWide[] = {{2400, 300, 2400, 300, false}, {2400, 300, 2390, 310, true}};
-  for (const std::uint8_t code : {kBurstOut, kBurstIn})
-    for (const TScene& scene : kWide) {
-      const TEffect& effect = *EffectOfCode(code);
-      TRun one;
-      {
-        TDrawThreadsScope threads(1, -1);
-        one = Play(effect, scene, false);
-      }
-      ASSERT_FALSE(one.FrameHashes.empty());
-      for (const int count : {2, 3, 5, 15}) {
-        SCOPED_TRACE(std::string(effect.Name) + ", " + SceneName(scene) + ", " +
-                     std::to_string(count) + " threads");
-        TDrawThreadsScope threads(count, -1);
-        const TRun many = Play(effect, scene, false);
-        ASSERT_EQ(many.FrameHashes.size(), one.FrameHashes.size());
-        for (std::size_t f = 0; f < one.FrameHashes.size(); ++f)
-          ASSERT_EQ(many.FrameHashes[f], one.FrameHashes[f]) << "frame " << f;
-      }
+  const TEffect& effect = *EffectOfCode(GetParam());
+  for (const TScene& scene : kWide) {
+    TRun one;
+    {
+      TDrawThreadsScope threads(1, -1);
+      one = Play(effect, scene, false);
     }
+    ASSERT_FALSE(one.FrameHashes.empty());
+    for (const int count : {2, 3, 5, 15}) {
+      SCOPED_TRACE(std::string(effect.Name) + ", " + SceneName(scene) + ", " +
+                   std::to_string(count) + " threads");
+      TDrawThreadsScope threads(count, -1);
+      const std::uint64_t sortedBefore = raster::gPlacedAsSorted.load();
+      const TRun many = Play(effect, scene, false);
+      EXPECT_GT(many.SizedTileFrames, 0u);
+      EXPECT_EQ(raster::gPlacedAsSorted.load() - sortedBefore, many.SizedTileFrames);
+      ASSERT_EQ(many.FrameHashes.size(), one.FrameHashes.size());
+      for (std::size_t f = 0; f < one.FrameHashes.size(); ++f)
+        ASSERT_EQ(many.FrameHashes[f], one.FrameHashes[f]) << "frame " << f;
+    }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(TileEffects, BandedEffectsWide,
+                         ::testing::Values(kBurstOut, kBurstIn, kWheelOut, kWheelIn),
+                         [](const auto& p) { return std::string(EffectOfCode(p.param)->Name); });
 
 // With one drawing thread (QUENDLE_THREADS=1) a tick records nothing: every
 // call is drawn the moment it is made, as it always was; with more, the calls

@@ -142,8 +142,9 @@ class TQuendleCore {
   bool KeepWheelCorners(std::int32_t cx, std::int32_t cy);
   // Tiles placed at once on the drawing threads (Tiles.cpp): whether this
   // frame may (the tick records, a grid the scatter arrays hold;
-  // the wheel reads FScatterX alone); FTiles[i * Rows + j] = place(i, j) for
-  // every tile; and the placed tiles drawn.
+  // the wheel reads FScatterX alone); and the tiles drawn by one
+  // BitBltPlacedTiles, which has FTiles[i * Rows + j] = place(i, j) made for
+  // every tile, range by range on the drawing threads.
   bool PlacesTilesAtOnce(bool pushesOnly) const;
   // Whether the scatter arrays hold every tile of the grid (the wheel reads
   // FScatterX alone), so that no range test can fail while they are filled.
@@ -156,8 +157,8 @@ class TQuendleCore {
   template <class Draw>
   void DrawForTilesAtOnce(int drawsPerTile, const Draw& draw);
   template <class Place>
-  void PlaceTiles(const Place& place);
-  void DrawPlacedTiles();
+  void DrawPlacedTiles(const Place& place);
+  void BlitPlacedTiles(const ITilePlacer& placer);
   // Every tile drawn where place(i, j) puts it, over the backdrop if any:
   // placed at once where the frame may, else copied one by one, columns outer.
   template <class Place>
@@ -205,17 +206,29 @@ class TQuendleCore {
   std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
 };
 
-template <class Place>
-void TQuendleCore::PlaceTiles(const Place& place) {
+template <class TPlace>
+void TQuendleCore::DrawPlacedTiles(const TPlace& place) {
   FTiles.resize(std::size_t(FCols) * std::size_t(FRows));  // reallocates when the grid grows
-  const int parts = FCols < 256 ? FCols : 256;
-  ForEachPart(parts, [&](int part) {
-    const std::int32_t first = std::int32_t(std::int64_t(FCols) * part / parts);
-    const std::int32_t last = std::int32_t(std::int64_t(FCols) * (part + 1) / parts);
-    for (std::int32_t i = first; i < last; ++i)
-      for (std::int32_t j = 0; j < FRows; ++j)
-        FTiles[std::size_t(i) * std::size_t(FRows) + std::size_t(j)] = place(i, j);
-  });
+  // Tile k of the range is (k / Rows, k % Rows): columns outer.
+  struct TPlacer final : ITilePlacer {
+    TPlacer(const TPlace& p, TTileBlit* t, std::int32_t r) : TileAt(p), Tiles(t), Rows(r) {}
+    void Place(std::size_t first, std::size_t last) const override {
+      if (first == last) return;
+      std::int32_t i = std::int32_t(first / std::size_t(Rows));
+      std::int32_t j = std::int32_t(first % std::size_t(Rows));
+      for (std::size_t k = first; k < last; ++k) {
+        Tiles[k] = TileAt(i, j);
+        if (++j == Rows) {
+          j = 0;
+          ++i;
+        }
+      }
+    }
+    const TPlace& TileAt;
+    TTileBlit* Tiles;
+    std::int32_t Rows;
+  } placer(place, FTiles.data(), FRows);
+  BlitPlacedTiles(placer);
 }
 
 template <class Draw>
@@ -236,8 +249,7 @@ void TQuendleCore::DrawForTilesAtOnce(int drawsPerTile, const Draw& draw) {
 template <class Place>
 void TQuendleCore::DrawTiles(const Place& place, bool pushesOnly) {
   if (PlacesTilesAtOnce(pushesOnly)) {
-    PlaceTiles(place);
-    DrawPlacedTiles();
+    DrawPlacedTiles(place);
     return;
   }
   TCanvas* backdrop = BackdropCanvas();

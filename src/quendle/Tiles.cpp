@@ -1,7 +1,7 @@
-// The tile effects (burst, wheel) while a tick records: every tile's
-// place is worked out at once, column by column on the drawing threads, and the
-// tiles are then drawn by one BitBltTiles, in the order the tile loop visits
-// them, band by band, each over the backdrop if any. Only on a grid whose
+// The tile effects (burst, wheel) while a tick records: the tiles are drawn
+// by one BitBltPlacedTiles, in the order the tile loop visits them, band by
+// band, each over the backdrop if any; their places are worked out on the
+// drawing threads, range by range, as the ranges are sorted into bands. Only on a grid whose
 // every tile the scatter arrays hold (so no range test can fail mid-frame).
 #include <algorithm>
 
@@ -32,11 +32,11 @@ bool TQuendleCore::PlacesTilesAtOnce(bool pushesOnly) const {
   return GridHeld(pushesOnly);
 }
 
-void TQuendleCore::DrawPlacedTiles() {
+void TQuendleCore::BlitPlacedTiles(const ITilePlacer& placer) {
   TCanvas* backdrop = BackdropCanvas();
   const TBackdropSource source = backdrop ? BackdropSourceOf(backdrop) : TBackdropSource{};
-  BitBltTiles(Canvas()->Handle(), FTiles.data(), FTiles.size(), FTipW, FTipH,
-              FImage->Canvas()->Handle(), SRCCOPY, backdrop ? &source : nullptr);
+  BitBltPlacedTiles(Canvas()->Handle(), FTiles.data(), FTiles.size(), placer, FTipW, FTipH,
+                    FImage->Canvas()->Handle(), SRCCOPY, backdrop ? &source : nullptr);
 }
 
 }  // namespace quendle

@@ -295,13 +295,18 @@ void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoi
 }
 
 void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
-                       const TBitmap& src, TRop rop, const TBackdropPlane& backdrop) {
+                       const TBitmap& src, TRop rop, const TBackdropPlane& backdrop,
+                       const ITilePlacer* placer) {
   if (FKeeping) RecordKeptCalls();
-  if (count == 0 || dst.Width() == 0 || dst.Height() == 0) return;
-  if (!Admit(dst, &src, 0, dst.Height(), true, backdrop.Bitmap)) {
-    BitBltTilesRows(dst, tiles, count, w, h, src, rop, backdrop, AllRows(dst));
+  const bool drawn = count != 0 && dst.Width() != 0 && dst.Height() != 0;
+  if (!drawn || !Admit(dst, &src, 0, dst.Height(), true, backdrop.Bitmap)) {
+    if (placer) PlaceAllTiles(*placer, count);
+    if (drawn) BitBltTilesRows(dst, tiles, count, w, h, src, rop, backdrop, AllRows(dst));
     return;
   }
+  // Sorted (and placed) before the call takes its place: a placer that
+  // throws leaves nothing of it recorded.
+  const bool binned = BinTiles(dst, tiles, count, w, h, placer);
   TCall call;
   call.Kind = kTilesKind;
   call.SetRop(rop);
@@ -314,7 +319,7 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
   extra.Tiles = tiles;
   extra.TileCount = count;
   extra.Backdrop = backdrop;
-  extra.Binned = BinTiles(dst, tiles, count, w, h);
+  extra.Binned = binned;
   const std::int64_t pixels = std::int64_t(std::min<std::size_t>(count, INT32_MAX)) *
                               std::min<std::int64_t>(std::int64_t(w) * h, INT32_MAX);
   Add(call, 0, dst.Height(), pixels + std::int64_t(std::min<std::size_t>(count, INT32_MAX)) * kCallCharge);
@@ -339,22 +344,36 @@ bool TileBands(const TTileBlit& t, int w, int h, const TBitmap& dst, int shift, 
 
 }  // namespace
 
+std::atomic<std::uint64_t> gPlacedAsSorted{0};
+
+void PlaceAllTiles(const ITilePlacer& placer, std::size_t count) {
+  if (count == 0) return;
+  constexpr int kParts = 64;
+  ForEachPart(kParts, [&](int part) {
+    placer.Place(count * std::size_t(part) / kParts, count * std::size_t(part + 1) / kParts);
+  });
+}
+
 bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w,
-                          int h) {
+                          int h, const ITilePlacer* placer) {
   const int bands = int(((std::int64_t(dst.Height()) - 1) >> FShift) + 1);
-  if (FHasBinned || h <= 0 || bands > kMaxBands || count > kMaxBinned) return false;
+  if (FHasBinned || h <= 0 || bands > kMaxBands || count > kMaxBinned) {
+    if (placer) PlaceAllTiles(*placer, count);
+    return false;
+  }
   const int shift = FShift;
   std::atomic<bool> overflowed{false};
   // Each part sorts its own tiles into its own share of the storage, in one
-  // pass on the drawing threads: it counts their memberships by band, makes
-  // the counts the ends of its bands' runs, and fills each run from its end,
-  // walking its tiles backwards, so that every run keeps call order and each
-  // end has come down to its run's start.
+  // pass on the drawing threads: it places them (with a placer), counts their
+  // memberships by band, makes the counts the ends of its bands' runs, and
+  // fills each run from its end, walking its tiles backwards, so that every
+  // run keeps call order and each end has come down to its run's start.
   ForEachPart(kBinParts, [&](int part) {
     std::uint32_t* ends = BinEnds(part);
     std::fill(ends, ends + bands + 1, 0u);
     const std::size_t first = count * std::size_t(part) / kBinParts;
     const std::size_t last = count * std::size_t(part + 1) / kBinParts;
+    if (placer) placer->Place(first, last);
     int b0, b1;
     for (std::size_t i = first; i < last; ++i)
       if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
@@ -370,6 +389,7 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
       if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
         for (int b = b0; b <= b1; ++b) std::construct_at(binned + --ends[b], tiles[i]);
   });
+  if (placer) gPlacedAsSorted.fetch_add(1, std::memory_order_relaxed);
   if (overflowed.load(std::memory_order_relaxed)) return false;
   FBinBands = bands;
   FHasBinned = true;

@@ -60,6 +60,11 @@ void SetComposedBytes(std::int64_t bytes);
 // For tests: how many bands have been drawn in a scratch band and written out.
 extern std::atomic<std::uint64_t> gComposedBands;
 
+// Every tile of a BitBltPlacedTiles call placed, index ranges on the drawing threads.
+void PlaceAllTiles(const ITilePlacer& placer, std::size_t count);
+// For tests: how many calls have had their tiles placed as they were sorted.
+extern std::atomic<std::uint64_t> gPlacedAsSorted;
+
 // For tests: bands 2^rowsShift rows high (smaller bands split more calls;
 // by default the height is chosen from the bitmaps the last scope drew on), and
 // the work (pixels) per drawing thread below which a batch plays on fewer
@@ -86,9 +91,12 @@ class TDrawBatch final : public IPartedJob {
   void Blocks(TBitmap& dst, int x, int y, int w, int h, int cols, int rows,
               const TBitmap& sample, const TBackdropPlane& backdrop);
   // BitBltTiles: one call in every band. The tiles are read when it is
-  // drawn, or (sorted into bands, copied) when it is recorded.
+  // drawn, or (sorted into bands, copied) when it is recorded. With a placer,
+  // the tiles are placed here first: range by range as they are sorted, or
+  // all at once where they are not.
   void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
-             const TBitmap& src, TRop rop, const TBackdropPlane& backdrop);
+             const TBitmap& src, TRop rop, const TBackdropPlane& backdrop,
+             const ITilePlacer* placer = nullptr);
 
   // The calls of one masked frame (TMaskedSequence), from Begin to End: kept
   // aside, then recorded as one pass over the box when they form one
@@ -142,7 +150,10 @@ class TDrawBatch final : public IPartedJob {
   // Sorts the tiles of one BitBltTiles call into the bands of dst, on the
   // drawing threads, leaving out those that miss dst; false when the batch has sorted a call already or the
   // sorted lists would not fit (its bands then look through every tile).
-  bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h);
+  // A placer places each part's tiles just before the part sorts them; every
+  // tile is placed, sorted or not.
+  bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
+                const ITilePlacer* placer);
   void PlayBinnedTiles(const TCall& call, int band, TRowBand rows) const;
   void Reset();
   // The masked frame's calls while they are kept aside: false when a call

@@ -238,17 +238,29 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, TRop r
   return true;
 }
 
-bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w, int h, HDC src,
-                 TRop rop, const TBackdropSource* backdrop) {
+namespace {
+
+// BitBltTiles of tiles that placer, when given, has yet to place: they are
+// handed to the batch unplaced only where it would sort them and no observer
+// sees them (an observer is shown every tile in call order, so they are all
+// placed first).
+bool DrawTiles(HDC dst, const TTileBlit* tiles, std::size_t count, const ITilePlacer* placer,
+               int w, int h, HDC src, TRop rop, const TBackdropSource* backdrop) {
   raster::TDrawBatch* batch = raster::RecordingBatch();
   const raster::TBackdropPlane plane = PlaneOf(backdrop);
+  const bool records =
+      batch && dst && src && w > 0 && h > 0 && plane.Bitmap != &dst->Target();
+  if (placer && (!records || dst->Observer())) {
+    raster::PlaceAllTiles(*placer, count);
+    placer = nullptr;
+  }
   // The parts of tile t's source block beyond src, each given to show.
   auto beyond = [&](const TTileBlit& t, const auto& show) {
     if (plane.Bitmap && src)
       ForEachPartBeyond(t.X, t.Y, w, h, t.SX, t.SY, src->Target().Width(), src->Target().Height(),
                         show);
   };
-  if (!batch || !dst || !src || w <= 0 || h <= 0 || plane.Bitmap == &dst->Target()) {
+  if (!records) {
     // One call after the other, as the caller would make them.
     for (std::size_t i = 0; i < count; ++i) {
       BitBlt(dst, tiles[i].X, tiles[i].Y, w, h, src, tiles[i].SX, tiles[i].SY, rop);
@@ -265,8 +277,21 @@ bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w, int 
         NotifyBackdropBlock(dst, x, y, pw, ph, *backdrop);
       });
     }
-  batch->Tiles(dst->Target(), tiles, count, w, h, src->Target(), rop, plane);
+  batch->Tiles(dst->Target(), tiles, count, w, h, src->Target(), rop, plane, placer);
   return true;
+}
+
+}  // namespace
+
+bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w, int h, HDC src,
+                 TRop rop, const TBackdropSource* backdrop) {
+  return DrawTiles(dst, tiles, count, nullptr, w, h, src, rop, backdrop);
+}
+
+bool BitBltPlacedTiles(HDC dst, const TTileBlit* tiles, std::size_t count,
+                       const ITilePlacer& placer, int w, int h, HDC src, TRop rop,
+                       const TBackdropSource* backdrop) {
+  return DrawTiles(dst, tiles, count, &placer, w, h, src, rop, backdrop);
 }
 
 namespace raster {

@@ -114,6 +114,22 @@ struct QUENDLE_SURFACE_EXPORT TTileBlit {
 QUENDLE_SURFACE_EXPORT bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w,
                                         int h, HDC src, TRop rop,
                                         const TBackdropSource* backdrop = nullptr);
+// Fills tiles [first, last) of the storage a BitBltPlacedTiles call draws.
+// Called for disjoint ranges at once, on any of the drawing threads.
+class QUENDLE_SURFACE_EXPORT ITilePlacer {
+ public:
+  virtual ~ITilePlacer() = default;
+  virtual void Place(std::size_t first, std::size_t last) const = 0;
+};
+// BitBltTiles of the count tiles that placer puts into tiles: the same calls,
+// trace and pixels as placing them all and then calling BitBltTiles. While a
+// batch records with tiles to sort into bands, each range is placed and
+// sorted by the same drawing thread, while its tiles are in that thread's
+// cache. Every tile is placed before the call returns; when placing throws,
+// nothing of this call is drawn or recorded and the exception is thrown here.
+QUENDLE_SURFACE_EXPORT bool BitBltPlacedTiles(HDC dst, const TTileBlit* tiles, std::size_t count,
+                                              const ITilePlacer& placer, int w, int h, HDC src,
+                                              TRop rop, const TBackdropSource* backdrop = nullptr);
 // Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
 // (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches
 // left (up) from x (y).

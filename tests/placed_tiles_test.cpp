@@ -1,0 +1,188 @@
+// BitBltPlacedTiles: tiles that a placer puts into the caller's storage give
+// the storage, pixels and trace of placing them all and then calling
+// BitBltTiles, on every path a tile call takes (drawn at once, sorted into
+// bands with each range placed as it is sorted, recorded unsorted, drawn whole,
+// seen by an observer); and a placer that throws leaves nothing of its call.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BandedKit.h"
+#include "quendle/surface/raster/BeyondSource.h"
+#include "quendle/surface/raster/Canvas.h"
+#include "quendle/surface/raster/Trace.h"
+
+namespace {
+
+HDC DC(TBitmap& b) { return b.Canvas()->Handle(); }
+
+void Paint(TBitmap& b, std::uint32_t seed) {
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      b.Row(y)[x] = (seed * std::uint32_t(x * 131 + y * 7919 + 1)) & 0xFFFFFF;
+}
+
+std::vector<std::uint32_t> PixelsOf(const TBitmap& b) {
+  return std::vector<std::uint32_t>(b.Data(), b.Data() + std::size_t(b.Width()) * b.Height());
+}
+
+// Tiles over and beyond every edge of a 61 x 47 box, from in and beyond a 40 x 30 picture.
+std::vector<TTileBlit> Scattered(std::size_t count) {
+  std::vector<TTileBlit> tiles;
+  std::uint32_t r = 2024;
+  auto next = [&r](int range) {
+    r = r * 1103515245u + 12345u;
+    return int((r >> 16) % std::uint32_t(range));
+  };
+  for (std::size_t i = 0; i < count; ++i)
+    tiles.push_back(TTileBlit{next(75) - 7, next(61) - 7, next(50) - 5, next(40) - 5});
+  return tiles;
+}
+
+// Copies the wanted tiles of each range into the storage; with a tile to
+// throw at, the range holding it places the tiles before it and throws.
+class TCopyPlacer final : public ITilePlacer {
+ public:
+  TCopyPlacer(const std::vector<TTileBlit>& wanted, std::vector<TTileBlit>& storage,
+              std::size_t throwAt = SIZE_MAX)
+      : FWanted(wanted), FStorage(storage), FThrowAt(throwAt) {}
+  void Place(std::size_t first, std::size_t last) const override {
+    for (std::size_t k = first; k < last; ++k) {
+      if (k == FThrowAt) throw std::runtime_error("no such tile");
+      FStorage[k] = FWanted[k];
+    }
+  }
+
+ private:
+  const std::vector<TTileBlit>& FWanted;
+  std::vector<TTileBlit>& FStorage;
+  std::size_t FThrowAt;
+};
+
+class TLines final : public IDrawObserver {
+ public:
+  void OnDrawCall(const TDrawCall& call) override { Lines.push_back(DrawCallJson(call)); }
+  std::vector<std::string> Lines;
+};
+
+// A box, the picture its tiles come from, and a backdrop.
+struct TScene {
+  TBitmap Box{61, 47}, Picture{40, 30}, Backdrop{70, 50};
+  TLines Trace;
+  explicit TScene(bool traced) {
+    Paint(Box, 0x010203);
+    Paint(Picture, 0x302010);
+    Paint(Backdrop, 0x0A0B0C);
+    if (traced) Box.Canvas()->SetTrace(&Trace, "box");
+  }
+};
+
+struct TPath {
+  const char* Name;
+  int Threads;       // 1: drawn at once
+  int RowsShift;     // bands of 2^shift rows
+  bool SortedFirst;  // another tile call sorted first: this one is recorded unsorted
+  bool Traced;
+  bool OntoPicture;  // tiles from the box itself: drawn whole
+  bool Sorts;        // whether its ranges are placed as they are sorted
+};
+
+constexpr TPath kPaths[] = {
+    {"drawn at once", 1, -1, false, false, false, false},
+    {"sorted into bands", 4, 2, false, false, false, true},
+    {"sorted into bands of one row", 5, 0, false, false, false, true},
+    {"recorded after another sorted call", 4, 2, true, false, false, false},
+    {"seen by an observer", 4, 2, false, true, false, false},
+    {"drawn whole, its source its destination", 4, 2, false, false, true, false},
+};
+
+// Draws a fill, perhaps a tile call sorted first, then the count tiles: placed
+// by a placer into storage, or, with placer false, placed here and given to BitBltTiles.
+void Draw(TScene& s, const TPath& path, bool backdrop, bool placed,
+          const std::vector<TTileBlit>& wanted, std::vector<TTileBlit>& storage) {
+  static const std::vector<TTileBlit> kEarlier = Scattered(30);
+  const TBackdropSource source{DC(s.Backdrop), -4, 3};
+  const TBackdropSource* over = backdrop ? &source : nullptr;
+  HDC from = path.OntoPicture ? DC(s.Box) : DC(s.Picture);
+  TBandedDrawing banded;
+  s.Box.Canvas()->Brush.Color = 0x102030;
+  s.Box.Canvas()->FillRect(TRect{3, 5, 50, 40});
+  if (path.SortedFirst) BitBltTiles(DC(s.Box), kEarlier.data(), kEarlier.size(), 6, 5, from, SRCCOPY, over);
+  if (placed) {
+    const TCopyPlacer placer(wanted, storage);
+    BitBltPlacedTiles(DC(s.Box), storage.data(), storage.size(), placer, 5, 4, from, SRCCOPY, over);
+  } else {
+    storage = wanted;
+    BitBltTiles(DC(s.Box), storage.data(), storage.size(), 5, 4, from, SRCCOPY, over);
+  }
+}
+
+TEST(PlacedTiles, GiveTheTilesPixelsAndTraceOfPlacingFirstOnEveryPath) {
+  for (const TPath& path : kPaths)
+    for (const bool backdrop : {false, true})
+      for (const std::size_t count : {std::size_t(1), std::size_t(63), std::size_t(700)}) {
+        SCOPED_TRACE(std::string(path.Name) + (backdrop ? ", over a backdrop, " : ", ") +
+                     std::to_string(count) + " tiles");
+        const std::vector<TTileBlit> wanted = Scattered(count);
+        TScene first(path.Traced);
+        std::vector<TTileBlit> placedFirst;
+        {
+          TDrawThreadsScope threads(1, -1);
+          Draw(first, path, backdrop, false, wanted, placedFirst);
+        }
+        TDrawThreadsScope threads(path.Threads, path.RowsShift);
+        TScene byParts(path.Traced);
+        std::vector<TTileBlit> storage(count, TTileBlit{-1, -1, -1, -1});
+        const std::uint64_t sortedBefore = raster::gPlacedAsSorted.load();
+        Draw(byParts, path, backdrop, true, wanted, storage);
+        EXPECT_EQ(raster::gPlacedAsSorted.load() - sortedBefore, path.Sorts ? 1u : 0u);
+        for (std::size_t k = 0; k < count; ++k) {
+          const TTileBlit &a = storage[k], &b = wanted[k];
+          ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.SX == b.SX && a.SY == b.SY) << "tile " << k;
+        }
+        EXPECT_TRUE(PixelsOf(byParts.Box) == PixelsOf(first.Box));
+        EXPECT_EQ(byParts.Trace.Lines, first.Trace.Lines);
+        if (path.Traced) {
+          EXPECT_GT(byParts.Trace.Lines.size(), count);
+        }
+      }
+}
+
+// The fill before it and the fill after it, with nothing of the tiles between,
+// and nothing of them traced; the next tile call in the same scope is sorted as usual.
+TEST(PlacedTiles, APlacerThatThrowsLeavesNothingOfItsCall) {
+  const std::vector<TTileBlit> wanted = Scattered(500);
+  for (const TPath& path : kPaths) {
+    if (path.SortedFirst || path.OntoPicture) continue;
+    SCOPED_TRACE(path.Name);
+    TDrawThreadsScope threads(path.Threads, path.RowsShift);
+    TScene want(path.Traced), got(path.Traced);
+    std::vector<TTileBlit> storage(wanted.size());
+    for (const bool failing : {false, true}) {
+      TScene& s = failing ? got : want;
+      TBandedDrawing banded;
+      s.Box.Canvas()->Brush.Color = 0x405060;
+      s.Box.Canvas()->FillRect(TRect{0, 0, 30, 47});
+      if (failing) {
+        const TCopyPlacer throwing(wanted, storage, 321);
+        EXPECT_THROW(BitBltPlacedTiles(DC(s.Box), storage.data(), storage.size(), throwing, 5, 4,
+                                       DC(s.Picture), SRCCOPY),
+                     std::runtime_error);
+      }
+      s.Box.Canvas()->Brush.Color = 0x708090;
+      s.Box.Canvas()->FillRect(TRect{20, 10, 61, 30});
+      const std::uint64_t sortedBefore = raster::gPlacedAsSorted.load();
+      const TCopyPlacer placer(wanted, storage);
+      BitBltPlacedTiles(DC(s.Box), storage.data(), storage.size(), placer, 3, 7, DC(s.Picture),
+                        SRCCOPY);
+      EXPECT_EQ(raster::gPlacedAsSorted.load() - sortedBefore, path.Sorts ? 1u : 0u);
+    }
+    EXPECT_TRUE(PixelsOf(got.Box) == PixelsOf(want.Box));
+    EXPECT_EQ(got.Trace.Lines, want.Trace.Lines);
+  }
+}
+
+}  // namespace

@@ -397,15 +397,23 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
   return true;
 }
 
-void TDrawBatch::PlayBinnedTiles(const TCall& c, int band, TRowBand rows) const {
-  if (band >= FBinBands) return;
+void TDrawBatch::PlayTiles(const TCall& c, int band, TBitmap& target, int origin,
+                           TRowBand rows) const {
   const TExtra& e = FExtras[c.Extra];
+  auto draw = [&](const TTileBlit* tiles, std::size_t count) {
+    BitBltTilesRows(target, origin, tiles, count, c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop,
+                    rows);
+  };
+  if (!e.Binned) {
+    draw(e.Tiles, e.TileCount);
+    return;
+  }
+  if (band >= FBinBands) return;
   // The band's runs of the parts in turn: together, its tiles in call order.
   for (int part = 0; part < kBinParts; ++part) {
     const std::uint32_t* starts = BinEnds(part);
-    if (starts[band] == starts[band + 1]) continue;
-    BitBltTilesRows(*c.Dst, FBinned.get() + starts[band], starts[band + 1] - starts[band], c.A[0],
-                    c.A[1], *c.Src, c.Rop(), e.Backdrop, rows);
+    if (starts[band] != starts[band + 1])
+      draw(FBinned.get() + starts[band], starts[band + 1] - starts[band]);
   }
 }
 
@@ -462,12 +470,7 @@ void TDrawBatch::Play(const TCall& c, int band) const {
     return;
   }
   if (c.Kind == kTilesKind) {
-    const TExtra& e = FExtras[c.Extra];
-    if (e.Binned) {
-      PlayBinnedTiles(c, band, rows);
-      return;
-    }
-    BitBltTilesRows(*c.Dst, e.Tiles, e.TileCount, a[0], a[1], *c.Src, c.Rop(), e.Backdrop, rows);
+    PlayTiles(c, band, *c.Dst, 0, rows);
     return;
   }
   switch (c.Op()) {

@@ -154,7 +154,9 @@ class TDrawBatch final : public IPartedJob {
   // tile is placed, sorted or not.
   bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
                 const ITilePlacer* placer);
-  void PlayBinnedTiles(const TCall& call, int band, TRowBand rows) const;
+  // A tiles call's tiles in band (its sorted runs, or all of them) onto
+  // target, which holds the bitmap's rows from origin on; rows as the call's.
+  void PlayTiles(const TCall& call, int band, TBitmap& target, int origin, TRowBand rows) const;
   void Reset();
   // The masked frame's calls while they are kept aside: false when a call
   // cannot be kept (the kept ones are then recorded first, and it follows).
@@ -173,8 +175,6 @@ class TDrawBatch final : public IPartedJob {
   void PlayComposed(int band, TBitmap& dst) const;
   // The call drawn onto scratch, which stands for rows from top of its bitmap.
   void PlayShifted(const TCall& call, int band, TBitmap& scratch, int top) const;
-  void PlayShiftedTiles(const TCall& call, int band, TBitmap& scratch, int top,
-                        TRowBand rows) const;
 
   static constexpr int kChunkCalls = 64;
   static constexpr int kChunks = 1024;

@@ -172,31 +172,14 @@ void TDrawBatch::PlayShifted(const TCall& c, int band, TBitmap& scratch, int top
     return;
   }
   if (c.Kind == kTilesKind) {
-    PlayShiftedTiles(c, band, scratch, top, rows);
+    // Tiles keep the call's coordinates; the copy writes row y to y - top.
+    PlayTiles(c, band, scratch, top, TRowBand{top, top + rows.Bottom});
     return;
   }
   if (c.Kind == std::uint8_t(TDrawOp::FillRect))
     FillRectRows(scratch, TRect{a[0], a[1] - top, a[2], a[3] - top}, TColor(a[4]), rows);
   else
     BitBltRows(scratch, a[0], a[1] - top, a[2], a[3], *c.Src, a[4], a[5], c.Rop(), rows);
-}
-
-void TDrawBatch::PlayShiftedTiles(const TCall& c, int band, TBitmap& scratch, int top,
-                                  TRowBand rows) const {
-  const TExtra& e = FExtras[c.Extra];
-  const TRowBand held{top, top + rows.Bottom};
-  auto draw = [&](const TTileBlit* tiles, std::size_t count) {
-    BitBltTilesRows(scratch, top, tiles, count, c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop, held);
-  };
-  if (!e.Binned) {
-    draw(e.Tiles, e.TileCount);
-  } else if (band < FBinBands) {
-    for (int part = 0; part < kBinParts; ++part) {
-      const std::uint32_t* starts = BinEnds(part);
-      if (starts[band] != starts[band + 1])
-        draw(FBinned.get() + starts[band], starts[band + 1] - starts[band]);
-    }
-  }
 }
 
 }  // namespace raster

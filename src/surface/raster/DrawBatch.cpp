@@ -14,6 +14,7 @@
 #include "surface/raster/DrawRows.h"
 #include "surface/raster/MaskedFrame.h"
 #include "surface/raster/OwedPixels.h"
+#include "surface/raster/ThreadScratch.h"
 #include "quendle/surface/raster/Trace.h"
 
 namespace quendle {
@@ -105,7 +106,7 @@ void TDrawBatch::Arm(int threads) {
   FShift = shift >= 0 ? shift : ChosenShift(FTallestBefore, threads);
   if (shift < 0 && FTiledBefore) FShift = TiledShift(FShift, FTallestBefore, FWidestBefore, kMaxBands);
   FWorkPerThread = gWorkPerThread.load(std::memory_order_relaxed);
-  ReserveBandScratch();
+  ReserveThreadScratch();
   tRecording = this;
   gRecordingThreads.fetch_add(1, std::memory_order_relaxed);
 }
@@ -296,7 +297,7 @@ void TDrawBatch::Shape(TBitmap& dst, const TRect& box, bool pie, TPoint p3, TPoi
 
 void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
                        const TBitmap& src, TRop rop, const TBackdropPlane& backdrop,
-                       const ITilePlacer* placer) {
+                       const ITilePlacer* placer, const ITileLister* lister) {
   if (FKeeping) RecordKeptCalls();
   const bool drawn = count != 0 && dst.Width() != 0 && dst.Height() != 0;
   if (!drawn || !Admit(dst, &src, 0, dst.Height(), true, backdrop.Bitmap)) {
@@ -305,8 +306,9 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
     return;
   }
   // Sorted (and placed) before the call takes its place: a placer that
-  // throws leaves nothing of it recorded.
-  const bool binned = BinTiles(dst, tiles, count, w, h, placer);
+  // throws leaves nothing of it recorded. Listed tiles are neither.
+  const bool binned = !lister && BinTiles(dst, tiles, count, w, h, placer);
+  if (lister) FTiled = true;
   TCall call;
   call.Kind = kTilesKind;
   call.SetRop(rop);
@@ -320,6 +322,7 @@ void TDrawBatch::Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, 
   extra.TileCount = count;
   extra.Backdrop = backdrop;
   extra.Binned = binned;
+  extra.Lister = lister;
   const std::int64_t pixels = std::int64_t(std::min<std::size_t>(count, INT32_MAX)) *
                               std::min<std::int64_t>(std::int64_t(w) * h, INT32_MAX);
   Add(call, 0, dst.Height(), pixels + std::int64_t(std::min<std::size_t>(count, INT32_MAX)) * kCallCharge);
@@ -397,6 +400,23 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
   return true;
 }
 
+std::atomic<std::uint64_t> gListedBands{0};
+
+template <class Draw>
+void TDrawBatch::ListTiles(const ITileLister& lister, int band, const TBitmap& dst,
+                           const Draw& draw) const {
+  const TRowBand rows = RowsOf(band);
+  const int bottom = std::min(rows.Bottom, dst.Height());
+  if (rows.Top >= bottom) return;
+  struct TRuns final : ITileRuns {
+    explicit TRuns(const Draw& d) : DrawRun(d) {}
+    void Take(const TTileBlit* tiles, std::size_t count) const override { DrawRun(tiles, count); }
+    const Draw& DrawRun;
+  } runs(draw);
+  lister.List(rows.Top, bottom, TileListScratch(), runs);
+  gListedBands.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TDrawBatch::PlayTiles(const TCall& c, int band, TBitmap& target, int origin,
                            TRowBand rows) const {
   const TExtra& e = FExtras[c.Extra];
@@ -404,6 +424,10 @@ void TDrawBatch::PlayTiles(const TCall& c, int band, TBitmap& target, int origin
     BitBltTilesRows(target, origin, tiles, count, c.A[0], c.A[1], *c.Src, c.Rop(), e.Backdrop,
                     rows);
   };
+  if (e.Lister) {
+    ListTiles(*e.Lister, band, *c.Dst, draw);
+    return;
+  }
   if (!e.Binned) {
     draw(e.Tiles, e.TileCount);
     return;

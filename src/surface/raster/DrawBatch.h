@@ -47,13 +47,6 @@ inline TDrawBatch* RecordingBatch() {
   return gRecordingThreads.load(std::memory_order_relaxed) == 0 ? nullptr : ThisThreadsBatch();
 }
 
-// A thread's scratch band, in which a band that a call covers whole is drawn
-// before it is written out. Made before the thread draws (a drawing thread's
-// by the thread that starts it), so that no frame allocates one.
-std::unique_ptr<TBitmap> MakeBandScratch();
-void UseBandScratch(TBitmap* scratch);
-// Makes and uses this thread's own, once.
-void ReserveBandScratch();
 // For tests: the size (bytes) from which a bitmap's bands are drawn aside
 // (0: every bitmap's); below 0 restores the default.
 void SetComposedBytes(std::int64_t bytes);
@@ -62,8 +55,10 @@ extern std::atomic<std::uint64_t> gComposedBands;
 
 // Every tile of a BitBltPlacedTiles call placed, index ranges on the drawing threads.
 void PlaceAllTiles(const ITilePlacer& placer, std::size_t count);
-// For tests: how many calls have had their tiles placed as they were sorted.
+// For tests: how many calls have had their tiles placed as they were sorted,
+// and how many bands have had their tiles from a lister.
 extern std::atomic<std::uint64_t> gPlacedAsSorted;
+extern std::atomic<std::uint64_t> gListedBands;
 
 // For tests: bands 2^rowsShift rows high (smaller bands split more calls;
 // by default the height is chosen from the bitmaps the last scope drew on), and
@@ -93,10 +88,11 @@ class TDrawBatch final : public IPartedJob {
   // BitBltTiles: one call in every band. The tiles are read when it is
   // drawn, or (sorted into bands, copied) when it is recorded. With a placer,
   // the tiles are placed here first: range by range as they are sorted, or
-  // all at once where they are not.
+  // all at once where they are not. With a lister as well, a recorded call
+  // places none: each band asks the lister for its tiles when it is drawn.
   void Tiles(TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
              const TBitmap& src, TRop rop, const TBackdropPlane& backdrop,
-             const ITilePlacer* placer = nullptr);
+             const ITilePlacer* placer = nullptr, const ITileLister* lister = nullptr);
 
   // The calls of one masked frame (TMaskedSequence), from Begin to End: kept
   // aside, then recorded as one pass over the box when they form one
@@ -157,6 +153,9 @@ class TDrawBatch final : public IPartedJob {
   // A tiles call's tiles in band (its sorted runs, or all of them) onto
   // target, which holds the bitmap's rows from origin on; rows as the call's.
   void PlayTiles(const TCall& call, int band, TBitmap& target, int origin, TRowBand rows) const;
+  // The lister's tiles for band of dst, run by run, given to draw.
+  template <class Draw>
+  void ListTiles(const ITileLister& lister, int band, const TBitmap& dst, const Draw& draw) const;
   void Reset();
   // The masked frame's calls while they are kept aside: false when a call
   // cannot be kept (the kept ones are then recorded first, and it follows).

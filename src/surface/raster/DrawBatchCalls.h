@@ -46,6 +46,7 @@ struct TDrawBatch::TExtra {
   const TTileBlit* Tiles = nullptr;
   std::size_t TileCount = 0;
   bool Binned = false;  // sorted into the batch's bands
+  const ITileLister* Lister = nullptr;  // asked for each band's tiles
   TBackdropPlane Backdrop;  // of tiles and blocks
 };
 

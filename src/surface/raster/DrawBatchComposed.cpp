@@ -26,6 +26,7 @@
 #include "surface/raster/DrawBatchCalls.h"
 #include "surface/raster/MaskedFrame.h"
 #include "surface/raster/RowOps.h"
+#include "surface/raster/ThreadScratch.h"
 
 namespace quendle {
 
@@ -33,17 +34,11 @@ namespace raster {
 
 namespace {
 
-// The largest band composed: the core's own cache must hold it with room for
-// the rows its calls read.
-constexpr std::size_t kScratchPixels = (std::size_t(1) << 20) / sizeof(Pixel);
-
 // Bitmaps below this size are drawn in place: one that fits in the shared
 // cache beside its sources stays there for whoever reads it next (the
 // window's paint, an encoder), which a write around the cache would undo.
 constexpr std::int64_t kDefaultComposedBytes = std::int64_t(16) << 20;
 std::atomic<std::int64_t> gComposedBytes{kDefaultComposedBytes};
-
-thread_local TBitmap* tScratch = nullptr;
 
 bool FitsShifted(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
@@ -80,21 +75,8 @@ void StreamRowsOut(TBitmap& dst, int top, int bottom, const TBitmap& scratch) {
 
 std::atomic<std::uint64_t> gComposedBands{0};
 
-std::unique_ptr<TBitmap> MakeBandScratch() {
-  return std::make_unique<TBitmap>(int(kScratchPixels), 1);
-}
-
-void UseBandScratch(TBitmap* scratch) { tScratch = scratch; }
-
 void SetComposedBytes(std::int64_t bytes) {
   gComposedBytes.store(bytes >= 0 ? bytes : kDefaultComposedBytes, std::memory_order_relaxed);
-}
-
-void ReserveBandScratch() {
-  thread_local std::unique_ptr<TBitmap> own;
-  if (tScratch) return;
-  own = MakeBandScratch();
-  tScratch = own.get();
 }
 
 bool TDrawBatch::ComposesOnto(const TCall& c, const TBitmap& dst, int top) const {
@@ -113,7 +95,7 @@ bool TDrawBatch::ComposesOnto(const TCall& c, const TBitmap& dst, int top) const
 }
 
 TBitmap* TDrawBatch::ComposedTarget(int band) const {
-  if (!tScratch) return nullptr;
+  if (!BandScratch()) return nullptr;
   const TRowBand rows = RowsOf(band);
   TBitmap* dst = nullptr;
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
@@ -131,7 +113,7 @@ TBitmap* TDrawBatch::ComposedTarget(int band) const {
                          c.Kind == std::uint8_t(TDrawOp::BitBlt);
       if (!plain || !Opaque(c.Kind, c.Rop()) || !DrawnIn(c, bounds, drawn) ||
           !Contains(drawn, bounds) || bounds.IsEmpty() ||
-          std::size_t(c.Dst->Width()) << FShift > kScratchPixels ||
+          std::size_t(c.Dst->Width()) << FShift > kBandScratchPixels ||
           std::int64_t(c.Dst->Width()) * c.Dst->Height() * std::int64_t(sizeof(Pixel)) <
               gComposedBytes.load(std::memory_order_relaxed) ||
           !ComposesOnto(c, *c.Dst, rows.Top))
@@ -145,7 +127,7 @@ TBitmap* TDrawBatch::ComposedTarget(int band) const {
 void TDrawBatch::PlayComposed(int band, TBitmap& dst) const {
   const TRowBand rows = RowsOf(band);
   const int bottom = std::min(rows.Bottom, dst.Height());
-  TBitmap& scratch = *tScratch;
+  TBitmap& scratch = *BandScratch();
   scratch.SetSize(dst.Width(), 1 << FShift);
   for (int chunk = FBands[band].Head; chunk >= 0; chunk = FChunks[chunk].Next) {
     const TChunk& k = FChunks[chunk];

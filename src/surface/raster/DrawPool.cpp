@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "surface/raster/DrawBatch.h"
+#include "surface/raster/ThreadScratch.h"
 
 namespace quendle {
 
@@ -59,9 +60,9 @@ int TDrawPool::Grow(int helpers) {
   try {
     FScratches.reserve(std::size_t(helpers));
     while (int(FThreads.size()) < helpers) {
-      std::unique_ptr<TBitmap> scratch = MakeBandScratch();
+      std::unique_ptr<TThreadScratch> scratch = MakeThreadScratch();
       FThreads.emplace_back([this, own = scratch.get()] {
-        UseBandScratch(own);
+        UseThreadScratch(own);
         Serve();
       });
       FScratches.push_back(std::move(scratch));

@@ -27,6 +27,8 @@ namespace quendle {
 
 namespace raster {
 
+struct TThreadScratch;
+
 class TDrawPool {
  public:
   static TDrawPool& Shared();
@@ -50,7 +52,7 @@ class TDrawPool {
 
   std::mutex FPlaying;  // held while a job runs
   std::vector<std::thread> FThreads;
-  std::vector<std::unique_ptr<TBitmap>> FScratches;  // the threads' scratch bands
+  std::vector<std::unique_ptr<TThreadScratch>> FScratches;  // the threads' own
   // The job: written before its generation is published, read by a thread
   // only after it has claimed one of its parts.
   std::atomic<const IPartedJob*> FJob{nullptr};

@@ -245,7 +245,8 @@ namespace {
 // sees them (an observer is shown every tile in call order, so they are all
 // placed first).
 bool DrawTiles(HDC dst, const TTileBlit* tiles, std::size_t count, const ITilePlacer* placer,
-               int w, int h, HDC src, TRop rop, const TBackdropSource* backdrop) {
+               const ITileLister* lister, int w, int h, HDC src, TRop rop,
+               const TBackdropSource* backdrop) {
   raster::TDrawBatch* batch = raster::RecordingBatch();
   const raster::TBackdropPlane plane = PlaneOf(backdrop);
   const bool records =
@@ -253,6 +254,7 @@ bool DrawTiles(HDC dst, const TTileBlit* tiles, std::size_t count, const ITilePl
   if (placer && (!records || dst->Observer())) {
     raster::PlaceAllTiles(*placer, count);
     placer = nullptr;
+    lister = nullptr;
   }
   // The parts of tile t's source block beyond src, each given to show.
   auto beyond = [&](const TTileBlit& t, const auto& show) {
@@ -277,7 +279,7 @@ bool DrawTiles(HDC dst, const TTileBlit* tiles, std::size_t count, const ITilePl
         NotifyBackdropBlock(dst, x, y, pw, ph, *backdrop);
       });
     }
-  batch->Tiles(dst->Target(), tiles, count, w, h, src->Target(), rop, plane, placer);
+  batch->Tiles(dst->Target(), tiles, count, w, h, src->Target(), rop, plane, placer, lister);
   return true;
 }
 
@@ -285,13 +287,19 @@ bool DrawTiles(HDC dst, const TTileBlit* tiles, std::size_t count, const ITilePl
 
 bool BitBltTiles(HDC dst, const TTileBlit* tiles, std::size_t count, int w, int h, HDC src,
                  TRop rop, const TBackdropSource* backdrop) {
-  return DrawTiles(dst, tiles, count, nullptr, w, h, src, rop, backdrop);
+  return DrawTiles(dst, tiles, count, nullptr, nullptr, w, h, src, rop, backdrop);
 }
 
 bool BitBltPlacedTiles(HDC dst, const TTileBlit* tiles, std::size_t count,
                        const ITilePlacer& placer, int w, int h, HDC src, TRop rop,
                        const TBackdropSource* backdrop) {
-  return DrawTiles(dst, tiles, count, &placer, w, h, src, rop, backdrop);
+  return DrawTiles(dst, tiles, count, &placer, nullptr, w, h, src, rop, backdrop);
+}
+
+bool BitBltListedTiles(HDC dst, const TTileBlit* tiles, std::size_t count,
+                       const ITilePlacer& placer, const ITileLister& lister, int w, int h,
+                       HDC src, TRop rop, const TBackdropSource* backdrop) {
+  return DrawTiles(dst, tiles, count, &placer, &lister, w, h, src, rop, backdrop);
 }
 
 namespace raster {

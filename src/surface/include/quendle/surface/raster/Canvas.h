@@ -130,6 +130,42 @@ class QUENDLE_SURFACE_EXPORT ITilePlacer {
 QUENDLE_SURFACE_EXPORT bool BitBltPlacedTiles(HDC dst, const TTileBlit* tiles, std::size_t count,
                                               const ITilePlacer& placer, int w, int h, HDC src,
                                               TRop rop, const TBackdropSource* backdrop = nullptr);
+// Room a tile lister may use while it lists one band's tiles: the drawing
+// thread's own, kTileListBytes, aligned for any tile or index.
+constexpr std::size_t kTileListBytes = std::size_t(1) << 20;
+struct TTileListScratch {
+  void* Bytes = nullptr;
+  std::size_t Size = 0;
+};
+// Takes the runs of tiles a lister hands over, in turn.
+class QUENDLE_SURFACE_EXPORT ITileRuns {
+ public:
+  virtual void Take(const TTileBlit* tiles, std::size_t count) const = 0;
+
+ protected:
+  ~ITileRuns() = default;
+};
+// Lists the tiles of a BitBltListedTiles call one band of rows at a time.
+class QUENDLE_SURFACE_EXPORT ITileLister {
+ public:
+  virtual ~ITileLister() = default;
+  // Hands runs every tile that meets rows [top, bottom) of the destination
+  // (0 <= top < bottom <= its height), placed as the call's placer would
+  // place it, in call order, each once. Tiles that miss those rows may be
+  // among them (they draw nothing there). Called for several bands at once,
+  // on any of the drawing threads, each with its own scratch.
+  virtual void List(int top, int bottom, TTileListScratch scratch,
+                    const ITileRuns& runs) const = 0;
+};
+// BitBltPlacedTiles, except that while a batch records (and no observer
+// watches) the tiles are not placed at all: each band, when it is drawn, asks
+// lister for the tiles that meet it, so that no frame places every tile and
+// sorts them into bands first. lister must then stay as it is until the scope
+// finishes, and the storage is left as it was. Same calls, trace and pixels.
+QUENDLE_SURFACE_EXPORT bool BitBltListedTiles(HDC dst, const TTileBlit* tiles, std::size_t count,
+                                              const ITilePlacer& placer,
+                                              const ITileLister& lister, int w, int h, HDC src,
+                                              TRop rop, const TBackdropSource* backdrop = nullptr);
 // Scales the sw x sh block at (sx, sy) of src into the w x h block at (x, y) of dst
 // (nearest neighbour). A negative w (h) mirrors that axis; the block then reaches
 // left (up) from x (y).

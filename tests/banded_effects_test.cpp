@@ -154,10 +154,13 @@ INSTANTIATE_TEST_SUITE_P(All, BandedEffects, ::testing::ValuesIn(kEffects),
 // Bursts and wheels in a box wide enough that, after the first frame, bands
 // are cut to fit a core's cache (the tiles sorted into many more of them):
 // every frame is that of one thread, with and without a backdrop, with the
-// height the batch chooses, and on more threads every frame's tiles are placed
-// range by range as they are sorted. Untraced (a trace places the tiles
+// height the batch chooses; on more threads every burst band lists its own
+// tiles, and every wheel frame's tiles are placed range by range as they are
+// sorted. Untraced (a trace places the tiles
 // first): the trace of so many tiles is the small scenes' to check.
 class BandedEffectsWide : public ::testing::TestWithParam<std::uint8_t> {};
+
+bool IsBurst(const TEffect& e) { return e.Code == kBurstOut || e.Code == kBurstIn; }
 
 TEST_P(BandedEffectsWide, TilesInAWideBoxAreThoseOfOneThread) {
   constexpr TScene kWide[] = {{2400, 300, 2400, 300, false}, {2400, 300, 2390, 310, true}};
@@ -174,9 +177,19 @@ TEST_P(BandedEffectsWide, TilesInAWideBoxAreThoseOfOneThread) {
                    std::to_string(count) + " threads");
       TDrawThreadsScope threads(count, -1);
       const std::uint64_t sortedBefore = raster::gPlacedAsSorted.load();
+      const std::uint64_t listedBefore = raster::gListedBands.load();
       const TRun many = Play(effect, scene, false);
       EXPECT_GT(many.SizedTileFrames, 0u);
-      EXPECT_EQ(raster::gPlacedAsSorted.load() - sortedBefore, many.SizedTileFrames);
+      const std::uint64_t sorted = raster::gPlacedAsSorted.load() - sortedBefore;
+      const std::uint64_t listed = raster::gListedBands.load() - listedBefore;
+      if (IsBurst(effect)) {
+        // Every frame's bands list their own tiles: none are placed first.
+        EXPECT_EQ(sorted, 0u);
+        EXPECT_GE(listed, many.SizedTileFrames * 8);
+      } else {
+        EXPECT_EQ(sorted, many.SizedTileFrames);
+        EXPECT_EQ(listed, 0u);
+      }
       ASSERT_EQ(many.FrameHashes.size(), one.FrameHashes.size());
       for (std::size_t f = 0; f < one.FrameHashes.size(); ++f)
         ASSERT_EQ(many.FrameHashes[f], one.FrameHashes[f]) << "frame " << f;

@@ -2,6 +2,7 @@
 // their own random straight lines, shrinking outward or growing inward. The
 // random displacements are drawn once per run, on its first frame.
 #include "quendle/QuendleInternal.h"
+#include "quendle/BurstLister.h"
 #include "quendle/base/Rtl.h"
 #include "quendle/surface/raster/Canvas.h"
 
@@ -9,7 +10,10 @@ namespace quendle {
 
 void TQuendleCore::DrawBurst() {
   Clear();
-  if (FCount == 0) ScatterTiles();
+  if (FCount == 0) {
+    ScatterTiles();
+    IndexBurst();
+  }
 
   // The travel factor is stored as a double, and each displacement times that
   // double is carried in extended before truncation: with Step 50 and frame 3,
@@ -23,16 +27,13 @@ void TQuendleCore::DrawBurst() {
   // Tile (i, j): where it goes and where it comes from, its displacements
   // read by scatter(array, i, j). Everything it needs is taken into the
   // closure, so that a tile costs no reloads through the component.
-  const std::int64_t tip = FTipSize, ox = FOffsetX, oy = FOffsetY;
+  const TBurstPlacement placement{&FTravelX, &FTravelY, FTipSize, FOffsetX, FOffsetY};
   const TLintDim2 &scatterX = *FScatterX, &scatterY = *FScatterY;
-  const TTruncProducts &travelX = FTravelX, &travelY = FTravelY;
   auto placing = [&](const auto& scatter) {
     return [&, scatter](std::int32_t i, std::int32_t j) {
-      const std::int64_t sx = i * tip, sy = j * tip;
-      const std::int64_t dx = travelX(scatter(scatterX, i, j));
-      const std::int64_t dy = travelY(scatter(scatterY, i, j));
-      return TTileBlit{rtl::Clamp32(dx + ox + sx), rtl::Clamp32(dy + oy + sy), rtl::Clamp32(sx),
-                       rtl::Clamp32(sy)};
+      const std::int32_t vx = scatter(scatterX, i, j);
+      const std::int32_t vy = scatter(scatterY, i, j);
+      return placement.Tile(i, j, vx, vy);
     };
   };
   // A held grid is read without range tests; otherwise the first tile the
@@ -41,13 +42,26 @@ void TQuendleCore::DrawBurst() {
     DrawTiles(placing([](const TLintDim2& a, std::int32_t i, std::int32_t j) {
                 return a.HeldValue(i, j);
               }),
-              false);
+              false, BurstListerFor(placement, f));
   else
     DrawTiles(placing([](const TLintDim2& a, std::int32_t i, std::int32_t j) {
                 return a.GetValue(i, j);
               }),
               false);
   AdvanceFrame();
+}
+
+void TQuendleCore::IndexBurst() {
+  FBurstLister.Forget();
+  if (PlacesTilesAtOnce(false)) FBurstLister.Index(*FScatterX, *FScatterY, FCols, FRows);
+}
+
+const ITileLister* TQuendleCore::BurstListerFor(const TBurstPlacement& placement, double f) {
+  // Listing needs a tile's top to grow with its displacement: f >= 0 (not NaN).
+  if (!(f >= 0) || !FBurstLister.Indexed(FCols, FRows) || !PlacesTilesAtOnce(false))
+    return nullptr;
+  FBurstLister.SetFrame(placement, FTipW, FTipH);
+  return &FBurstLister;
 }
 
 void TQuendleCore::ScatterTiles() {

@@ -78,6 +78,7 @@ void TQuendleCore::SetTipSize(std::int32_t value) {
   }
   FScatterX->ReDim(FCols, FRows, false);
   FScatterY->ReDim(FCols, FRows, false);
+  FBurstLister.Forget();
 }
 
 void TQuendleCore::Forget(TComponent* freed) {

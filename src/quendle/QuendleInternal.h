@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quendle/base/Rtl.h"
+#include "quendle/BurstLister.h"
 #include "quendle/Effects.h"
 #include "quendle/lintdim2/LintDim2.h"
 #include "quendle/Quendle.h"
@@ -134,6 +135,10 @@ class TQuendleCore {
   TRect VisiblePictureBlock() const;
   // Renderer helpers.
   void ScatterTiles();  // burst: a new random displacement per tile (frame 0)
+  // burst: the new scatter sorted for listing by band, where frames may list
+  // (frame 0); this frame's lister, or null where it cannot serve.
+  void IndexBurst();
+  const ITileLister* BurstListerFor(const TBurstPlacement& placement, double f);
   void PushTiles();     // wheel: a new random outward push per tile (frame 0)
   void PaintBlocks();   // mosaic: one frame of single-coloured blocks
   // wheel: the distance of every tile corner from the picture's centre (it
@@ -156,13 +161,14 @@ class TQuendleCore {
   // where the loop would leave it.
   template <class Draw>
   void DrawForTilesAtOnce(int drawsPerTile, const Draw& draw);
+  // With a lister, bands that record ask it for their tiles instead.
   template <class Place>
-  void DrawPlacedTiles(const Place& place);
-  void BlitPlacedTiles(const ITilePlacer& placer);
+  void DrawPlacedTiles(const Place& place, const ITileLister* lister);
+  void BlitPlacedTiles(const ITilePlacer& placer, const ITileLister* lister);
   // Every tile drawn where place(i, j) puts it, over the backdrop if any:
   // placed at once where the frame may, else copied one by one, columns outer.
   template <class Place>
-  void DrawTiles(const Place& place, bool pushesOnly);
+  void DrawTiles(const Place& place, bool pushesOnly, const ITileLister* lister = nullptr);
 
   TQuendle& FBox;
   // Fields, in the order the component declares them.
@@ -203,11 +209,12 @@ class TQuendleCore {
   TBandedDrawing* FBanded = nullptr;
   std::vector<TTileBlit> FTiles;  // the tiles placed at once, columns outer
   TTruncProducts FTravelX, FTravelY;  // a burst frame's displacements by the travel factor
+  TBurstLister FBurstLister;  // a burst run's tiles sorted for listing by band
   std::int32_t FWheelTip = 0, FWheelCols = 0, FWheelRows = 0, FWheelCx = 0, FWheelCy = 0;
 };
 
 template <class TPlace>
-void TQuendleCore::DrawPlacedTiles(const TPlace& place) {
+void TQuendleCore::DrawPlacedTiles(const TPlace& place, const ITileLister* lister) {
   FTiles.resize(std::size_t(FCols) * std::size_t(FRows));  // reallocates when the grid grows
   // Tile k of the range is (k / Rows, k % Rows): columns outer.
   struct TPlacer final : ITilePlacer {
@@ -228,7 +235,7 @@ void TQuendleCore::DrawPlacedTiles(const TPlace& place) {
     TTileBlit* Tiles;
     std::int32_t Rows;
   } placer(place, FTiles.data(), FRows);
-  BlitPlacedTiles(placer);
+  BlitPlacedTiles(placer, lister);
 }
 
 template <class Draw>
@@ -247,9 +254,9 @@ void TQuendleCore::DrawForTilesAtOnce(int drawsPerTile, const Draw& draw) {
 }
 
 template <class Place>
-void TQuendleCore::DrawTiles(const Place& place, bool pushesOnly) {
+void TQuendleCore::DrawTiles(const Place& place, bool pushesOnly, const ITileLister* lister) {
   if (PlacesTilesAtOnce(pushesOnly)) {
-    DrawPlacedTiles(place);
+    DrawPlacedTiles(place, lister);
     return;
   }
   TCanvas* backdrop = BackdropCanvas();

@@ -33,11 +33,17 @@ bool TQuendleCore::PlacesTilesAtOnce(bool pushesOnly) const {
   return GridHeld(pushesOnly);
 }
 
-void TQuendleCore::BlitPlacedTiles(const ITilePlacer& placer) {
+void TQuendleCore::BlitPlacedTiles(const ITilePlacer& placer, const ITileLister* lister) {
   TCanvas* backdrop = BackdropCanvas();
   const TBackdropSource source = backdrop ? BackdropSourceOf(backdrop) : TBackdropSource{};
-  BitBltPlacedTiles(Canvas()->Handle(), FTiles.data(), FTiles.size(), placer, FTipW, FTipH,
-                    FImage->Canvas()->Handle(), SRCCOPY, backdrop ? &source : nullptr);
+  const TBackdropSource* shown = backdrop ? &source : nullptr;
+  HDC dst = Canvas()->Handle(), src = FImage->Canvas()->Handle();
+  if (lister)
+    BitBltListedTiles(dst, FTiles.data(), FTiles.size(), placer, *lister, FTipW, FTipH, src,
+                      SRCCOPY, shown);
+  else
+    BitBltPlacedTiles(dst, FTiles.data(), FTiles.size(), placer, FTipW, FTipH, src, SRCCOPY,
+                      shown);
 }
 
 }  // namespace quendle

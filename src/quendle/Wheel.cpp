@@ -99,6 +99,7 @@ bool TQuendleCore::KeepWheelCorners(std::int32_t cx, std::int32_t cy) {
 void TQuendleCore::PushTiles() {
   // One draw per tile, columns outer, bounded by the picture's width.
   const std::int32_t bound = FImage->Width();
+  FBurstLister.Forget();  // sorted from the scatter this overwrites
   if (GridHeld(true)) {
     DrawForTilesAtOnce(1, [&](std::int32_t i, std::int32_t j, std::uint32_t& seed) {
       FScatterX->SetValue(i, j, rtl::RandomStep(seed, bound));

@@ -413,7 +413,7 @@ void TDrawBatch::ListTiles(const ITileLister& lister, int band, const TBitmap& d
     void Take(const TTileBlit* tiles, std::size_t count) const override { DrawRun(tiles, count); }
     const Draw& DrawRun;
   } runs(draw);
-  lister.List(rows.Top, bottom, TileListScratch(), runs);
+  lister.List(rows.Top, bottom, dst.Width(), TileListScratch(), runs);
   gListedBands.fetch_add(1, std::memory_order_relaxed);
 }
 

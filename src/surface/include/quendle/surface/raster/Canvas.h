@@ -150,11 +150,12 @@ class QUENDLE_SURFACE_EXPORT ITileLister {
  public:
   virtual ~ITileLister() = default;
   // Hands runs every tile that meets rows [top, bottom) of the destination
-  // (0 <= top < bottom <= its height), placed as the call's placer would
-  // place it, in call order, each once. Tiles that miss those rows may be
-  // among them (they draw nothing there). Called for several bands at once,
-  // on any of the drawing threads, each with its own scratch.
-  virtual void List(int top, int bottom, TTileListScratch scratch,
+  // (0 <= top < bottom <= its height) and is not wholly left or right of it
+  // (width pixels wide), placed as the call's placer would place it, in call
+  // order, each once. Tiles that miss those pixels may be among them (they
+  // draw nothing there). Called for several bands at once, on any of the
+  // drawing threads, each with its own scratch.
+  virtual void List(int top, int bottom, int width, TTileListScratch scratch,
                     const ITileRuns& runs) const = 0;
 };
 // BitBltPlacedTiles, except that while a batch records (and no observer

@@ -9,61 +9,70 @@ namespace quendle {
 
 namespace {
 
-// A block's scratch: its tiles, each grid row's stretch, its counts per column.
-std::size_t ScratchBytes(std::int64_t blockCols, std::int64_t rows) {
-  return std::size_t(blockCols * rows) * sizeof(TTileBlit) +
-         std::size_t(rows) * 2 * sizeof(std::uint32_t) +
-         std::size_t(blockCols + 1) * sizeof(std::uint32_t);
+// A band's scratch: each grid row's two keys and stretch, the counts per
+// column, then tiles.
+std::size_t FixedBytes(std::int64_t cols, std::int64_t rows) {
+  return std::size_t(rows) * 2 * (sizeof(std::int64_t) + sizeof(std::uint32_t)) +
+         std::size_t(cols + 1) * sizeof(std::uint32_t);
 }
 
-// The most columns a block may have.
-std::int32_t BlockCols(std::int32_t cols, std::int32_t rows) {
-  std::int64_t lo = 0, hi = cols;
-  while (lo < hi) {
-    const std::int64_t mid = (lo + hi + 1) / 2;
-    if (ScratchBytes(mid, rows) <= kTileListBytes)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return std::int32_t(lo);
+std::size_t TileRoom(std::size_t size, std::int64_t cols, std::int64_t rows) {
+  const std::size_t fixed = FixedBytes(cols, rows);
+  return size > fixed ? (size - fixed) / sizeof(TTileBlit) : 0;
 }
 
-// Grid rows a part of the index takes, within one block.
-constexpr std::int32_t kRowsPerPart = 64;
+// Grid rows a part of the index takes: the scatter is stored column by
+// column, so a part reads each column's stretch of its rows in one piece.
+constexpr std::int32_t kRowsPerPart = 16;
 
 }  // namespace
 
 bool TBurstLister::Index(const TLintDim2& scatterX, const TLintDim2& scatterY,
                          std::int32_t cols, std::int32_t rows) {
   Forget();
-  const std::int32_t blockCols = BlockCols(cols, rows);
-  if (blockCols < 1) return false;
-  FEntries.resize(std::size_t(cols) * std::size_t(rows));  // reallocates when the grid grows
-  FCols = cols;
-  FRows = rows;
-  FBlockCols = blockCols;
-  const std::int32_t blocks = (cols - 1) / blockCols + 1;
-  const std::int32_t rowParts = (rows - 1) / kRowsPerPart + 1;
-  // Each part fills the groups of its rows in one block, reading the scatter
-  // column by column (as it is stored), then sorts them.
-  ForEachPart(blocks * rowParts, [&](int part) {
-    const std::int32_t b = part / rowParts;
-    const std::int32_t firstRow = (part % rowParts) * kRowsPerPart;
+  // A column's tiles in one band are at most its rows; a band's columns are
+  // listed in pieces that fit.
+  if (TileRoom(kTileListBytes, cols, rows) < std::size_t(rows)) return false;
+  const std::size_t count = std::size_t(cols) * std::size_t(rows);
+  // Reallocated when the grid grows.
+  FEntries.resize(count);
+  FKeys.resize(count);
+  FSamplesPerRow = (cols - 1) / kSampled + 1;
+  FSamples.resize(std::size_t(rows) * std::size_t(FSamplesPerRow));
+  const int parts = (rows - 1) / kRowsPerPart + 1;
+  ForEachPart(parts, [&](int part) {
+    const std::int32_t firstRow = part * kRowsPerPart;
     const std::int32_t lastRow = std::min(rows, firstRow + kRowsPerPart);
-    const std::int32_t firstCol = b * blockCols;
-    const std::int32_t width = std::min(blockCols, cols - firstCol);
-    TEntry* block = FEntries.data() + std::size_t(firstCol) * std::size_t(rows);
-    for (std::int32_t i = firstCol; i < firstCol + width; ++i)
+    struct TSorted {
+      std::int32_t VY, VX, I;
+    };
+    std::vector<TSorted> sorted(std::size_t(cols) * std::size_t(lastRow - firstRow));
+    for (std::int32_t i = 0; i < cols; ++i)
       for (std::int32_t j = firstRow; j < lastRow; ++j)
-        block[std::size_t(j) * std::size_t(width) + std::size_t(i - firstCol)] =
-            TEntry{scatterY.HeldValue(i, j), scatterX.HeldValue(i, j), i};
+        sorted[std::size_t(j - firstRow) * std::size_t(cols) + std::size_t(i)] =
+            TSorted{scatterY.HeldValue(i, j), scatterX.HeldValue(i, j), i};
     for (std::int32_t j = firstRow; j < lastRow; ++j) {
-      TEntry* group = block + std::size_t(j) * std::size_t(width);
-      std::sort(group, group + width,
-                [](const TEntry& a, const TEntry& c) { return a.VY < c.VY; });
+      TSorted* row = sorted.data() + std::size_t(j - firstRow) * std::size_t(cols);
+      std::sort(row, row + cols, [](const TSorted& a, const TSorted& c) { return a.VY < c.VY; });
+      const std::size_t start = std::size_t(j) * std::size_t(cols);
+      for (std::int32_t i = 0; i < cols; ++i) {
+        FKeys[start + std::size_t(i)] = row[i].VY;
+        FEntries[start + std::size_t(i)] = TEntry{row[i].VX, row[i].I};
+      }
+      for (std::int32_t s = 0; s < FSamplesPerRow; ++s)
+        FSamples[std::size_t(j) * std::size_t(FSamplesPerRow) + std::size_t(s)] =
+            row[s * kSampled].VY;
     }
   });
+  FLeastKey = FKeys[0];
+  FMostKey = FKeys[std::size_t(cols) - 1];
+  for (std::int32_t j = 1; j < rows; ++j) {
+    const std::size_t start = std::size_t(j) * std::size_t(cols);
+    FLeastKey = std::min(FLeastKey, FKeys[start]);
+    FMostKey = std::max(FMostKey, FKeys[start + std::size_t(cols) - 1]);
+  }
+  FCols = cols;
+  FRows = rows;
   return true;
 }
 
@@ -73,58 +82,111 @@ void TBurstLister::SetFrame(const TBurstPlacement& placement, int tileW, int til
   FTileH = tileH;
 }
 
-const TBurstLister::TEntry* TBurstLister::Group(std::int32_t b, std::int32_t j,
-                                                std::int32_t& count) const {
-  const std::int32_t firstCol = b * FBlockCols;
-  count = std::min(FBlockCols, FCols - firstCol);
-  return FEntries.data() + std::size_t(firstCol) * std::size_t(FRows) +
-         std::size_t(j) * std::size_t(count);
+std::int64_t TBurstLister::LeastTravelling(std::int64_t d) const {
+  std::int64_t lo = FLeastKey, hi = std::int64_t(FMostKey) + 1;
+  while (lo < hi) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    if ((*FPlacement.TravelY)(std::int32_t(mid)) >= d)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+std::int64_t TBurstLister::KeyReaching(std::int32_t j, std::int64_t lowest) const {
+  // The top is Clamp32(TravelY(v) + OffsetY + j * Tip), and lowest lies within
+  // the 32-bit range, so the top reaches lowest exactly when the sum does.
+  return LeastTravelling(lowest - FPlacement.OffsetY - j * FPlacement.Tip);
+}
+
+std::uint32_t TBurstLister::SamplesUnder(std::int32_t j, std::int64_t v) const {
+  const std::int32_t* samples = FSamples.data() + std::size_t(j) * std::size_t(FSamplesPerRow);
+  return std::uint32_t(std::lower_bound(samples, samples + FSamplesPerRow, v) - samples);
+}
+
+const std::int32_t* TBurstLister::KeysUnder(std::int32_t j, std::uint32_t under) const {
+  return FKeys.data() + std::size_t(j) * std::size_t(FCols) +
+         (under == 0 ? 0 : std::size_t(under - 1) * kSampled);
+}
+
+std::uint32_t TBurstLister::FirstWithKey(std::int32_t j, std::int64_t v,
+                                         std::uint32_t under) const {
+  if (under == 0) return 0;
+  // Sample under - 1 lies below v and sample under (if any) does not.
+  const std::int32_t* keys = FKeys.data() + std::size_t(j) * std::size_t(FCols);
+  const std::int32_t* from = keys + std::size_t(under - 1) * kSampled + 1;
+  const std::int32_t* to = keys + std::min<std::int64_t>(std::int64_t(under) * kSampled, FCols);
+  return std::uint32_t(std::lower_bound(from, to, v) - keys);
 }
 
 void TBurstLister::List(int top, int bottom, int width, TTileListScratch scratch,
                         const ITileRuns& runs) const {
-  if (scratch.Size < ScratchBytes(FBlockCols, FRows))
-    throw std::length_error("tile list scratch too small");
-  const std::int32_t blocks = (FCols - 1) / FBlockCols + 1;
-  for (std::int32_t b = 0; b < blocks; ++b) ListBlock(b, top, bottom, width, scratch, runs);
-}
-
-void TBurstLister::ListBlock(std::int32_t b, int top, int bottom, int width,
-                             TTileListScratch scratch, const ITileRuns& runs) const {
-  const std::int32_t firstCol = b * FBlockCols;
-  const std::int32_t blockCols = std::min(FBlockCols, FCols - firstCol);
-  auto* tiles = static_cast<TTileBlit*>(scratch.Bytes);
-  auto* stretches = reinterpret_cast<std::uint32_t*>(tiles + std::size_t(blockCols) * FRows);
-  std::uint32_t* counts = stretches + std::size_t(FRows) * 2;
-  std::fill(counts, counts + blockCols + 1, 0u);
+  const std::size_t room = TileRoom(scratch.Size, FCols, FRows);
+  if (room < std::size_t(FRows)) throw std::length_error("tile list scratch too small");
+  auto* thresholds = static_cast<std::int64_t*>(scratch.Bytes);
+  auto* stretches = reinterpret_cast<std::uint32_t*>(thresholds + std::size_t(FRows) * 2);
+  std::uint32_t* starts = stretches + std::size_t(FRows) * 2;
+  auto* tiles = reinterpret_cast<TTileBlit*>(starts + std::size_t(FCols) + 1);
+  std::fill(starts, starts + FCols + 1, 0u);
   // A tile meets rows [top, bottom) when its top lies in [top - h + 1, bottom).
   const std::int64_t lowest = std::int64_t(top) - FTileH + 1;
+  // The stretches first: every row's keys, then the tiles, asked for from
+  // memory as soon as their place is known, so that the next step finds them
+  // on the way or arrived.
   for (std::int32_t j = 0; j < FRows; ++j) {
-    std::int32_t n;
-    const TEntry* group = Group(b, j, n);
-    auto topOf = [&](const TEntry& e) { return std::int64_t(FPlacement.Top(j, e.VY)); };
-    const TEntry* first = std::partition_point(
-        group, group + n, [&](const TEntry& e) { return topOf(e) < lowest; });
-    const TEntry* last = std::partition_point(
-        first, group + n, [&](const TEntry& e) { return topOf(e) < bottom; });
-    stretches[2 * j] = std::uint32_t(first - group);
-    stretches[2 * j + 1] = std::uint32_t(last - group);
-    for (const TEntry* e = first; e != last; ++e)
-      if (Across(*e, width)) ++counts[e->I - firstCol + 1];
+    thresholds[2 * j] = KeyReaching(j, lowest);
+    thresholds[2 * j + 1] = KeyReaching(j, bottom);
+    for (int side = 0; side < 2; ++side) {
+      stretches[2 * j + side] = SamplesUnder(j, thresholds[2 * j + side]);
+      __builtin_prefetch(KeysUnder(j, stretches[2 * j + side]));
+    }
   }
-  for (std::int32_t k = 0; k < blockCols; ++k) counts[k + 1] += counts[k];
-  const std::uint32_t total = counts[blockCols];
-  if (total == 0) return;
+  for (std::int32_t j = 0; j < FRows; ++j) {
+    const std::uint32_t first = FirstWithKey(j, thresholds[2 * j], stretches[2 * j]);
+    const std::uint32_t last = FirstWithKey(j, thresholds[2 * j + 1], stretches[2 * j + 1]);
+    stretches[2 * j] = first;
+    stretches[2 * j + 1] = last;
+    const std::size_t start = std::size_t(j) * std::size_t(FCols);
+    for (std::uint32_t k = first; k < last; k += 64 / sizeof(TEntry)) {
+      __builtin_prefetch(FEntries.data() + start + k);
+      __builtin_prefetch(FKeys.data() + start + k);
+    }
+  }
+  for (std::int32_t j = 0; j < FRows; ++j) {
+    const TEntry* row = FEntries.data() + std::size_t(j) * std::size_t(FCols);
+    for (std::uint32_t k = stretches[2 * j]; k < stretches[2 * j + 1]; ++k)
+      if (Across(row[k], width)) ++starts[row[k].I + 1];
+  }
+  for (std::int32_t c = 0; c < FCols; ++c) starts[c + 1] += starts[c];
+  // Columns in pieces whose tiles fit the scratch (one piece but for bands
+  // that most tiles meet).
+  for (std::int32_t firstCol = 0; firstCol < FCols;) {
+    std::int32_t lastCol = firstCol + 1;
+    while (lastCol < FCols && starts[lastCol + 1] - starts[firstCol] <= room) ++lastCol;
+    ListColumns(firstCol, lastCol, stretches, starts, width, tiles, runs);
+    firstCol = lastCol;
+  }
+}
+
+void TBurstLister::ListColumns(std::int32_t firstCol, std::int32_t lastCol,
+                               const std::uint32_t* stretches, std::uint32_t* starts,
+                               int width, TTileBlit* tiles, const ITileRuns& runs) const {
+  const std::uint32_t base = starts[firstCol], end = starts[lastCol];
+  if (base == end) return;
   // Grid rows in turn, each tile to the next place of its column: columns
   // outer, rows inner, as the tile loop visits them.
   for (std::int32_t j = 0; j < FRows; ++j) {
-    std::int32_t n;
-    const TEntry* group = Group(b, j, n);
-    for (const TEntry* e = group + stretches[2 * j]; e != group + stretches[2 * j + 1]; ++e)
-      if (Across(*e, width))
-        tiles[counts[e->I - firstCol]++] = FPlacement.Tile(e->I, j, e->VX, e->VY);
+    const std::size_t start = std::size_t(j) * std::size_t(FCols);
+    const TEntry* row = FEntries.data() + start;
+    const std::int32_t* keys = FKeys.data() + start;
+    for (std::uint32_t k = stretches[2 * j]; k < stretches[2 * j + 1]; ++k) {
+      const TEntry& e = row[k];
+      if (e.I >= firstCol && e.I < lastCol && Across(e, width))
+        tiles[starts[e.I]++ - base] = FPlacement.Tile(e.I, j, e.VX, keys[k]);
+    }
   }
-  runs.Take(tiles, total);
+  runs.Take(tiles, end - base);
 }
 
 }  // namespace quendle

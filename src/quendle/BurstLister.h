@@ -3,12 +3,10 @@
 // and its vertical displacement alone, and grow with that displacement (the
 // travel factor is never negative), so the tiles of one grid row, sorted once
 // per run by that displacement, give the tiles meeting any band of rows as one
-// stretch found by two binary searches. A band then places only the tiles it
-// draws, and no frame places every tile and sorts them into bands first.
-//
-// The grid's columns are taken in blocks small enough that every tile of a
-// block fits the drawing thread's scratch; a block's stretches are brought
-// back into call order (columns outer) by counting its tiles per column.
+// stretch of that order, found by two searches. A band then places only the
+// tiles it draws, and no frame places every tile and sorts them into bands
+// first. A band's stretches are brought back into call order (columns outer,
+// rows inner) by counting their tiles per column.
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +37,8 @@ struct TBurstPlacement {
 class TBurstLister final : public ITileLister {
  public:
   // Sorts the grid's tiles for listing (on the drawing threads); false, and
-  // nothing kept, when a block of one column would not fit the scratch.
+  // nothing kept, when one band's tiles of a single column might not fit the
+  // drawing threads' scratch.
   bool Index(const TLintDim2& scatterX, const TLintDim2& scatterY, std::int32_t cols,
              std::int32_t rows);
   // The scatter the index was made from is gone.
@@ -55,20 +54,38 @@ class TBurstLister final : public ITileLister {
 
  private:
   struct TEntry {
-    std::int32_t VY, VX, I;  // the displacements of tile (I, j)
+    std::int32_t VX, I;  // tile (I, j)'s horizontal displacement (the key holds the vertical)
   };
-  // The entries of grid row j in block b, sorted by VY.
-  const TEntry* Group(std::int32_t b, std::int32_t j, std::int32_t& count) const;
-  void ListBlock(std::int32_t b, int top, int bottom, int width, TTileListScratch scratch,
-                 const ITileRuns& runs) const;
+  // Every kSampled-th key of a grid row, searched first.
+  static constexpr std::int32_t kSampled = 16;
+
+  // The least vertical displacement that puts a tile of grid row j at
+  // `lowest` or below it; how many of the row's samples lie under key v; and
+  // the first of the row's tiles (in displacement order) with at least key v,
+  // given those samples.
+  std::int64_t KeyReaching(std::int32_t j, std::int64_t lowest) const;
+  std::uint32_t SamplesUnder(std::int32_t j, std::int64_t v) const;
+  std::uint32_t FirstWithKey(std::int32_t j, std::int64_t v, std::uint32_t under) const;
+  // Where FirstWithKey looks, given the samples under its key.
+  const std::int32_t* KeysUnder(std::int32_t j, std::uint32_t under) const;
+  // The least displacement v with TravelY(v) >= d (one past the largest when none).
+  std::int64_t LeastTravelling(std::int64_t d) const;
   // Whether the tile is not wholly left or right of a bitmap width pixels wide.
   bool Across(const TEntry& e, int width) const {
     const std::int64_t left = FPlacement.Left(e.I, e.VX);
     return left < width && left + FTileW > 0;
   }
+  // Tiles of columns [firstCol, lastCol) in the rows' stretches, in call order.
+  void ListColumns(std::int32_t firstCol, std::int32_t lastCol, const std::uint32_t* stretches,
+                   std::uint32_t* starts, int width, TTileBlit* tiles,
+                   const ITileRuns& runs) const;
 
+  // Grid row j's tiles sorted by vertical displacement: their keys (that
+  // displacement), every kSampled-th key, and the rest of each tile.
+  std::vector<std::int32_t> FKeys, FSamples;
   std::vector<TEntry> FEntries;
-  std::int32_t FCols = 0, FRows = 0, FBlockCols = 0;
+  std::int32_t FCols = 0, FRows = 0, FSamplesPerRow = 0;
+  std::int32_t FLeastKey = 0, FMostKey = 0;
   TBurstPlacement FPlacement;
   int FTileW = 0, FTileH = 0;
 };

@@ -62,6 +62,24 @@ class TCopyPlacer final : public ITilePlacer {
   std::size_t FThrowAt;
 };
 
+// Places the wanted tiles apart where asked to, into the storage otherwise.
+class TApartPlacer final : public ITilePlacer {
+ public:
+  TApartPlacer(const std::vector<TTileBlit>& wanted, std::vector<TTileBlit>& storage)
+      : FWanted(wanted), FStorage(storage) {}
+  void Place(std::size_t first, std::size_t last) const override {
+    for (std::size_t k = first; k < last; ++k) FStorage[k] = FWanted[k];
+  }
+  bool PlaceApart(std::size_t first, std::size_t last, TTileBlit* apart) const override {
+    for (std::size_t k = first; k < last; ++k) apart[k - first] = FWanted[k];
+    return true;
+  }
+
+ private:
+  const std::vector<TTileBlit>& FWanted;
+  std::vector<TTileBlit>& FStorage;
+};
+
 class TLines final : public IDrawObserver {
  public:
   void OnDrawCall(const TDrawCall& call) override { Lines.push_back(DrawCallJson(call)); }
@@ -102,7 +120,8 @@ constexpr TPath kPaths[] = {
 // Draws a fill, perhaps a tile call sorted first, then the count tiles: placed
 // by a placer into storage, or, with placer false, placed here and given to BitBltTiles.
 void Draw(TScene& s, const TPath& path, bool backdrop, bool placed,
-          const std::vector<TTileBlit>& wanted, std::vector<TTileBlit>& storage) {
+          const std::vector<TTileBlit>& wanted, std::vector<TTileBlit>& storage,
+          bool apart = false) {
   static const std::vector<TTileBlit> kEarlier = Scattered(30);
   const TBackdropSource source{DC(s.Backdrop), -4, 3};
   const TBackdropSource* over = backdrop ? &source : nullptr;
@@ -111,7 +130,10 @@ void Draw(TScene& s, const TPath& path, bool backdrop, bool placed,
   s.Box.Canvas()->Brush.Color = 0x102030;
   s.Box.Canvas()->FillRect(TRect{3, 5, 50, 40});
   if (path.SortedFirst) BitBltTiles(DC(s.Box), kEarlier.data(), kEarlier.size(), 6, 5, from, SRCCOPY, over);
-  if (placed) {
+  if (placed && apart) {
+    const TApartPlacer placer(wanted, storage);
+    BitBltPlacedTiles(DC(s.Box), storage.data(), storage.size(), placer, 5, 4, from, SRCCOPY, over);
+  } else if (placed) {
     const TCopyPlacer placer(wanted, storage);
     BitBltPlacedTiles(DC(s.Box), storage.data(), storage.size(), placer, 5, 4, from, SRCCOPY, over);
   } else {
@@ -149,6 +171,61 @@ TEST(PlacedTiles, GiveTheTilesPixelsAndTraceOfPlacingFirstOnEveryPath) {
           EXPECT_GT(byParts.Trace.Lines.size(), count);
         }
       }
+}
+
+// A placer that can place apart: where the tiles are sorted as they are
+// placed, they never reach the storage; on every other path they do. Pixels
+// and trace are those of placing first.
+TEST(PlacedTiles, TilesPlacedApartGiveThePixelsAndTraceOfPlacingFirst) {
+  for (const TPath& path : kPaths)
+    for (const bool backdrop : {false, true}) {
+      SCOPED_TRACE(std::string(path.Name) + (backdrop ? ", over a backdrop" : ""));
+      const std::vector<TTileBlit> wanted = Scattered(700);
+      TScene first(path.Traced);
+      std::vector<TTileBlit> placedFirst;
+      {
+        TDrawThreadsScope threads(1, -1);
+        Draw(first, path, backdrop, false, wanted, placedFirst);
+      }
+      TDrawThreadsScope threads(path.Threads, path.RowsShift);
+      TScene apart(path.Traced);
+      const TTileBlit untouched{-1, -2, -3, -4};
+      std::vector<TTileBlit> storage(wanted.size(), untouched);
+      Draw(apart, path, backdrop, true, wanted, storage, true);
+      EXPECT_TRUE(PixelsOf(apart.Box) == PixelsOf(first.Box));
+      EXPECT_EQ(apart.Trace.Lines, first.Trace.Lines);
+      for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const TTileBlit& want = path.Sorts ? untouched : wanted[k];
+        ASSERT_TRUE(storage[k].X == want.X && storage[k].Y == want.Y &&
+                    storage[k].SX == want.SX && storage[k].SY == want.SY)
+            << "tile " << k;
+      }
+    }
+}
+
+// Tiles placed apart whose bands overflow the sorted store: the bands then
+// look through the storage, which is filled after all.
+TEST(PlacedTiles, TilesPlacedApartReachTheStorageWhenTheirBandsOverflow) {
+  TBitmap want(8, 4096), got(8, 4096), picture(8, 4096);
+  Paint(picture, 0x0F0E0D);
+  // Every tile spans every one-row band: 9 a part give 36,864 memberships.
+  std::vector<TTileBlit> wanted;
+  for (int k = 0; k < 64 * 9; ++k) wanted.push_back(TTileBlit{k % 9 - 1, -(k % 3), k % 5, 0});
+  for (TBitmap* b : {&want, &got}) {
+    const bool apart = b == &got;
+    TDrawThreadsScope threads(apart ? 4 : 1, 0);
+    std::vector<TTileBlit> storage(wanted.size());
+    TBandedDrawing banded;
+    if (apart) {
+      const TApartPlacer placer(wanted, storage);
+      BitBltPlacedTiles(DC(*b), storage.data(), storage.size(), placer, 2, 4096, DC(picture),
+                        SRCCOPY);
+    } else {
+      storage = wanted;
+      BitBltTiles(DC(*b), storage.data(), storage.size(), 2, 4096, DC(picture), SRCCOPY);
+    }
+  }
+  EXPECT_TRUE(PixelsOf(got) == PixelsOf(want));
 }
 
 // The fill before it and the fill after it, with nothing of the tiles between,

@@ -220,11 +220,18 @@ void TQuendleCore::DrawPlacedTiles(const TPlace& place, const ITileLister* liste
   struct TPlacer final : ITilePlacer {
     TPlacer(const TPlace& p, TTileBlit* t, std::int32_t r) : TileAt(p), Tiles(t), Rows(r) {}
     void Place(std::size_t first, std::size_t last) const override {
+      PlaceInto(first, last, Tiles + first);
+    }
+    bool PlaceApart(std::size_t first, std::size_t last, TTileBlit* apart) const override {
+      PlaceInto(first, last, apart);
+      return true;
+    }
+    void PlaceInto(std::size_t first, std::size_t last, TTileBlit* out) const {
       if (first == last) return;
       std::int32_t i = std::int32_t(first / std::size_t(Rows));
       std::int32_t j = std::int32_t(first % std::size_t(Rows));
       for (std::size_t k = first; k < last; ++k) {
-        Tiles[k] = TileAt(i, j);
+        *out++ = TileAt(i, j);
         if (++j == Rows) {
           j = 0;
           ++i;

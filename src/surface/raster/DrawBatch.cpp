@@ -357,6 +357,25 @@ void PlaceAllTiles(const ITilePlacer& placer, std::size_t count) {
   });
 }
 
+namespace {
+
+// Tiles [first, last) placed: apart, in this thread's scratch, where the
+// placer can place them there and they fit, else into the storage (with no
+// placer, as they are there).
+const TTileBlit* PlacePart(const ITilePlacer* placer, const TTileBlit* tiles, std::size_t first,
+                           std::size_t last) {
+  if (!placer) return tiles + first;
+  const TTileListScratch scratch = TileListScratch();
+  auto* apart = static_cast<TTileBlit*>(scratch.Bytes);
+  if (apart && (last - first) * sizeof(TTileBlit) <= scratch.Size &&
+      placer->PlaceApart(first, last, apart))
+    return apart;
+  placer->Place(first, last);
+  return tiles + first;
+}
+
+}  // namespace
+
 bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w,
                           int h, const ITilePlacer* placer) {
   const int bands = int(((std::int64_t(dst.Height()) - 1) >> FShift) + 1);
@@ -365,7 +384,7 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
     return false;
   }
   const int shift = FShift;
-  std::atomic<bool> overflowed{false};
+  std::atomic<bool> overflowed{false}, apart{false};
   // Each part sorts its own tiles into its own share of the storage, in one
   // pass on the drawing threads: it places them (with a placer), counts their
   // memberships by band, makes the counts the ends of its bands' runs, and
@@ -376,10 +395,13 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
     std::fill(ends, ends + bands + 1, 0u);
     const std::size_t first = count * std::size_t(part) / kBinParts;
     const std::size_t last = count * std::size_t(part + 1) / kBinParts;
-    if (placer) placer->Place(first, last);
+    // The part's tiles: placed apart in the thread's scratch where they can
+    // be, else into the storage.
+    const TTileBlit* placed = PlacePart(placer, tiles, first, last);
+    if (placed != tiles + first) apart.store(true, std::memory_order_relaxed);
     int b0, b1;
-    for (std::size_t i = first; i < last; ++i)
-      if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
+    for (std::size_t i = 0; i < last - first; ++i)
+      if (TileBands(placed[i], w, h, dst, shift, b0, b1))
         for (int b = b0; b <= b1; ++b) ++ends[b];
     std::uint64_t end = std::uint64_t(part) * kPartBinned;
     for (int b = 0; b <= bands; ++b) ends[b] = std::uint32_t(std::min(end += ends[b], kMaxBinned));
@@ -388,12 +410,16 @@ bool TDrawBatch::BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_
       return;
     }
     TTileBlit* binned = FBinned.get();
-    for (std::size_t i = last; i-- > first;)
-      if (TileBands(tiles[i], w, h, dst, shift, b0, b1))
-        for (int b = b0; b <= b1; ++b) std::construct_at(binned + --ends[b], tiles[i]);
+    for (std::size_t i = last - first; i-- > 0;)
+      if (TileBands(placed[i], w, h, dst, shift, b0, b1))
+        for (int b = b0; b <= b1; ++b) std::construct_at(binned + --ends[b], placed[i]);
   });
   if (placer) gPlacedAsSorted.fetch_add(1, std::memory_order_relaxed);
-  if (overflowed.load(std::memory_order_relaxed)) return false;
+  if (overflowed.load(std::memory_order_relaxed)) {
+    // The bands look through the storage, which must then hold every tile.
+    if (apart.load(std::memory_order_relaxed)) PlaceAllTiles(*placer, count);
+    return false;
+  }
   FBinBands = bands;
   FHasBinned = true;
   FTiled = true;

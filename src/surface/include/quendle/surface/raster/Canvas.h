@@ -120,13 +120,21 @@ class QUENDLE_SURFACE_EXPORT ITilePlacer {
  public:
   virtual ~ITilePlacer() = default;
   virtual void Place(std::size_t first, std::size_t last) const = 0;
+  // Places tiles [first, last) into apart[0, last - first) and not into the
+  // storage; false (nothing placed) for a placer that only fills the storage.
+  virtual bool PlaceApart(std::size_t first, std::size_t last, TTileBlit* apart) const {
+    (void)first, (void)last, (void)apart;
+    return false;
+  }
 };
 // BitBltTiles of the count tiles that placer puts into tiles: the same calls,
 // trace and pixels as placing them all and then calling BitBltTiles. While a
 // batch records with tiles to sort into bands, each range is placed and
 // sorted by the same drawing thread, while its tiles are in that thread's
-// cache. Every tile is placed before the call returns; when placing throws,
-// nothing of this call is drawn or recorded and the exception is thrown here.
+// cache (placed apart, where the placer can, so that they never reach the
+// storage or memory). Otherwise every tile is placed into the storage before
+// the call returns; when placing throws, nothing of this call is drawn or
+// recorded and the exception is thrown here.
 QUENDLE_SURFACE_EXPORT bool BitBltPlacedTiles(HDC dst, const TTileBlit* tiles, std::size_t count,
                                               const ITilePlacer& placer, int w, int h, HDC src,
                                               TRop rop, const TBackdropSource* backdrop = nullptr);

@@ -206,11 +206,12 @@ TEST(PlacedTiles, TilesPlacedApartGiveThePixelsAndTraceOfPlacingFirst) {
 // Tiles placed apart whose bands overflow the sorted store: the bands then
 // look through the storage, which is filled after all.
 TEST(PlacedTiles, TilesPlacedApartReachTheStorageWhenTheirBandsOverflow) {
-  TBitmap want(8, 4096), got(8, 4096), picture(8, 4096);
+  TBitmap want(8, 1024), got(8, 1024), picture(8, 1024);
   Paint(picture, 0x0F0E0D);
-  // Every tile spans every one-row band: 9 a part give 36,864 memberships.
+  // Every tile spans about every one-row band: 33 a part give over 33,000
+  // memberships, more than a part's share.
   std::vector<TTileBlit> wanted;
-  for (int k = 0; k < 64 * 9; ++k) wanted.push_back(TTileBlit{k % 9 - 1, -(k % 3), k % 5, 0});
+  for (int k = 0; k < 64 * 33; ++k) wanted.push_back(TTileBlit{k % 9 - 1, -(k % 3), k % 5, 0});
   for (TBitmap* b : {&want, &got}) {
     const bool apart = b == &got;
     TDrawThreadsScope threads(apart ? 4 : 1, 0);
@@ -218,11 +219,11 @@ TEST(PlacedTiles, TilesPlacedApartReachTheStorageWhenTheirBandsOverflow) {
     TBandedDrawing banded;
     if (apart) {
       const TApartPlacer placer(wanted, storage);
-      BitBltPlacedTiles(DC(*b), storage.data(), storage.size(), placer, 2, 4096, DC(picture),
+      BitBltPlacedTiles(DC(*b), storage.data(), storage.size(), placer, 2, 1024, DC(picture),
                         SRCCOPY);
     } else {
       storage = wanted;
-      BitBltTiles(DC(*b), storage.data(), storage.size(), 2, 4096, DC(picture), SRCCOPY);
+      BitBltTiles(DC(*b), storage.data(), storage.size(), 2, 1024, DC(picture), SRCCOPY);
     }
   }
   EXPECT_TRUE(PixelsOf(got) == PixelsOf(want));

@@ -197,6 +197,55 @@ TEST_P(BandedEffectsWide, TilesInAWideBoxAreThoseOfOneThread) {
   }
 }
 
+// A burst whose scatter is redrawn or dropped while it runs: restarted, run
+// after a wheel (which redraws the pushes the burst's scatter shares), its
+// tile size set again mid-run (the scatter emptied). Every frame on four
+// threads is that of one thread, with and without a backdrop.
+TEST(BandedEffectsWide, BurstsWhoseScatterChangesMidRunAreThoseOfOneThread) {
+  constexpr TScene kWide[] = {{2400, 300, 2400, 300, false}, {2400, 300, 2390, 310, true}};
+  auto play = [](const TScene& scene) {
+    rtl::SetRandSeed(0);
+    THeadlessHost host(400, 400);
+    TQuendle& box = host.Box();
+    host.SetBoxSize(scene.BoxW, scene.BoxH);
+    host.BindPicture(GeneratedPicture(scene.PictureW, scene.PictureH), nullptr);
+    if (scene.Backdrop) AddBackdrop(host.Form(), box, scene.BoxW - 7, scene.BoxH + 5);
+    box.SetStep(24);
+    std::vector<std::size_t> hashes;
+    auto ticks = [&](int n) {
+      for (int k = 0; k < n && box.Effect() != kIdle; ++k) {
+        Inside(box).TimerTick(nullptr);
+        hashes.push_back(BoxHash(box));
+      }
+    };
+    box.BurstOut();
+    ticks(6);
+    box.BurstIn();  // restarted: a new scatter
+    ticks(6);
+    box.WheelOut();
+    ticks(4);
+    box.BurstOut();
+    ticks(5);
+    box.SetTipSize(box.TipSize());  // the scatter emptied mid-run
+    ticks(100);
+    return hashes;
+  };
+  for (const TScene& scene : kWide) {
+    SCOPED_TRACE(SceneName(scene));
+    std::vector<std::size_t> one, many;
+    {
+      TDrawThreadsScope threads(1, -1);
+      one = play(scene);
+    }
+    TDrawThreadsScope threads(4, -1);
+    const std::uint64_t listedBefore = raster::gListedBands.load();
+    many = play(scene);
+    EXPECT_GT(raster::gListedBands.load(), listedBefore);
+    ASSERT_EQ(many.size(), one.size());
+    for (std::size_t f = 0; f < one.size(); ++f) ASSERT_EQ(many[f], one[f]) << "frame " << f;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(TileEffects, BandedEffectsWide,
                          ::testing::Values(kBurstOut, kBurstIn, kWheelOut, kWheelIn),
                          [](const auto& p) { return std::string(EffectOfCode(p.param)->Name); });

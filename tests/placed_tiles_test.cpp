@@ -1,10 +1,14 @@
-// BitBltPlacedTiles: tiles that a placer puts into the caller's storage give
-// the storage, pixels and trace of placing them all and then calling
-// BitBltTiles, on every path a tile call takes (drawn at once, sorted into
-// bands with each range placed as it is sorted, recorded unsorted, drawn whole,
-// seen by an observer); and a placer that throws leaves nothing of its call.
+// BitBltPlacedTiles: tiles that a placer puts into the caller's storage (or
+// places apart) give the storage, pixels and trace of placing them all and
+// then calling BitBltTiles, on every path a tile call takes (drawn at once,
+// sorted into bands with each range placed as it is sorted, recorded unsorted,
+// drawn whole, seen by an observer); a placer that throws leaves nothing of
+// its call. BitBltListedTiles likewise, its bands asking a lister for their
+// tiles while a batch records, the storage then left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -98,109 +102,148 @@ struct TScene {
   }
 };
 
+constexpr int kTileW = 5, kTileH = 4;
+
+bool Meets(const TTileBlit& t, int top, int bottom, int width) {
+  return t.Y < bottom && std::int64_t(t.Y) + kTileH > top && t.X < width &&
+         std::int64_t(t.X) + kTileW > 0;
+}
+
+// Lists a band's tiles from the wanted ones, in runs of three, with every
+// fifth tile that misses the band handed over too.
+class TScanLister final : public ITileLister {
+ public:
+  explicit TScanLister(const std::vector<TTileBlit>& wanted) : FWanted(wanted) {}
+  void List(int top, int bottom, int width, TTileListScratch scratch,
+            const ITileRuns& runs) const override {
+    ++Bands;
+    EXPECT_GE(scratch.Size, kTileListBytes);
+    auto* run = static_cast<TTileBlit*>(scratch.Bytes);
+    std::size_t n = 0, missed = 0;
+    for (const TTileBlit& t : FWanted) {
+      if (!Meets(t, top, bottom, width) && missed++ % 5 != 0) continue;
+      run[n++] = t;
+      if (n == 3) {
+        runs.Take(run, n);
+        n = 0;
+      }
+    }
+    if (n) runs.Take(run, n);
+  }
+  mutable std::atomic<int> Bands{0};
+
+ private:
+  const std::vector<TTileBlit>& FWanted;
+};
+
+
 struct TPath {
   const char* Name;
   int Threads;       // 1: drawn at once
   int RowsShift;     // bands of 2^shift rows
   bool SortedFirst;  // another tile call sorted first: this one is recorded unsorted
+  bool WholeFill;    // the fill before the tiles covers every band: they are drawn aside
   bool Traced;
   bool OntoPicture;  // tiles from the box itself: drawn whole
   bool Sorts;        // whether its ranges are placed as they are sorted
+  bool Lists;        // whether its bands ask a lister
 };
 
 constexpr TPath kPaths[] = {
-    {"drawn at once", 1, -1, false, false, false, false},
-    {"sorted into bands", 4, 2, false, false, false, true},
-    {"sorted into bands of one row", 5, 0, false, false, false, true},
-    {"recorded after another sorted call", 4, 2, true, false, false, false},
-    {"seen by an observer", 4, 2, false, true, false, false},
-    {"drawn whole, its source its destination", 4, 2, false, false, true, false},
+    {"drawn at once", 1, -1, false, false, false, false, false, false},
+    {"sorted into bands", 4, 2, false, false, false, false, true, true},
+    {"sorted into bands of one row", 5, 0, false, false, false, false, true, true},
+    {"sorted into bands drawn aside", 4, 3, false, true, false, false, true, true},
+    {"recorded after another sorted call", 4, 2, true, false, false, false, false, true},
+    {"seen by an observer", 4, 2, false, false, true, false, false, false},
+    {"drawn whole, its source its destination", 4, 2, false, false, false, true, false, false},
 };
 
-// Draws a fill, perhaps a tile call sorted first, then the count tiles: placed
-// by a placer into storage, or, with placer false, placed here and given to BitBltTiles.
-void Draw(TScene& s, const TPath& path, bool backdrop, bool placed,
+// How the tiles reach the call: placed here and given to BitBltTiles, or by
+// a placer into the storage, placed apart, or listed by bands.
+enum class TPlacing { First, IntoStorage, Apart, Listed };
+
+// Draws a fill, perhaps a tile call sorted first, the tiles, and a fill over
+// part of them.
+void Draw(TScene& s, const TPath& path, bool backdrop, TPlacing placing,
           const std::vector<TTileBlit>& wanted, std::vector<TTileBlit>& storage,
-          bool apart = false) {
+          const ITileLister* lister = nullptr) {
   static const std::vector<TTileBlit> kEarlier = Scattered(30);
   const TBackdropSource source{DC(s.Backdrop), -4, 3};
   const TBackdropSource* over = backdrop ? &source : nullptr;
   HDC from = path.OntoPicture ? DC(s.Box) : DC(s.Picture);
   TBandedDrawing banded;
   s.Box.Canvas()->Brush.Color = 0x102030;
-  s.Box.Canvas()->FillRect(TRect{3, 5, 50, 40});
+  s.Box.Canvas()->FillRect(path.WholeFill ? TRect{0, 0, 61, 47} : TRect{3, 5, 50, 40});
   if (path.SortedFirst) BitBltTiles(DC(s.Box), kEarlier.data(), kEarlier.size(), 6, 5, from, SRCCOPY, over);
-  if (placed && apart) {
-    const TApartPlacer placer(wanted, storage);
-    BitBltPlacedTiles(DC(s.Box), storage.data(), storage.size(), placer, 5, 4, from, SRCCOPY, over);
-  } else if (placed) {
-    const TCopyPlacer placer(wanted, storage);
-    BitBltPlacedTiles(DC(s.Box), storage.data(), storage.size(), placer, 5, 4, from, SRCCOPY, over);
-  } else {
-    storage = wanted;
-    BitBltTiles(DC(s.Box), storage.data(), storage.size(), 5, 4, from, SRCCOPY, over);
+  HDC to = DC(s.Box);
+  const TCopyPlacer copy(wanted, storage);
+  const TApartPlacer apart(wanted, storage);
+  switch (placing) {
+    case TPlacing::First:
+      storage = wanted;
+      BitBltTiles(to, storage.data(), storage.size(), kTileW, kTileH, from, SRCCOPY, over);
+      break;
+    case TPlacing::IntoStorage:
+      BitBltPlacedTiles(to, storage.data(), storage.size(), copy, kTileW, kTileH, from, SRCCOPY, over);
+      break;
+    case TPlacing::Apart:
+      BitBltPlacedTiles(to, storage.data(), storage.size(), apart, kTileW, kTileH, from, SRCCOPY, over);
+      break;
+    case TPlacing::Listed:
+      BitBltListedTiles(to, storage.data(), storage.size(), copy, *lister, kTileW, kTileH, from,
+                        SRCCOPY, over);
+      break;
   }
+  s.Box.Canvas()->Brush.Color = 0x405060;
+  s.Box.Canvas()->FillRect(TRect{30, 20, 45, 60});
 }
 
+// Placed into the storage, apart or listed by bands, the tiles give the
+// pixels and trace of placing them first, on every path. The storage is left
+// alone only where nothing needs it (tiles placed apart as they are sorted,
+// bands that list), and the tiles are sorted or listed exactly where they can be.
 TEST(PlacedTiles, GiveTheTilesPixelsAndTraceOfPlacingFirstOnEveryPath) {
   for (const TPath& path : kPaths)
-    for (const bool backdrop : {false, true})
-      for (const std::size_t count : {std::size_t(1), std::size_t(63), std::size_t(700)}) {
-        SCOPED_TRACE(std::string(path.Name) + (backdrop ? ", over a backdrop, " : ", ") +
-                     std::to_string(count) + " tiles");
-        const std::vector<TTileBlit> wanted = Scattered(count);
-        TScene first(path.Traced);
-        std::vector<TTileBlit> placedFirst;
-        {
-          TDrawThreadsScope threads(1, -1);
-          Draw(first, path, backdrop, false, wanted, placedFirst);
+    for (const TPlacing placing : {TPlacing::IntoStorage, TPlacing::Apart, TPlacing::Listed})
+      for (const bool backdrop : {false, true})
+        for (const std::size_t count : {std::size_t(1), std::size_t(63), std::size_t(700)}) {
+          SCOPED_TRACE(std::string(path.Name) + ", placing " + std::to_string(int(placing)) +
+                       (backdrop ? ", over a backdrop, " : ", ") + std::to_string(count) +
+                       " tiles");
+          const std::vector<TTileBlit> wanted = Scattered(count);
+          TScene first(path.Traced);
+          std::vector<TTileBlit> placedFirst;
+          {
+            TDrawThreadsScope threads(1, -1);
+            Draw(first, path, backdrop, TPlacing::First, wanted, placedFirst);
+          }
+          TDrawThreadsScope threads(path.Threads, path.RowsShift);
+          TScene drawn(path.Traced);
+          const TTileBlit untouched{-1, -2, -3, -4};
+          std::vector<TTileBlit> storage(count, untouched);
+          const TScanLister lister(wanted);
+          const std::uint64_t sortedBefore = raster::gPlacedAsSorted.load();
+          const std::uint64_t composedBefore = raster::gComposedBands.load();
+          Draw(drawn, path, backdrop, placing, wanted, storage, &lister);
+          const bool listed = placing == TPlacing::Listed && path.Lists;
+          const bool sorted = placing != TPlacing::Listed && path.Sorts;
+          EXPECT_EQ(raster::gPlacedAsSorted.load() - sortedBefore, sorted ? 1u : 0u);
+          EXPECT_EQ(lister.Bands.load() > 0, listed);
+          if (path.WholeFill) {
+            EXPECT_GT(raster::gComposedBands.load() - composedBefore, 0u);
+          }
+          const bool leftAlone = listed || (placing == TPlacing::Apart && sorted);
+          for (std::size_t k = 0; k < count; ++k) {
+            const TTileBlit &a = storage[k], &b = leftAlone ? untouched : wanted[k];
+            ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.SX == b.SX && a.SY == b.SY) << "tile " << k;
+          }
+          EXPECT_TRUE(PixelsOf(drawn.Box) == PixelsOf(first.Box));
+          EXPECT_EQ(drawn.Trace.Lines, first.Trace.Lines);
+          if (path.Traced) {
+            EXPECT_GT(drawn.Trace.Lines.size(), count);
+          }
         }
-        TDrawThreadsScope threads(path.Threads, path.RowsShift);
-        TScene byParts(path.Traced);
-        std::vector<TTileBlit> storage(count, TTileBlit{-1, -1, -1, -1});
-        const std::uint64_t sortedBefore = raster::gPlacedAsSorted.load();
-        Draw(byParts, path, backdrop, true, wanted, storage);
-        EXPECT_EQ(raster::gPlacedAsSorted.load() - sortedBefore, path.Sorts ? 1u : 0u);
-        for (std::size_t k = 0; k < count; ++k) {
-          const TTileBlit &a = storage[k], &b = wanted[k];
-          ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.SX == b.SX && a.SY == b.SY) << "tile " << k;
-        }
-        EXPECT_TRUE(PixelsOf(byParts.Box) == PixelsOf(first.Box));
-        EXPECT_EQ(byParts.Trace.Lines, first.Trace.Lines);
-        if (path.Traced) {
-          EXPECT_GT(byParts.Trace.Lines.size(), count);
-        }
-      }
-}
-
-// A placer that can place apart: where the tiles are sorted as they are
-// placed, they never reach the storage; on every other path they do. Pixels
-// and trace are those of placing first.
-TEST(PlacedTiles, TilesPlacedApartGiveThePixelsAndTraceOfPlacingFirst) {
-  for (const TPath& path : kPaths)
-    for (const bool backdrop : {false, true}) {
-      SCOPED_TRACE(std::string(path.Name) + (backdrop ? ", over a backdrop" : ""));
-      const std::vector<TTileBlit> wanted = Scattered(700);
-      TScene first(path.Traced);
-      std::vector<TTileBlit> placedFirst;
-      {
-        TDrawThreadsScope threads(1, -1);
-        Draw(first, path, backdrop, false, wanted, placedFirst);
-      }
-      TDrawThreadsScope threads(path.Threads, path.RowsShift);
-      TScene apart(path.Traced);
-      const TTileBlit untouched{-1, -2, -3, -4};
-      std::vector<TTileBlit> storage(wanted.size(), untouched);
-      Draw(apart, path, backdrop, true, wanted, storage, true);
-      EXPECT_TRUE(PixelsOf(apart.Box) == PixelsOf(first.Box));
-      EXPECT_EQ(apart.Trace.Lines, first.Trace.Lines);
-      for (std::size_t k = 0; k < wanted.size(); ++k) {
-        const TTileBlit& want = path.Sorts ? untouched : wanted[k];
-        ASSERT_TRUE(storage[k].X == want.X && storage[k].Y == want.Y &&
-                    storage[k].SX == want.SX && storage[k].SY == want.SY)
-            << "tile " << k;
-      }
-    }
 }
 
 // Tiles placed apart whose bands overflow the sorted store: the bands then

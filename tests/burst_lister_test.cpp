@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "quendle/BurstLister.h"
@@ -121,22 +122,20 @@ TEST(BurstLister, ListsExactlyEachBandsTilesInCallOrder) {
   }
 }
 
-TEST(BurstLister, RefusesAGridWhoseColumnMightNotFitTheRoom) {
-  TLintDim2 scatterX, scatterY;
-  scatterX.SetDim(1, 60000);
-  scatterY.SetDim(1, 60000);
+// Indexed for the grid it was made for until forgotten; a grid one of whose
+// columns might not fit the room is refused, and a refused index forgets the last.
+TEST(BurstLister, IndexesOnlyGridsItCanListUntilForgotten) {
   TBurstLister lister;
-  EXPECT_FALSE(lister.Index(scatterX, scatterY, 1, 60000));
-  EXPECT_FALSE(lister.Indexed(1, 60000));
-}
-
-TEST(BurstLister, ForgetsItsIndex) {
-  TLintDim2 scatterX, scatterY;
-  scatterX.SetDim(4, 3);
-  scatterY.SetDim(4, 3);
-  TBurstLister lister;
-  ASSERT_TRUE(lister.Index(scatterX, scatterY, 4, 3));
-  EXPECT_FALSE(lister.Indexed(3, 4));
+  for (const auto& [cols, rows, indexed] : {std::tuple{4, 3, true}, std::tuple{1, 60000, false},
+                                           std::tuple{4, 3, true}}) {
+    TLintDim2 scatterX, scatterY;
+    scatterX.SetDim(cols, rows);
+    scatterY.SetDim(cols, rows);
+    EXPECT_EQ(lister.Index(scatterX, scatterY, cols, rows), indexed);
+    EXPECT_EQ(lister.Indexed(cols, rows), indexed);
+    EXPECT_FALSE(lister.Indexed(3, 4));
+    EXPECT_FALSE(lister.Indexed(4, 3) && !indexed);
+  }
   lister.Forget();
   EXPECT_FALSE(lister.Indexed(4, 3));
 }

@@ -23,7 +23,34 @@ std::size_t TileRoom(std::size_t size, std::int64_t cols, std::int64_t rows) {
 
 // Grid rows a part of the index takes: the scatter is stored column by
 // column, so a part reads each column's stretch of its rows in one piece.
-constexpr std::int32_t kRowsPerPart = 16;
+constexpr std::int32_t kRowsPerPart = 4;
+
+struct TSorted {
+  std::int32_t VY, VX, I;
+};
+
+// Sorts n tiles by VY: in two passes of a byte each when their keys span
+// fewer than 2^16 values (those of a box's height do), else by comparison.
+void SortByKey(TSorted* tiles, TSorted* spare, std::size_t n) {
+  if (n < 2) return;
+  const auto [least, most] = std::minmax_element(
+      tiles, tiles + n, [](const TSorted& a, const TSorted& b) { return a.VY < b.VY; });
+  const std::int64_t low = least->VY;
+  if (std::int64_t(most->VY) - low >= (std::int64_t(1) << 16)) {
+    std::sort(tiles, tiles + n, [](const TSorted& a, const TSorted& b) { return a.VY < b.VY; });
+    return;
+  }
+  TSorted* from = tiles;
+  TSorted* to = spare;
+  for (const int shift : {0, 8}) {
+    std::size_t starts[257] = {};
+    auto digit = [&](const TSorted& t) { return std::size_t((t.VY - low) >> shift) & 0xFF; };
+    for (std::size_t k = 0; k < n; ++k) ++starts[digit(from[k]) + 1];
+    for (int d = 0; d < 256; ++d) starts[d + 1] += starts[d];
+    for (std::size_t k = 0; k < n; ++k) to[starts[digit(from[k])]++] = from[k];
+    std::swap(from, to);
+  }
+}
 
 }  // namespace
 
@@ -43,17 +70,17 @@ bool TBurstLister::Index(const TLintDim2& scatterX, const TLintDim2& scatterY,
   ForEachPart(parts, [&](int part) {
     const std::int32_t firstRow = part * kRowsPerPart;
     const std::int32_t lastRow = std::min(rows, firstRow + kRowsPerPart);
-    struct TSorted {
-      std::int32_t VY, VX, I;
-    };
-    std::vector<TSorted> sorted(std::size_t(cols) * std::size_t(lastRow - firstRow));
+    // Kept by the thread: the index is made on a run's first frame only.
+    thread_local std::vector<TSorted> sorted, spare;
+    sorted.resize(std::size_t(cols) * std::size_t(lastRow - firstRow));
+    spare.resize(std::size_t(cols));
     for (std::int32_t i = 0; i < cols; ++i)
       for (std::int32_t j = firstRow; j < lastRow; ++j)
         sorted[std::size_t(j - firstRow) * std::size_t(cols) + std::size_t(i)] =
             TSorted{scatterY.HeldValue(i, j), scatterX.HeldValue(i, j), i};
     for (std::int32_t j = firstRow; j < lastRow; ++j) {
       TSorted* row = sorted.data() + std::size_t(j - firstRow) * std::size_t(cols);
-      std::sort(row, row + cols, [](const TSorted& a, const TSorted& c) { return a.VY < c.VY; });
+      SortByKey(row, spare.data(), std::size_t(cols));
       const std::size_t start = std::size_t(j) * std::size_t(cols);
       for (std::int32_t i = 0; i < cols; ++i) {
         FKeys[start + std::size_t(i)] = row[i].VY;

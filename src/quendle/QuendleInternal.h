@@ -148,8 +148,9 @@ class TQuendleCore {
   // Tiles placed at once on the drawing threads (Tiles.cpp): whether this
   // frame may (the tick records, a grid the scatter arrays hold;
   // the wheel reads FScatterX alone); and the tiles drawn by one
-  // BitBltPlacedTiles, which has FTiles[i * Rows + j] = place(i, j) made for
-  // every tile, range by range on the drawing threads.
+  // BitBltPlacedTiles (BitBltListedTiles with a lister), whose placer makes
+  // tile i * Rows + j = place(i, j), range by range on the drawing threads,
+  // into FTiles or apart as the ranges are sorted.
   bool PlacesTilesAtOnce(bool pushesOnly) const;
   // Whether the scatter arrays hold every tile of the grid (the wheel reads
   // FScatterX alone), so that no range test can fail while they are filled.

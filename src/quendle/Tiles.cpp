@@ -1,7 +1,8 @@
 // The tile effects (burst, wheel) while a tick records: the tiles are drawn
 // by one BitBltPlacedTiles, in the order the tile loop visits them, band by
 // band, each over the backdrop if any; their places are worked out on the
-// drawing threads, range by range, as the ranges are sorted into bands. Only
+// drawing threads, range by range, as the ranges are sorted into bands (or,
+// for a burst with its lister, by each band for the tiles that meet it). Only
 // on a grid whose every tile the scatter arrays hold (so no range test can
 // fail mid-frame).
 #include <algorithm>

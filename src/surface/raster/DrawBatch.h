@@ -146,8 +146,9 @@ class TDrawBatch final : public IPartedJob {
   // Sorts the tiles of one BitBltTiles call into the bands of dst, on the
   // drawing threads, leaving out those that miss dst; false when the batch has sorted a call already or the
   // sorted lists would not fit (its bands then look through every tile).
-  // A placer places each part's tiles just before the part sorts them; every
-  // tile is placed, sorted or not.
+  // A placer places each part's tiles just before the part sorts them, apart
+  // in the thread's scratch where it can; the storage holds every tile
+  // whenever the bands are to read it (not sorted, or the sort overflowed).
   bool BinTiles(const TBitmap& dst, const TTileBlit* tiles, std::size_t count, int w, int h,
                 const ITilePlacer* placer);
   // A tiles call's tiles in band (its sorted runs, or all of them) onto

@@ -25,6 +25,13 @@ std::size_t TileRoom(std::size_t size, std::int64_t cols, std::int64_t rows) {
 // column, so a part reads each column's stretch of its rows in one piece.
 constexpr std::int32_t kRowsPerPart = 4;
 
+// Travels and offsets that sums of a few of them cannot overflow (a burst's
+// lie within a box's size; a saturated product does not).
+bool Moderate(std::int64_t v) {
+  constexpr std::int64_t kBound = std::int64_t(1) << 40;
+  return v > -kBound && v < kBound;
+}
+
 struct TSorted {
   std::int32_t VY, VX, I;
 };
@@ -98,6 +105,8 @@ bool TBurstLister::Index(const TLintDim2& scatterX, const TLintDim2& scatterY,
     FLeastKey = std::min(FLeastKey, FKeys[start]);
     FMostKey = std::max(FMostKey, FKeys[start + std::size_t(cols) - 1]);
   }
+  const std::int64_t keys = std::int64_t(FMostKey) - FLeastKey;
+  if (keys <= kMostInverted) FLeastTravelling.reserve(std::size_t(keys));
   FCols = cols;
   FRows = rows;
   return true;
@@ -107,9 +116,47 @@ void TBurstLister::SetFrame(const TBurstPlacement& placement, int tileW, int til
   FPlacement = placement;
   FTileW = tileW;
   FTileH = tileH;
+  InvertTravel();
+}
+
+void TBurstLister::InvertTravel() {
+  FLeastTravelling.clear();
+  FLowTravel = (*FPlacement.TravelY)(FLeastKey);
+  FHighTravel = (*FPlacement.TravelY)(FMostKey);
+  // Made to the capacity Index gave it (travels of factors up to 1), so that
+  // no frame allocates; otherwise searched.
+  if (!Moderate(FLowTravel) || !Moderate(FHighTravel) ||
+      std::uint64_t(FHighTravel - FLowTravel) > FLeastTravelling.capacity())
+    return;
+  // Travel grows with the key: one walk over both ranges.
+  FLeastTravelling.resize(std::size_t(FHighTravel - FLowTravel));
+  std::int32_t v = FLeastKey;
+  for (std::int64_t d = FLowTravel + 1; d <= FHighTravel; ++d) {
+    while ((*FPlacement.TravelY)(v) < d) ++v;
+    FLeastTravelling[std::size_t(d - FLowTravel - 1)] = v;
+  }
+}
+
+TBurstLister::TRowRange TBurstLister::RowsMeeting(std::int64_t lowest,
+                                                   std::int64_t bottom) const {
+  const std::int64_t tip = FPlacement.Tip;
+  if (tip <= 0 || !Moderate(FLowTravel) || !Moderate(FHighTravel) ||
+      !Moderate(FPlacement.OffsetY))
+    return TRowRange{0, FRows};
+  // Row j's tops lie in OffsetY + j * tip + [FLowTravel, FHighTravel] (the
+  // clamp keeps the order, and lowest and bottom lie in the 32-bit range):
+  // it meets the rows when that reaches lowest and starts under bottom.
+  auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - (a % b < 0); };
+  const std::int64_t first = -floorDiv(-(lowest - FPlacement.OffsetY - FHighTravel), tip);
+  const std::int64_t last = floorDiv(bottom - 1 - FPlacement.OffsetY - FLowTravel, tip) + 1;
+  const std::int64_t from = std::clamp<std::int64_t>(first, 0, FRows);
+  return TRowRange{std::int32_t(from), std::int32_t(std::clamp<std::int64_t>(last, from, FRows))};
 }
 
 std::int64_t TBurstLister::LeastTravelling(std::int64_t d) const {
+  if (d <= FLowTravel) return FLeastKey;
+  if (d > FHighTravel) return std::int64_t(FMostKey) + 1;
+  if (!FLeastTravelling.empty()) return FLeastTravelling[std::size_t(d - FLowTravel - 1)];
   std::int64_t lo = FLeastKey, hi = std::int64_t(FMostKey) + 1;
   while (lo < hi) {
     const std::int64_t mid = lo + (hi - lo) / 2;
@@ -158,10 +205,11 @@ void TBurstLister::List(int top, int bottom, int width, TTileListScratch scratch
   std::fill(starts, starts + FCols + 1, 0u);
   // A tile meets rows [top, bottom) when its top lies in [top - h + 1, bottom).
   const std::int64_t lowest = std::int64_t(top) - FTileH + 1;
-  // The stretches first: every row's keys, then the tiles, asked for from
-  // memory as soon as their place is known, so that the next step finds them
-  // on the way or arrived.
-  for (std::int32_t j = 0; j < FRows; ++j) {
+  // Only grid rows that can reach the band have stretches. Those first: every
+  // row's keys, then the tiles, asked for from memory as soon as their place
+  // is known, so that the next step finds them on the way or arrived.
+  const TRowRange rows = RowsMeeting(lowest, bottom);
+  for (std::int32_t j = rows.First; j < rows.Last; ++j) {
     thresholds[2 * j] = KeyReaching(j, lowest);
     thresholds[2 * j + 1] = KeyReaching(j, bottom);
     for (int side = 0; side < 2; ++side) {
@@ -169,7 +217,7 @@ void TBurstLister::List(int top, int bottom, int width, TTileListScratch scratch
       __builtin_prefetch(KeysUnder(j, stretches[2 * j + side]));
     }
   }
-  for (std::int32_t j = 0; j < FRows; ++j) {
+  for (std::int32_t j = rows.First; j < rows.Last; ++j) {
     const std::uint32_t first = FirstWithKey(j, thresholds[2 * j], stretches[2 * j]);
     const std::uint32_t last = FirstWithKey(j, thresholds[2 * j + 1], stretches[2 * j + 1]);
     stretches[2 * j] = first;
@@ -180,7 +228,7 @@ void TBurstLister::List(int top, int bottom, int width, TTileListScratch scratch
       __builtin_prefetch(FKeys.data() + start + k);
     }
   }
-  for (std::int32_t j = 0; j < FRows; ++j) {
+  for (std::int32_t j = rows.First; j < rows.Last; ++j) {
     const TEntry* row = FEntries.data() + std::size_t(j) * std::size_t(FCols);
     for (std::uint32_t k = stretches[2 * j]; k < stretches[2 * j + 1]; ++k)
       if (Across(row[k], width)) ++starts[row[k].I + 1];
@@ -191,19 +239,19 @@ void TBurstLister::List(int top, int bottom, int width, TTileListScratch scratch
   for (std::int32_t firstCol = 0; firstCol < FCols;) {
     std::int32_t lastCol = firstCol + 1;
     while (lastCol < FCols && starts[lastCol + 1] - starts[firstCol] <= room) ++lastCol;
-    ListColumns(firstCol, lastCol, stretches, starts, width, tiles, runs);
+    ListColumns(firstCol, lastCol, rows, stretches, starts, width, tiles, runs);
     firstCol = lastCol;
   }
 }
 
-void TBurstLister::ListColumns(std::int32_t firstCol, std::int32_t lastCol,
+void TBurstLister::ListColumns(std::int32_t firstCol, std::int32_t lastCol, TRowRange rows,
                                const std::uint32_t* stretches, std::uint32_t* starts,
                                int width, TTileBlit* tiles, const ITileRuns& runs) const {
   const std::uint32_t base = starts[firstCol], end = starts[lastCol];
   if (base == end) return;
   // Grid rows in turn, each tile to the next place of its column: columns
   // outer, rows inner, as the tile loop visits them.
-  for (std::int32_t j = 0; j < FRows; ++j) {
+  for (std::int32_t j = rows.First; j < rows.Last; ++j) {
     const std::size_t start = std::size_t(j) * std::size_t(FCols);
     const TEntry* row = FEntries.data() + start;
     const std::int32_t* keys = FKeys.data() + start;

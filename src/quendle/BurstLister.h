@@ -58,6 +58,8 @@ class TBurstLister final : public ITileLister {
   };
   // Every kSampled-th key of a grid row, searched first.
   static constexpr std::int32_t kSampled = 16;
+  // The most travels inverted per frame (a box's height takes one each).
+  static constexpr std::int64_t kMostInverted = std::int64_t(1) << 17;
 
   // The least vertical displacement that puts a tile of grid row j at
   // `lowest` or below it; how many of the row's samples lie under key v; and
@@ -70,13 +72,23 @@ class TBurstLister final : public ITileLister {
   const std::int32_t* KeysUnder(std::int32_t j, std::uint32_t under) const;
   // The least displacement v with TravelY(v) >= d (one past the largest when none).
   std::int64_t LeastTravelling(std::int64_t d) const;
+  // Those least displacements for every travel the frame's keys reach, made
+  // once a frame: a band asks for two per grid row.
+  void InvertTravel();
+  // Grid rows [first, last) whose tiles can meet the rows from lowest (a
+  // tile's top) up to bottom on this frame; all rows where that is not known.
+  struct TRowRange {
+    std::int32_t First = 0, Last = 0;
+  };
+  TRowRange RowsMeeting(std::int64_t lowest, std::int64_t bottom) const;
   // Whether the tile is not wholly left or right of a bitmap width pixels wide.
   bool Across(const TEntry& e, int width) const {
     const std::int64_t left = FPlacement.Left(e.I, e.VX);
     return left < width && left + FTileW > 0;
   }
   // Tiles of columns [firstCol, lastCol) in the rows' stretches, in call order.
-  void ListColumns(std::int32_t firstCol, std::int32_t lastCol, const std::uint32_t* stretches,
+  void ListColumns(std::int32_t firstCol, std::int32_t lastCol, TRowRange rows,
+                   const std::uint32_t* stretches,
                    std::uint32_t* starts, int width, TTileBlit* tiles,
                    const ITileRuns& runs) const;
 
@@ -88,6 +100,10 @@ class TBurstLister final : public ITileLister {
   std::int32_t FLeastKey = 0, FMostKey = 0;
   TBurstPlacement FPlacement;
   int FTileW = 0, FTileH = 0;
+  // The frame's travels of the least and most key, and LeastTravelling(d)
+  // for d in (FLowTravel, FHighTravel] (empty where too many to hold).
+  std::int64_t FLowTravel = 0, FHighTravel = 0;
+  std::vector<std::int32_t> FLeastTravelling;
 };
 
 }  // namespace quendle

@@ -90,7 +90,7 @@ TEST(BurstLister, ListsExactlyEachBandsTilesInCallOrder) {
     travelY.Cover(c.LeastY, c.MostY);
     travelX.Fill(c.Factor);
     travelY.Fill(c.Factor);
-    const TBurstPlacement placement{&travelX, &travelY, c.Tip, c.OffsetX, c.OffsetY};
+    const TBurstPlacement placement{travelX.Table(), travelY.Table(), c.Tip, c.OffsetX, c.OffsetY};
 
     TBurstLister lister;
     ASSERT_TRUE(lister.Index(scatterX, scatterY, c.Cols, c.Rows));

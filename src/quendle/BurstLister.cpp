@@ -121,8 +121,8 @@ void TBurstLister::SetFrame(const TBurstPlacement& placement, int tileW, int til
 
 void TBurstLister::InvertTravel() {
   FLeastTravelling.clear();
-  FLowTravel = (*FPlacement.TravelY)(FLeastKey);
-  FHighTravel = (*FPlacement.TravelY)(FMostKey);
+  FLowTravel = FPlacement.TravelY(FLeastKey);
+  FHighTravel = FPlacement.TravelY(FMostKey);
   // Made to the capacity Index gave it (travels of factors up to 1), so that
   // no frame allocates; otherwise searched.
   if (!Moderate(FLowTravel) || !Moderate(FHighTravel) ||
@@ -132,7 +132,7 @@ void TBurstLister::InvertTravel() {
   FLeastTravelling.resize(std::size_t(FHighTravel - FLowTravel));
   std::int32_t v = FLeastKey;
   for (std::int64_t d = FLowTravel + 1; d <= FHighTravel; ++d) {
-    while ((*FPlacement.TravelY)(v) < d) ++v;
+    while (FPlacement.TravelY(v) < d) ++v;
     FLeastTravelling[std::size_t(d - FLowTravel - 1)] = v;
   }
 }
@@ -160,7 +160,7 @@ std::int64_t TBurstLister::LeastTravelling(std::int64_t d) const {
   std::int64_t lo = FLeastKey, hi = std::int64_t(FMostKey) + 1;
   while (lo < hi) {
     const std::int64_t mid = lo + (hi - lo) / 2;
-    if ((*FPlacement.TravelY)(std::int32_t(mid)) >= d)
+    if (FPlacement.TravelY(std::int32_t(mid)) >= d)
       hi = mid;
     else
       lo = mid + 1;
@@ -228,10 +228,11 @@ void TBurstLister::List(int top, int bottom, int width, TTileListScratch scratch
       __builtin_prefetch(FKeys.data() + start + k);
     }
   }
+  const TBurstPlacement place = FPlacement;
   for (std::int32_t j = rows.First; j < rows.Last; ++j) {
     const TEntry* row = FEntries.data() + std::size_t(j) * std::size_t(FCols);
     for (std::uint32_t k = stretches[2 * j]; k < stretches[2 * j + 1]; ++k)
-      if (Across(row[k], width)) ++starts[row[k].I + 1];
+      if (Across(place, FTileW, row[k], width)) ++starts[row[k].I + 1];
   }
   for (std::int32_t c = 0; c < FCols; ++c) starts[c + 1] += starts[c];
   // Columns in pieces whose tiles fit the scratch (one piece but for bands
@@ -251,14 +252,16 @@ void TBurstLister::ListColumns(std::int32_t firstCol, std::int32_t lastCol, TRow
   if (base == end) return;
   // Grid rows in turn, each tile to the next place of its column: columns
   // outer, rows inner, as the tile loop visits them.
+  const TBurstPlacement place = FPlacement;
+  const int tileW = FTileW;
   for (std::int32_t j = rows.First; j < rows.Last; ++j) {
     const std::size_t start = std::size_t(j) * std::size_t(FCols);
     const TEntry* row = FEntries.data() + start;
     const std::int32_t* keys = FKeys.data() + start;
     for (std::uint32_t k = stretches[2 * j]; k < stretches[2 * j + 1]; ++k) {
       const TEntry& e = row[k];
-      if (e.I >= firstCol && e.I < lastCol && Across(e, width))
-        tiles[starts[e.I]++ - base] = FPlacement.Tile(e.I, j, e.VX, keys[k]);
+      if (e.I >= firstCol && e.I < lastCol && Across(place, tileW, e, width))
+        tiles[starts[e.I]++ - base] = place.Tile(e.I, j, e.VX, keys[k]);
     }
   }
   runs.Take(tiles, end - base);

@@ -19,15 +19,14 @@ namespace quendle {
 
 // How the burst places tile (i, j) on a frame, given its two displacements.
 struct TBurstPlacement {
-  const TTruncProducts* TravelX = nullptr;
-  const TTruncProducts* TravelY = nullptr;
+  TTruncTable TravelX, TravelY;
   std::int64_t Tip = 0, OffsetX = 0, OffsetY = 0;
 
   std::int32_t Top(std::int32_t j, std::int32_t vy) const {
-    return rtl::Clamp32((*TravelY)(vy) + OffsetY + j * Tip);
+    return rtl::Clamp32(TravelY(vy) + OffsetY + j * Tip);
   }
   std::int32_t Left(std::int32_t i, std::int32_t vx) const {
-    return rtl::Clamp32((*TravelX)(vx) + OffsetX + i * Tip);
+    return rtl::Clamp32(TravelX(vx) + OffsetX + i * Tip);
   }
   TTileBlit Tile(std::int32_t i, std::int32_t j, std::int32_t vx, std::int32_t vy) const {
     return TTileBlit{Left(i, vx), Top(j, vy), rtl::Clamp32(i * Tip), rtl::Clamp32(j * Tip)};
@@ -82,9 +81,11 @@ class TBurstLister final : public ITileLister {
   };
   TRowRange RowsMeeting(std::int64_t lowest, std::int64_t bottom) const;
   // Whether the tile is not wholly left or right of a bitmap width pixels wide.
-  bool Across(const TEntry& e, int width) const {
-    const std::int64_t left = FPlacement.Left(e.I, e.VX);
-    return left < width && left + FTileW > 0;
+  // Given the placement as a local copy: the tile loops store through
+  // pointers the compiler cannot tell from the lister's own members.
+  static bool Across(const TBurstPlacement& place, int tileW, const TEntry& e, int width) {
+    const std::int64_t left = place.Left(e.I, e.VX);
+    return left < width && left + tileW > 0;
   }
   // Tiles of columns [firstCol, lastCol) in the rows' stretches, in call order.
   void ListColumns(std::int32_t firstCol, std::int32_t lastCol, TRowRange rows,

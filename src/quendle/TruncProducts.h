@@ -12,6 +12,27 @@
 
 namespace quendle {
 
+// A filled table as a value: the products read without going back through
+// the table (a tile loop copies it into registers). Valid until the table's
+// next Cover.
+class TTruncTable {
+ public:
+  TTruncTable() = default;
+  TTruncTable(const std::int64_t* products, std::size_t count, std::int64_t low, double f)
+      : FProducts(products), FCount(count), FLow(low), FFactor(f) {}
+
+  std::int64_t operator()(std::int32_t v) const {
+    const std::uint64_t k = std::uint64_t(std::int64_t(v) - FLow);
+    return k < FCount ? FProducts[k] : rtl::TruncProduct(v, FFactor);
+  }
+
+ private:
+  const std::int64_t* FProducts = nullptr;
+  std::size_t FCount = 0;
+  std::int64_t FLow = 0;
+  double FFactor = 0;
+};
+
 class TTruncProducts {
  public:
   // The values [low, high] that the table holds from now on. It allocates
@@ -37,9 +58,9 @@ class TTruncProducts {
   }
 
   // trunc(v * f) for the f last filled.
-  std::int64_t operator()(std::int32_t v) const {
-    const std::uint64_t k = std::uint64_t(std::int64_t(v) - FLow);
-    return k < FProducts.size() ? FProducts[k] : rtl::TruncProduct(v, FFactor);
+  std::int64_t operator()(std::int32_t v) const { return Table()(v); }
+  TTruncTable Table() const {
+    return TTruncTable(FProducts.data(), FProducts.size(), FLow, FFactor);
   }
 
  private:

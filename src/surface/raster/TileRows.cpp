@@ -19,8 +19,10 @@ namespace raster {
 
 namespace {
 
-// How many tiles ahead their rows are asked for.
-constexpr std::size_t kRowsAhead = 8;
+// How many tiles ahead their rows are asked for: far enough that a row read
+// from memory has arrived when its tile's turn comes while all threads read
+// (at 8 the bursts at 4K drew 5-10 % slower; at 24-32 the wheels did).
+constexpr std::size_t kRowsAhead = 16;
 // Rows of a tile asked for ahead: enough for the small tiles this is for.
 constexpr std::int64_t kRowsFetched = 8;
 

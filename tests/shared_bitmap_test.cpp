@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +37,10 @@ std::vector<std::uint32_t> PixelsOf(const TBitmap& b) {
 
 HDC DC(TBitmap& b) { return b.Canvas()->Handle(); }
 
+// Tiles of 5 x 4 within a 37 x 29 bitmap and across its edges, overlapping.
+const TTileBlit kTiles[] = {{2, 1, 0, 0},   {6, 3, 30, 20}, {-2, 7, 9, 9},  {33, 26, 3, 4},
+                            {10, 10, 34, 2}, {4, 4, 1, -2},  {20, 24, 12, 27}, {12, 0, 5, 5}};
+
 void Fill(TBitmap& b, TRect r) {
   b.Canvas()->Brush.Color = TColor(0x123456);
   b.Canvas()->FillRect(r);
@@ -62,8 +67,10 @@ TEST(SharedBitmap, DrawingCallsReadTheSharedPixelsInPlace) {
     Drawn(banded, [&] {
       BitBlt(DC(a), 2, 1, 35, 28, DC(shared), 1, 0, SRCCOPY);
       StretchBlt(DC(a), 0, 0, 20, 15, DC(shared), 3, 3, 30, 20, SRCINVERT);
+      BitBltTiles(DC(a), kTiles, std::size(kTiles), 5, 4, DC(shared), SRCCOPY);
       BitBlt(DC(b), 2, 1, 35, 28, DC(owned), 1, 0, SRCCOPY);
       StretchBlt(DC(b), 0, 0, 20, 15, DC(owned), 3, 3, 30, 20, SRCINVERT);
+      BitBltTiles(DC(b), kTiles, std::size(kTiles), 5, 4, DC(owned), SRCCOPY);
     });
     EXPECT_EQ(shared.Canvas()->Pixels(5, 6), owned.Canvas()->Pixels(5, 6));
     EXPECT_EQ(PixelsOf(a), PixelsOf(b));
@@ -82,6 +89,11 @@ const TChange kChanges[] = {
     {"a pixel written", [](TBitmap& t, TBitmap&) { t.Row(3)[4] = 0xABCDEF; }},
     {"a fill", [](TBitmap& t, TBitmap&) { Fill(t, TRect{3, 2, 30, 25}); }},
     {"a copy within itself", [](TBitmap& t, TBitmap&) { BitBlt(DC(t), 5, 5, 20, 20, DC(t), 0, 0, SRCCOPY); }},
+    {"tiles copied onto it",
+     [](TBitmap& t, TBitmap& o) {
+       Fill(o, TRect{0, 0, 37, 29});
+       BitBltTiles(DC(t), kTiles, std::size(kTiles), 5, 4, DC(o), SRCCOPY);
+     }},
     {"an ellipse", [](TBitmap& t, TBitmap&) { t.Canvas()->Ellipse(1, 1, 30, 27); }},
     {"text", [](TBitmap& t, TBitmap&) { t.Canvas()->TextOut(1, 1, "Ab"); }},
     {"read by a copy, then filled",

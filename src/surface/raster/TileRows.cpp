@@ -31,14 +31,6 @@ struct TTileSpan {
   std::int64_t First = 0, Last = 0;
 };
 
-// Whether the tile is copied without clipping beyond its rows: its block lies
-// across the destination's width and its source block inside the source.
-bool CopiedPlainly(const TTileBlit& t, int w, int h, int width, const TBitmap& src) {
-  return t.X >= 0 && std::int64_t(t.X) + w <= width && t.SX >= 0 &&
-         std::int64_t(t.SX) + w <= src.Width() && t.SY >= 0 &&
-         std::int64_t(t.SY) + h <= src.Height();
-}
-
 TTileSpan SpanIn(const TTileBlit& t, int h, const TRect& bounds) {
   return TTileSpan{std::max<std::int64_t>(t.Y, bounds.Top),
                    std::min<std::int64_t>(std::int64_t(t.Y) + h, bounds.Bottom)};
@@ -54,20 +46,6 @@ TRect RowsHeld(const TBitmap& dst, int origin, TRowBand band) {
   return TRect{0, int(top), dst.Width(), int(bottom)};
 }
 
-// The source rows of a tile that it copies plainly, asked for ahead (its
-// destination rows lie in the band, which the cache holds already).
-void FetchAhead(const TBitmap& dst, const TTileBlit& t, int w, int h, const TBitmap& src,
-                const TRect& bounds) {
-  const TTileSpan span = SpanIn(t, h, bounds);
-  if (span.First >= span.Last || !CopiedPlainly(t, w, h, dst.Width(), src)) return;
-  const std::int64_t last = std::min(span.Last, span.First + kRowsFetched);
-  for (std::int64_t y = span.First; y < last; ++y) {
-    const Pixel* from = src.Row(int(y - t.Y + t.SY)) + t.SX;
-    __builtin_prefetch(from);
-    __builtin_prefetch(from + (w - 1));
-  }
-}
-
 // The tile moved up by origin rows, with the backdrop and band it is drawn in
 // on a bitmap that holds the rows from origin on.
 void ShiftedTileRows(TBitmap& dst, int origin, const TTileBlit& t, int w, int h,
@@ -81,26 +59,69 @@ void ShiftedTileRows(TBitmap& dst, int origin, const TTileBlit& t, int w, int h,
                  TRowBand{band.Top - origin, band.Bottom - origin});
 }
 
+// The two bitmaps' pixels as plain planes, taken once for a run of tiles: the
+// tile loop then keeps them in registers (its row copies may store anywhere,
+// so the bitmaps' members would be read again for every row).
+struct TPlanes {
+  Pixel* To;
+  const Pixel* From;
+  std::size_t ToStride, FromStride;
+  std::int64_t ToWidth, FromWidth, FromHeight;
+  int Origin;
+
+  // Whether the tile is copied without clipping beyond its rows: its block
+  // lies across the destination's width and its source block inside the source.
+  bool CopiedPlainly(const TTileBlit& t, int w, int h) const {
+    return t.X >= 0 && std::int64_t(t.X) + w <= ToWidth && t.SX >= 0 &&
+           std::int64_t(t.SX) + w <= FromWidth && t.SY >= 0 && std::int64_t(t.SY) + h <= FromHeight;
+  }
+  Pixel* ToRow(std::int64_t y, const TTileBlit& t) const {
+    return To + std::size_t(y - Origin) * ToStride + std::size_t(t.X);
+  }
+  const Pixel* FromRow(std::int64_t y, const TTileBlit& t) const {
+    return From + std::size_t(y - t.Y + t.SY) * FromStride + std::size_t(t.SX);
+  }
+};
+
+// The source rows of a tile that it copies plainly, asked for ahead (its
+// destination rows lie in the band, which the cache holds already). Always
+// inlined: a function that only asks for memory has no effect the compiler
+// sees, and g++ drops calls to it altogether.
+[[gnu::always_inline]] inline void FetchAhead(const TPlanes& p, const TTileBlit& t, int w, int h,
+                                              const TRect& bounds) {
+  const TTileSpan span = SpanIn(t, h, bounds);
+  if (span.First >= span.Last || !p.CopiedPlainly(t, w, h)) return;
+  const std::int64_t last = std::min(span.Last, span.First + kRowsFetched);
+  for (std::int64_t y = span.First; y < last; ++y) {
+    const Pixel* from = p.FromRow(y, t);
+    __builtin_prefetch(from);
+    __builtin_prefetch(from + (w - 1));
+  }
+}
+
 // W: the tiles' width when fixed at compile time, 0 when given by w.
 template <int W>
 void CopyTiles(TBitmap& dst, int origin, const TTileBlit* tiles, std::size_t count, int w, int h,
                const TBitmap& src, const TBackdropPlane& backdrop, TRowBand band) {
   const TRect bounds = RowsHeld(dst, origin, band);
-  if (bounds.IsEmpty()) return;
+  if (bounds.IsEmpty() || count == 0) return;
+  // The pixels taken as the first row copy took them before (owed pixels
+  // settled, shared ones made the destination's own).
+  const TPlanes p{dst.Row(0), src.Row(0), std::size_t(dst.Width()), std::size_t(src.Width()),
+                  dst.Width(), src.Width(), src.Height(), origin};
   const std::size_t bytes = std::size_t(W > 0 ? W : w) * sizeof(Pixel);
-  const std::size_t toStride = std::size_t(dst.Width()), fromStride = std::size_t(src.Width());
   for (std::size_t k = 0; k < count; ++k) {
-    if (k + kRowsAhead < count) FetchAhead(dst, tiles[k + kRowsAhead], w, h, src, bounds);
+    if (k + kRowsAhead < count) FetchAhead(p, tiles[k + kRowsAhead], w, h, bounds);
     const TTileBlit& t = tiles[k];
     const TTileSpan span = SpanIn(t, h, bounds);
     if (span.First >= span.Last) continue;
-    if (!CopiedPlainly(t, w, h, dst.Width(), src)) {
+    if (!p.CopiedPlainly(t, w, h)) {
       ShiftedTileRows(dst, origin, t, w, h, src, TRop::SRCCOPY, backdrop, band);
       continue;
     }
-    Pixel* to = dst.Row(int(span.First - origin)) + t.X;
-    const Pixel* from = src.Row(int(span.First - t.Y + t.SY)) + t.SX;
-    for (std::int64_t y = span.First; y < span.Last; ++y, to += toStride, from += fromStride)
+    Pixel* to = p.ToRow(span.First, t);
+    const Pixel* from = p.FromRow(span.First, t);
+    for (std::int64_t y = span.First; y < span.Last; ++y, to += p.ToStride, from += p.FromStride)
       std::memcpy(to, from, bytes);
   }
 }

@@ -73,7 +73,8 @@ struct TPlanes {
   // lies across the destination's width and its source block inside the source.
   bool CopiedPlainly(const TTileBlit& t, int w, int h) const {
     return t.X >= 0 && std::int64_t(t.X) + w <= ToWidth && t.SX >= 0 &&
-           std::int64_t(t.SX) + w <= FromWidth && t.SY >= 0 && std::int64_t(t.SY) + h <= FromHeight;
+           std::int64_t(t.SX) + w <= FromWidth && t.SY >= 0 &&
+           std::int64_t(t.SY) + h <= FromHeight;
   }
   Pixel* ToRow(std::int64_t y, const TTileBlit& t) const {
     return To + std::size_t(y - Origin) * ToStride + std::size_t(t.X);

@@ -185,10 +185,12 @@ void Draw(TScene& s, const TPath& path, bool backdrop, TPlacing placing,
       BitBltTiles(to, storage.data(), storage.size(), kTileW, kTileH, from, SRCCOPY, over);
       break;
     case TPlacing::IntoStorage:
-      BitBltPlacedTiles(to, storage.data(), storage.size(), copy, kTileW, kTileH, from, SRCCOPY, over);
+      BitBltPlacedTiles(to, storage.data(), storage.size(), copy, kTileW, kTileH, from, SRCCOPY,
+                        over);
       break;
     case TPlacing::Apart:
-      BitBltPlacedTiles(to, storage.data(), storage.size(), apart, kTileW, kTileH, from, SRCCOPY, over);
+      BitBltPlacedTiles(to, storage.data(), storage.size(), apart, kTileW, kTileH, from, SRCCOPY,
+                        over);
       break;
     case TPlacing::Listed:
       BitBltListedTiles(to, storage.data(), storage.size(), copy, *lister, kTileW, kTileH, from,

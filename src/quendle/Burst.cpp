@@ -27,7 +27,8 @@ void TQuendleCore::DrawBurst() {
   // Tile (i, j): where it goes and where it comes from, its displacements
   // read by scatter(array, i, j). Everything it needs is taken into the
   // closure, so that a tile costs no reloads through the component.
-  const TBurstPlacement placement{FTravelX.Table(), FTravelY.Table(), FTipSize, FOffsetX, FOffsetY};
+  const TBurstPlacement placement{FTravelX.Table(), FTravelY.Table(), FTipSize, FOffsetX,
+                                   FOffsetY};
   const TLintDim2 &scatterX = *FScatterX, &scatterY = *FScatterY;
   auto placing = [&](const auto& scatter) {
     return [&, scatter](std::int32_t i, std::int32_t j) {

@@ -89,9 +89,8 @@ class TBurstLister final : public ITileLister {
   }
   // Tiles of columns [firstCol, lastCol) in the rows' stretches, in call order.
   void ListColumns(std::int32_t firstCol, std::int32_t lastCol, TRowRange rows,
-                   const std::uint32_t* stretches,
-                   std::uint32_t* starts, int width, TTileBlit* tiles,
-                   const ITileRuns& runs) const;
+                   const std::uint32_t* stretches, std::uint32_t* starts, int width,
+                   TTileBlit* tiles, const ITileRuns& runs) const;
 
   // Grid row j's tiles sorted by vertical displacement: their keys (that
   // displacement), every kSampled-th key, and the rest of each tile.

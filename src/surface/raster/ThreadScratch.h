@@ -1,9 +1,10 @@
 #pragma once
 // What a drawing thread keeps for the bands it draws: a scratch band, in which
 // a band that a call covers whole is drawn before it is written out, and room
-// for a tile lister's work or for tiles placed apart as they are sorted. Made before the thread draws (a drawing thread's
-// by the thread that starts it, the recording thread's when its batch is
-// armed), so that no frame allocates them.
+// for a tile lister's work or for tiles placed apart as they are sorted. Made
+// before the thread draws (a drawing thread's by the thread that starts it,
+// the recording thread's when its batch is armed), so that no frame allocates
+// them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -65,8 +65,7 @@ void ShiftedTileRows(TBitmap& dst, int origin, const TTileBlit& t, int w, int h,
 struct TPlanes {
   Pixel* To;
   const Pixel* From;
-  std::size_t ToStride, FromStride;
-  std::int64_t ToWidth, FromWidth, FromHeight;
+  std::int64_t ToWidth, FromWidth, FromHeight;  // the widths are the rows' strides
   int Origin;
 
   // Whether the tile is copied without clipping beyond its rows: its block
@@ -77,10 +76,10 @@ struct TPlanes {
            std::int64_t(t.SY) + h <= FromHeight;
   }
   Pixel* ToRow(std::int64_t y, const TTileBlit& t) const {
-    return To + std::size_t(y - Origin) * ToStride + std::size_t(t.X);
+    return To + (y - Origin) * ToWidth + t.X;
   }
   const Pixel* FromRow(std::int64_t y, const TTileBlit& t) const {
-    return From + std::size_t(y - t.Y + t.SY) * FromStride + std::size_t(t.SX);
+    return From + (y - t.Y + t.SY) * FromWidth + t.SX;
   }
 };
 
@@ -108,8 +107,7 @@ void CopyTiles(TBitmap& dst, int origin, const TTileBlit* tiles, std::size_t cou
   if (bounds.IsEmpty() || count == 0) return;
   // The pixels taken as the first row copy took them before (owed pixels
   // settled, shared ones made the destination's own).
-  const TPlanes p{dst.Row(0), src.Row(0), std::size_t(dst.Width()), std::size_t(src.Width()),
-                  dst.Width(), src.Width(), src.Height(), origin};
+  const TPlanes p{dst.Row(0), src.Row(0), dst.Width(), src.Width(), src.Height(), origin};
   const std::size_t bytes = std::size_t(W > 0 ? W : w) * sizeof(Pixel);
   for (std::size_t k = 0; k < count; ++k) {
     if (k + kRowsAhead < count) FetchAhead(p, tiles[k + kRowsAhead], w, h, bounds);
@@ -122,7 +120,7 @@ void CopyTiles(TBitmap& dst, int origin, const TTileBlit* tiles, std::size_t cou
     }
     Pixel* to = p.ToRow(span.First, t);
     const Pixel* from = p.FromRow(span.First, t);
-    for (std::int64_t y = span.First; y < span.Last; ++y, to += p.ToStride, from += p.FromStride)
+    for (std::int64_t y = span.First; y < span.Last; ++y, to += p.ToWidth, from += p.FromWidth)
       std::memcpy(to, from, bytes);
   }
 }
